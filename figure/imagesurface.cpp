@@ -1,0 +1,106 @@
+#include "figure/imagesurface.h"
+
+#include "figure/fonts.h"
+
+#include <QPen>
+
+#include <cmath>
+
+namespace figure {
+
+namespace {
+
+    constexpr double metresPerInch = 0.0254;
+    constexpr double baseDpi = 96.0;
+    constexpr qreal edgeClearance = 1.0; // pixels kept free between a label and the right edge
+
+    // Aliased one-pixel lines run through pixel centres: a point of the figure lights the pixel
+    // that contains it, as on the window, so horizontal and vertical sides stay one pixel wide.
+    qreal pixelCentre(float units)
+    {
+        return std::floor(units * ImageSurface::pixelsPerUnit) + 0.5;
+    }
+
+} // namespace
+
+ImageSurface::ImageSurface(qreal devicePixelRatio)
+    : m_image(qRound(logicalPixels * devicePixelRatio), qRound(logicalPixels * devicePixelRatio),
+        QImage::Format_RGB32)
+    , m_font(japaneseGothic(figureTextPixels))
+    , m_metrics(m_font, &m_image)
+{
+    m_image.setDevicePixelRatio(devicePixelRatio);
+    // Pasted into a word processor, the figure keeps its size of 120 pixels at 96 dpi.
+    const int dotsPerMetre = qRound(baseDpi * devicePixelRatio / metresPerInch);
+    m_image.setDotsPerMeterX(dotsPerMetre);
+    m_image.setDotsPerMeterY(dotsPerMetre);
+    m_ascent = m_metrics.ascent();
+    cls();
+}
+
+ImageSurface::~ImageSurface()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+const QImage& ImageSurface::image() const
+{
+    if (m_painter.isActive())
+        m_painter.end();
+    return m_image;
+}
+
+QPainter& ImageSurface::painter()
+{
+    if (!m_painter.isActive()) {
+        m_painter.begin(&m_image);
+        m_painter.setRenderHint(QPainter::Antialiasing, false);
+        m_painter.setRenderHint(QPainter::TextAntialiasing, true);
+        m_painter.setPen(QPen(Qt::black, 1.0, Qt::SolidLine, Qt::SquareCap));
+        m_painter.setFont(m_font);
+    }
+    return m_painter;
+}
+
+void ImageSurface::cls()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+    m_image.fill(Qt::white);
+    m_currentX = 0;
+    m_currentY = 0;
+}
+
+void ImageSurface::line(float x1, float y1, float x2, float y2)
+{
+    painter().drawLine(QPointF(pixelCentre(x1), pixelCentre(y1)),
+        QPointF(pixelCentre(x2), pixelCentre(y2)));
+}
+
+void ImageSurface::printText(std::string_view utf8)
+{
+    print(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
+void ImageSurface::printNumber(double wholeNumber)
+{
+    // The number form: a blank where a minus sign would stand, the digits, one blank after.
+    print(QLatin1Char(' ') + QString::number(std::llround(wholeNumber)) + QLatin1Char(' '));
+}
+
+void ImageSurface::print(const QString& text)
+{
+    // The item's top-left corner stands at the text position: the baseline lies one ascent
+    // below it.
+    QPointF topLeft(m_currentX * pixelsPerUnit, m_currentY * pixelsPerUnit);
+    // A two-digit value beside a side at the right edge (x = 86 units) would lose its last
+    // digit; such an item moves left just far enough to stay whole on the figure.
+    const qreal inkRight = topLeft.x() + m_metrics.tightBoundingRect(text).right();
+    const qreal limit = logicalPixels - edgeClearance;
+    if (inkRight > limit)
+        topLeft.rx() -= inkRight - limit;
+    painter().drawText(topLeft + QPointF(0, m_ascent), text);
+}
+
+} // namespace figure

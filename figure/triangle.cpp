@@ -1,0 +1,103 @@
+#include "figure/figure.h"
+
+#include "problem/problem.h"
+
+#include <algorithm>
+#include <array>
+
+namespace figure {
+
+namespace {
+
+    // The longer leg spans this many units, centred on the middle of the drawing area.
+    constexpr double longLegSpan = 70.0;
+    constexpr double centre = surfaceUnits / 2;
+    constexpr float markSize = 4.0f;
+
+    enum class Leg { A, B };
+    enum class Edge { Low, High };
+
+    // One coordinate of a vertex: the low or high end of a leg centred on 50.
+    struct Coordinate {
+        Edge edge;
+        Leg leg;
+    };
+    struct Corner {
+        Coordinate x, y;
+    };
+    struct Placement {
+        Corner p1, p2, p3; // p2 holds the right angle
+        float markDx, markDy; // where the right-angle mark goes from p2
+    };
+
+    constexpr Coordinate lowA { Edge::Low, Leg::A };
+    constexpr Coordinate highA { Edge::High, Leg::A };
+    constexpr Coordinate lowB { Edge::Low, Leg::B };
+    constexpr Coordinate highB { Edge::High, Leg::B };
+
+    constexpr float toRight = markSize, toLeft = -markSize;
+    constexpr float downwards = markSize, upwards = -markSize;
+
+    // Indexed by Layout. x-coordinates come from the horizontal leg, y from the vertical one.
+    constexpr std::array<Placement, 7> placements { {
+        //       P1              P2 (right angle)  P3                mark towards
+        /* G1 */ { { lowB, lowA }, { lowB, highA }, { highB, highA }, toRight, upwards },
+        /* G2 */ { { highA, lowB }, { lowA, lowB }, { lowA, highB }, toRight, downwards },
+        /* G3 */ { { highB, highA }, { highB, lowA }, { lowB, lowA }, toLeft, downwards },
+        /* G4 */ { { lowA, highB }, { highA, highB }, { highA, lowB }, toLeft, upwards },
+        /* S1 */ { { highB, lowA }, { highB, highA }, { lowB, highA }, toLeft, upwards },
+        /* S2 */ { { lowA, highB }, { highA, highB }, { highA, lowB }, toLeft, upwards },
+        /* S3 */ { { highA, lowB }, { lowA, lowB }, { lowA, highB }, toRight, downwards },
+    } };
+
+    constexpr int kindsPerLayout = 3;
+
+} // namespace
+
+Layout layoutOf(const problem::Problem& p)
+{
+    if (p.isSpecial())
+        return static_cast<Layout>(static_cast<int>(Layout::S1) + (p.specialKind - 1) / kindsPerLayout);
+    return static_cast<Layout>((p.problemKind - 1) / kindsPerLayout);
+}
+
+double drawScale(double legA, double legB)
+{
+    return longLegSpan / std::max(legA, legB);
+}
+
+Vertices drawTriangle(Surface& surface, const problem::Problem& p)
+{
+    const double scale = drawScale(p.legA, p.legB);
+    const Placement& placement = placements[static_cast<std::size_t>(layoutOf(p))];
+
+    const auto coordinate = [&](Coordinate c) {
+        const double halfSpan = scale * (c.leg == Leg::A ? p.legA : p.legB) / 2;
+        return static_cast<float>(c.edge == Edge::Low ? centre - halfSpan : centre + halfSpan);
+    };
+    const Vertices v {
+        coordinate(placement.p1.x), coordinate(placement.p1.y),
+        coordinate(placement.p2.x), coordinate(placement.p2.y),
+        coordinate(placement.p3.x), coordinate(placement.p3.y),
+    };
+
+    surface.line(v.x1, v.y1, v.x2, v.y2);
+    surface.line(v.x2, v.y2, v.x3, v.y3);
+    surface.line(v.x3, v.y3, v.x1, v.y1);
+
+    // Two segments that close a small square with the legs in the right angle.
+    const float markX = v.x2 + placement.markDx;
+    const float markY = v.y2 + placement.markDy;
+    surface.line(v.x2, markY, markX, markY);
+    surface.line(markX, markY, markX, v.y2);
+    return v;
+}
+
+void drawFigure(Surface& surface, const problem::Problem& p)
+{
+    surface.cls();
+    const Vertices v = drawTriangle(surface, p);
+    drawSideLabels(surface, p, v);
+}
+
+} // namespace figure

@@ -1,0 +1,165 @@
+#include "problem/problem.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace problem {
+
+namespace {
+
+    constexpr int legLimit = 25;
+    constexpr int kindCount = 15;
+    constexpr int unitLengthLimit = 10;
+    constexpr int specialKindCount = 9;
+
+    // A bare radicand may reach 70; with a coefficient in front only 50, so that answers such
+    // as 2√61 stay out of a drill for beginners.
+    constexpr int radicandLimit = 70;
+    constexpr int radicandLimitWithCoefficient = 50;
+
+    constexpr const char* rootSign = "√";
+    constexpr const char* answerPrefix = "χ=";
+
+    std::string digits(double wholeNumber)
+    {
+        return std::to_string(std::llround(wholeNumber));
+    }
+
+    std::uint64_t clockSeed()
+    {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        const auto ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+        const auto steady = std::chrono::steady_clock::now().time_since_epoch().count();
+        return static_cast<std::uint64_t>(ticks) ^ (static_cast<std::uint64_t>(steady) << 1);
+    }
+
+} // namespace
+
+ClockSeededRandom::ClockSeededRandom()
+    : ClockSeededRandom(clockSeed())
+{
+}
+
+ClockSeededRandom::ClockSeededRandom(std::uint64_t seed)
+    : m_engine(seed)
+{
+}
+
+double ClockSeededRandom::next()
+{
+    // 53 random bits scaled by 2^-53: always below 1, unlike some uniform_real_distribution
+    // implementations that can round up to 1.0.
+    return static_cast<double>(m_engine() >> 11) * 0x1.0p-53;
+}
+
+int randomUpTo(RandomSource& random, int n)
+{
+    const double u = random.next();
+    // For u < 1 the product is below n already; the clamp keeps a faulty source from ever
+    // producing a kind or a leg outside its range.
+    const int value = static_cast<int>(u * n) + 1;
+    return std::clamp(value, 1, n);
+}
+
+RootForm reduceRoot(int s)
+{
+    for (int i = static_cast<int>(std::sqrt(static_cast<double>(s))); i >= 2; --i) {
+        if (s % (i * i) == 0)
+            return { i, s / (i * i) };
+    }
+    return { 1, s };
+}
+
+bool isAdmitted(const RootForm& root)
+{
+    if (root.radicand > radicandLimit)
+        return false;
+    return root.coefficient == 1 || root.radicand <= radicandLimitWithCoefficient;
+}
+
+int layoutSelector(const Problem& p)
+{
+    return p.isSpecial() ? p.specialKind : p.problemKind;
+}
+
+Side unknownSide(int kind)
+{
+    switch (kind % 3) {
+    case 1:
+        return Side::LegA;
+    case 2:
+        return Side::LegB;
+    default:
+        return Side::Hypotenuse;
+    }
+}
+
+Problem generateProblem(RandomSource& random)
+{
+    Problem p;
+    for (;;) {
+        const int a = randomUpTo(random, legLimit);
+        const int b = randomUpTo(random, legLimit);
+        const RootForm root = reduceRoot(a * a + b * b);
+        if (isAdmitted(root)) {
+            p.legA = a;
+            p.legB = b;
+            p.rootCoefficient = root.coefficient;
+            p.rootRadicand = root.radicand;
+            break;
+        }
+    }
+    p.problemKind = randomUpTo(random, kindCount);
+    if (p.isSpecial()) {
+        const int k = randomUpTo(random, unitLengthLimit);
+        p.unitLength = k;
+        p.specialKind = randomUpTo(random, specialKindCount);
+        p.legA = std::sqrt(3.0) * k;
+        p.legB = k;
+        p.hypotenuse = 2.0 * k;
+    }
+    return p;
+}
+
+std::string rootText(int rootCoefficient, int rootRadicand)
+{
+    if (rootRadicand == 1)
+        return digits(rootCoefficient);
+    std::string text = rootCoefficient == 1 ? std::string() : digits(rootCoefficient);
+    return text + rootSign + digits(rootRadicand);
+}
+
+std::string answerText(const Problem& p)
+{
+    const Side side = unknownSide(layoutSelector(p));
+    std::string value;
+    if (p.isSpecial()) {
+        switch (side) {
+        case Side::LegA:
+            value = rootText(p.unitLength, 3);
+            break;
+        case Side::LegB:
+            value = digits(p.legB);
+            break;
+        case Side::Hypotenuse:
+            value = digits(p.hypotenuse);
+            break;
+        }
+    } else {
+        switch (side) {
+        case Side::LegA:
+            value = digits(p.legA);
+            break;
+        case Side::LegB:
+            value = digits(p.legB);
+            break;
+        case Side::Hypotenuse:
+            value = rootText(p.rootCoefficient, p.rootRadicand);
+            break;
+        }
+    }
+    return answerPrefix + value;
+}
+
+} // namespace problem

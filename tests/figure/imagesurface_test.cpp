@@ -1,0 +1,205 @@
+#include "figure/imagesurface.h"
+
+#include "figure/fonts.h"
+#include "problem/problem.h"
+#include "support/scriptedrandom.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QRawFont>
+#include <QRect>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using figure::ImageSurface;
+
+namespace {
+
+bool isWhite(QRgb pixel) { return qRed(pixel) == 255 && qGreen(pixel) == 255 && qBlue(pixel) == 255; }
+bool isDark(QRgb pixel) { return qGray(pixel) < 128; }
+
+int inkCount(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += isWhite(image.pixel(x, y)) ? 0 : 1;
+    return count;
+}
+
+// The smallest rectangle holding every pixel that is not white.
+QRect inkBounds(const QImage& image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (!isWhite(image.pixel(x, y)))
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+} // namespace
+
+TEST(ImageSurface, IsA120PixelSquareAt96DotsPerInch)
+{
+    ImageSurface surface;
+    const QImage& image = surface.image();
+    EXPECT_EQ(image.size(), QSize(120, 120));
+    EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, 96, 0.05);
+    EXPECT_NEAR(image.dotsPerMeterY() * 0.0254, 96, 0.05);
+    EXPECT_EQ(inkCount(image), 0);
+}
+
+TEST(ImageSurface, HighDpiSurfaceKeepsThePhysicalSize)
+{
+    ImageSurface surface(2.0);
+    const QImage& image = surface.image();
+    EXPECT_EQ(image.size(), QSize(240, 240));
+    EXPECT_EQ(image.deviceIndependentSize(), QSizeF(120, 120));
+    EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, 192, 0.05);
+    // A horizontal line is two device pixels thick: one pixel at the logical scale.
+    surface.line(15, 50, 85, 50);
+    const QImage& drawn = surface.image();
+    EXPECT_TRUE(isDark(drawn.pixel(100, 120)));
+    EXPECT_TRUE(isDark(drawn.pixel(100, 121)));
+    EXPECT_TRUE(isWhite(drawn.pixel(100, 119)));
+    EXPECT_TRUE(isWhite(drawn.pixel(100, 122)));
+}
+
+TEST(ImageSurface, ClearLeavesNothingOfTheLastFigure)
+{
+    ImageSurface surface;
+    figure::drawFigure(surface, testing_support::scriptedProblem(12, 5, 3));
+    ASSERT_GT(inkCount(surface.image()), 100);
+    surface.setCurrentX(40);
+    surface.setCurrentY(60);
+    surface.cls();
+    EXPECT_EQ(inkCount(surface.image()), 0);
+    EXPECT_EQ(surface.currentX(), 0);
+    EXPECT_EQ(surface.currentY(), 0);
+}
+
+TEST(ImageSurface, HorizontalLineLandsOnOnePixelRow)
+{
+    ImageSurface surface;
+    surface.line(15, 76.25, 85, 76.25); // y 91.5 pixels, x 18 to 102
+    const QImage& image = surface.image();
+    for (int x = 0; x < 120; ++x) {
+        for (int y = 0; y < 120; ++y) {
+            const bool onLine = y == 91 && x >= 18 && x <= 102;
+            ASSERT_EQ(isDark(image.pixel(x, y)), onLine) << x << ", " << y;
+            if (!onLine) {
+                ASSERT_TRUE(isWhite(image.pixel(x, y))) << x << ", " << y; // aliased: no grey
+            }
+        }
+    }
+}
+
+TEST(ImageSurface, VerticalLineLandsOnOnePixelColumn)
+{
+    ImageSurface surface;
+    surface.line(70.2073f, 15, 70.2073f, 85); // x 84.25 pixels, y 18 to 102
+    const QImage& image = surface.image();
+    for (int x = 0; x < 120; ++x) {
+        for (int y = 0; y < 120; ++y) {
+            const bool onLine = x == 84 && y >= 18 && y <= 102;
+            ASSERT_EQ(isDark(image.pixel(x, y)), onLine) << x << ", " << y;
+        }
+    }
+}
+
+TEST(ImageSurface, ItemInkStartsAtItsTopLeftCorner)
+{
+    // (46, 48) in figure units is (55.2, 57.6) in pixels.
+    for (const char* text : { "χ", "8", "√3" }) {
+        ImageSurface surface;
+        surface.setCurrentX(46);
+        surface.setCurrentY(48);
+        surface.printText(text);
+        const QRect ink = inkBounds(surface.image());
+        SCOPED_TRACE(text);
+        ASSERT_FALSE(ink.isNull());
+        EXPECT_GE(ink.left(), 55);
+        EXPECT_GE(ink.top(), 57);
+        // Close to the corner, within one 12-pixel character cell.
+        EXPECT_LE(ink.left(), 55 + 3);
+        EXPECT_LE(ink.top(), 57 + 12);
+        EXPECT_LE(ink.bottom(), 57 + 14);
+    }
+}
+
+TEST(ImageSurface, NumberFormLeadsWithABlank)
+{
+    ImageSurface number;
+    number.setCurrentX(46);
+    number.setCurrentY(48);
+    number.printNumber(5);
+    ImageSurface text;
+    text.setCurrentX(46);
+    text.setCurrentY(48);
+    text.printText("5");
+    const QRect numberInk = inkBounds(number.image());
+    const QRect textInk = inkBounds(text.image());
+    const qreal blank = QFontMetricsF(figure::japaneseGothic(figure::figureTextPixels)).horizontalAdvance(QLatin1Char(' '));
+    ASSERT_GT(blank, 1.0);
+    EXPECT_NEAR(numberInk.left() - textInk.left(), blank, 1.0);
+    EXPECT_EQ(numberInk.width(), textInk.width());
+}
+
+TEST(FigureFont, IsAJapaneseFaceWithEveryCharacterTheFigureDraws)
+{
+    const QFont font = figure::japaneseGothic(figure::figureTextPixels);
+    const QFontInfo info(font);
+    EXPECT_EQ(info.pixelSize(), 12);
+    EXPECT_TRUE(QFontDatabase::writingSystems(info.family()).contains(QFontDatabase::Japanese))
+        << info.family().toStdString();
+    const QRawFont raw = QRawFont::fromFont(font);
+    ASSERT_TRUE(raw.isValid());
+    for (const QChar c : QStringLiteral("χ√0123456789三平方の定理"))
+        EXPECT_TRUE(raw.supportsCharacter(c)) << "U+" << std::hex << int(c.unicode());
+}
+
+TEST(ImageSurface, EveryFigureStaysInsideTheSquare)
+{
+    // Ink touching the outermost pixels would mean a label or line cut off by the edge.
+    for (const auto& p : testing_support::everyProblem()) {
+        ImageSurface surface;
+        figure::drawFigure(surface, p);
+        const QRect ink = inkBounds(surface.image());
+        ASSERT_TRUE(QRect(1, 1, 118, 118).contains(ink))
+            << "kind " << p.problemKind << "/" << p.specialKind << " legs " << p.legA << ", " << p.legB
+            << " ink " << ink.left() << "," << ink.top() << " to " << ink.right() << "," << ink.bottom();
+    }
+}
+
+TEST(ImageSurface, ItemAtTheRightEdgeMovesLeftToStayWhole)
+{
+    // G3 with legs 18 and 24: legA stands at x = 86 units, where " 18 " would lose its "8".
+    ImageSurface atEdge;
+    atEdge.setCurrentX(86);
+    atEdge.setCurrentY(46);
+    atEdge.printNumber(18);
+    ImageSurface inside;
+    inside.setCurrentX(40);
+    inside.setCurrentY(46);
+    inside.printNumber(18);
+    const QRect edgeInk = inkBounds(atEdge.image());
+    const QRect insideInk = inkBounds(inside.image());
+    EXPECT_EQ(edgeInk.size(), insideInk.size());
+    EXPECT_LE(edgeInk.right(), 118);
+    EXPECT_EQ(edgeInk.top(), insideInk.top());
+
+    // An item that fits keeps its place to the pixel.
+    ImageSurface fits;
+    fits.setCurrentX(86);
+    fits.setCurrentY(46);
+    fits.printNumber(5);
+    ImageSurface fitsInside;
+    fitsInside.setCurrentX(36);
+    fitsInside.setCurrentY(46);
+    fitsInside.printNumber(5);
+    EXPECT_EQ(inkBounds(fits.image()).left() - inkBounds(fitsInside.image()).left(), 60);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "figure/figure.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// Captures what a figure draws: clears, lines, and items with the text position at the time.
+class RecordingSurface : public figure::Surface {
+public:
+    struct Line {
+        float x1, y1, x2, y2;
+    };
+    struct Item {
+        float x, y;
+        std::string text; // a number is recorded in its number form, " 5 "
+        bool isNumber;
+    };
+    enum class Call { Clear, Line, Item };
+
+    void cls() override
+    {
+        calls.push_back(Call::Clear);
+        m_x = m_y = 0;
+    }
+    void line(float x1, float y1, float x2, float y2) override
+    {
+        calls.push_back(Call::Line);
+        lines.push_back({ x1, y1, x2, y2 });
+    }
+    void setCurrentX(float x) override { m_x = x; }
+    void setCurrentY(float y) override { m_y = y; }
+    float currentX() const override { return m_x; }
+    float currentY() const override { return m_y; }
+    void printText(std::string_view utf8) override
+    {
+        calls.push_back(Call::Item);
+        items.push_back({ m_x, m_y, std::string(utf8), false });
+    }
+    void printNumber(double wholeNumber) override
+    {
+        calls.push_back(Call::Item);
+        items.push_back({ m_x, m_y, " " + std::to_string(std::llround(wholeNumber)) + " ", true });
+    }
+
+    std::vector<Call> calls;
+    std::vector<Line> lines;
+    std::vector<Item> items;
+
+private:
+    float m_x = 0;
+    float m_y = 0;
+};
+
+} // namespace testing_support
