@@ -96,10 +96,12 @@ void ImageSurface::print(const QString& text)
     QPointF topLeft(m_currentX * pixelsPerUnit, m_currentY * pixelsPerUnit);
     // A two-digit value beside a side at the right edge (x = 86 units) would lose its last
     // digit; such an item moves left just far enough to stay whole on the figure.
-    const qreal inkRight = topLeft.x() + m_metrics.tightBoundingRect(text).right();
     const qreal limit = logicalPixels - edgeClearance;
-    if (inkRight > limit)
-        topLeft.rx() -= inkRight - limit;
+    if (topLeft.x() + text.size() * m_metrics.maxWidth() > limit) {
+        const qreal inkRight = topLeft.x() + m_metrics.tightBoundingRect(text).right();
+        if (inkRight > limit)
+            topLeft.rx() -= inkRight - limit;
+    }
     painter().drawText(topLeft + QPointF(0, m_ascent), text);
 }
 

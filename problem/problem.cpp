@@ -1,6 +1,7 @@
 #include "problem/problem.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 
@@ -20,6 +21,29 @@ namespace {
 
     constexpr const char* rootSign = "√";
     constexpr const char* answerPrefix = "χ=";
+
+    // The integer part of √s, then downwards to 2: the first i whose square divides s is c.
+    constexpr RootForm searchRoot(int s)
+    {
+        int i = 0;
+        while ((i + 1) * (i + 1) <= s)
+            ++i;
+        for (; i >= 2; --i) {
+            if (s % (i * i) == 0)
+                return { i, s / (i * i) };
+        }
+        return { 1, s };
+    }
+
+    // Every sum of two squared legs, reduced once at compile time: the generator rejects about
+    // two attempts in three, so the search would otherwise dominate a problem's cost.
+    constexpr int largestSum = 2 * legLimit * legLimit;
+    constexpr auto reducedRoots = [] {
+        std::array<RootForm, largestSum + 1> table {};
+        for (int s = 0; s <= largestSum; ++s)
+            table[static_cast<std::size_t>(s)] = searchRoot(s);
+        return table;
+    }();
 
     std::string digits(double wholeNumber)
     {
@@ -64,11 +88,9 @@ int randomUpTo(RandomSource& random, int n)
 
 RootForm reduceRoot(int s)
 {
-    for (int i = static_cast<int>(std::sqrt(static_cast<double>(s))); i >= 2; --i) {
-        if (s % (i * i) == 0)
-            return { i, s / (i * i) };
-    }
-    return { 1, s };
+    if (s >= 0 && s < static_cast<int>(reducedRoots.size()))
+        return reducedRoots[static_cast<std::size_t>(s)];
+    return searchRoot(s);
 }
 
 bool isAdmitted(const RootForm& root)

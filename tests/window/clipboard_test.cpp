@@ -1,0 +1,139 @@
+// The copy as another program sees it: the system clipboard of a real X server, read by xclip.
+#include "window/form1.h"
+
+#include "support/scriptedrandom.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using testing_support::ScriptedRandom;
+using testing_support::problemDraws;
+
+namespace {
+
+struct Reading {
+    bool ok = false;
+    QByteArray data;
+};
+
+// xclip asks this process for the data, so the event loop has to keep running meanwhile.
+Reading runXclip(const QStringList& arguments, const QByteArray& input = {})
+{
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"), QStringList { QStringLiteral("-selection"), QStringLiteral("clipboard") } + arguments);
+    if (!xclip.waitForStarted(5000))
+        return {};
+    if (!input.isNull()) {
+        xclip.write(input);
+        xclip.closeWriteChannel();
+    }
+    QElapsedTimer timer;
+    timer.start();
+    while (xclip.state() != QProcess::NotRunning && timer.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        xclip.waitForFinished(5);
+    }
+    if (xclip.state() != QProcess::NotRunning) {
+        xclip.kill();
+        xclip.waitForFinished();
+        return {};
+    }
+    return { xclip.exitStatus() == QProcess::NormalExit && xclip.exitCode() == 0, xclip.readAllStandardOutput() };
+}
+
+Reading readClipboard(const QString& target)
+{
+    return runXclip({ QStringLiteral("-t"), target, QStringLiteral("-o") });
+}
+
+QImage clipboardPicture()
+{
+    const Reading png = readClipboard(QStringLiteral("image/png"));
+    EXPECT_TRUE(png.ok);
+    return QImage::fromData(png.data, "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
+QImage rgb(const QImage& image)
+{
+    QImage copy = image.convertToFormat(QImage::Format_RGB32);
+    copy.setDevicePixelRatio(1.0);
+    return copy;
+}
+
+class Clipboard : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "needs an X server (scripts/test.sh starts Xvfb)";
+        if (QProcess::execute(QStringLiteral("sh"), { QStringLiteral("-c"), QStringLiteral("command -v xclip >/dev/null") }) != 0)
+            GTEST_SKIP() << "needs xclip";
+    }
+
+    QPushButton* button(window::Form1& form, const char* name)
+    {
+        return form.findChild<QPushButton*>(QLatin1String(name));
+    }
+};
+
+} // namespace
+
+TEST_F(Clipboard, CopyReplacesWhateverWasThereWithTheFigureAlone)
+{
+    ScriptedRandom random(problemDraws(12, 5, 3));
+    window::Form1 form(random);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    ASSERT_TRUE(runXclip({ QStringLiteral("-i") }, QByteArrayLiteral("worksheet text")).ok);
+    ASSERT_EQ(readClipboard(QStringLiteral("UTF8_STRING")).data, QByteArrayLiteral("worksheet text"));
+
+    QTest::mouseClick(button(form, "Command2"), Qt::LeftButton);
+
+    const Reading targets = readClipboard(QStringLiteral("TARGETS"));
+    ASSERT_TRUE(targets.ok);
+    const QList<QByteArray> offered = targets.data.split('\n');
+    EXPECT_TRUE(offered.contains("image/png")) << targets.data.toStdString();
+    for (const char* text : { "UTF8_STRING", "STRING", "TEXT", "text/plain" })
+        EXPECT_FALSE(offered.contains(text)) << text << " still offered: " << targets.data.toStdString();
+    EXPECT_TRUE(readClipboard(QStringLiteral("UTF8_STRING")).data.isEmpty());
+
+    const QImage picture = clipboardPicture();
+    ASSERT_EQ(picture.size(), QSize(120, 120) * form.figureImage().devicePixelRatio());
+    EXPECT_EQ(picture, rgb(form.figureImage()));
+    for (const QPoint corner : { QPoint(0, 0), QPoint(picture.width() - 1, 0), QPoint(0, picture.height() - 1) })
+        EXPECT_EQ(picture.pixelColor(corner), QColor(Qt::white));
+}
+
+TEST_F(Clipboard, RepeatedCopiesMatchAndANewProblemReplacesThePicture)
+{
+    std::vector<double> draws = problemDraws(7, 24, 7);
+    const std::vector<double> second = problemDraws(3, 4, 14, 9, 5);
+    draws.insert(draws.end(), second.begin(), second.end());
+    ScriptedRandom random(draws);
+    window::Form1 form(random);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    QTest::mouseClick(button(form, "Command2"), Qt::LeftButton);
+    const QImage first = clipboardPicture();
+    QTest::mouseClick(button(form, "Command2"), Qt::LeftButton);
+    const QImage again = clipboardPicture();
+    EXPECT_EQ(first, again);
+    EXPECT_EQ(first, rgb(form.figureImage()));
+
+    QTest::mouseClick(button(form, "Command1"), Qt::LeftButton);
+    QTest::mouseClick(button(form, "Command2"), Qt::LeftButton);
+    const QImage next = clipboardPicture();
+    EXPECT_EQ(next, rgb(form.figureImage()));
+    EXPECT_NE(next, first);
+}

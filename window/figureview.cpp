@@ -1,0 +1,32 @@
+#include "window/figureview.h"
+
+#include <QPainter>
+
+namespace window {
+
+FigureView::FigureView(QWidget* parent)
+    : QWidget(parent)
+{
+    // The figure is a stop in the tab order, as in the window's keyboard path.
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void FigureView::setImage(const QImage& image)
+{
+    m_image = image;
+    update();
+}
+
+void FigureView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (m_image.isNull()) {
+        painter.fillRect(rect(), Qt::white);
+        return;
+    }
+    // The image carries its device pixel ratio, so it covers the widget at its logical size.
+    painter.drawImage(QPointF(0, 0), m_image);
+}
+
+} // namespace window

@@ -1,0 +1,208 @@
+#include "window/form1.h"
+
+#include "figure/figure.h"
+#include "figure/fonts.h"
+#include "figure/imagesurface.h"
+#include "window/artwork.h"
+#include "window/figureview.h"
+
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace window {
+
+namespace {
+
+    // Window lengths are kept in twips, as the layout was drawn; 15 twips make a pixel at 96 dpi.
+    constexpr int twipsPerPixel = 15;
+    constexpr int px(int twips) { return (twips + twipsPerPixel / 2) / twipsPerPixel; }
+
+    struct Placement {
+        int left, top, width, height;
+        QRect rect() const { return { px(left), px(top), px(width), px(height) }; }
+    };
+
+    constexpr Placement clientArea { 45, 3225, 4290, 3825 }; // on the screen
+    constexpr Placement image2Place { 120, 45, 4065, 900 };
+    constexpr Placement picture1Place { 120, 1080, 1800, 1800 };
+    constexpr Placement label2Place { 2040, 1080, 2175, 210 };
+    constexpr Placement command1Place { 2040, 1320, 2175, 550 };
+    constexpr Placement label3Place { 2040, 1940, 2175, 210 };
+    constexpr Placement command2Place { 2040, 2160, 2175, 550 };
+    constexpr Placement label4Place { 2040, 2800, 2175, 450 };
+    constexpr Placement label1Place { 120, 2890, 1815, 375 };
+    constexpr Placement image1Place { 110, 3360, 4155, 390 };
+
+    constexpr QColor formGreen { 128, 255, 128 };
+    constexpr QColor instructionYellow { 255, 255, 0 };
+
+    QString caption() { return QStringLiteral("☆Varentoscalia☆　　　三平方の定理"); }
+
+    void setBackground(QWidget* widget, const QColor& colour)
+    {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, colour);
+        widget->setPalette(palette);
+        widget->setAutoFillBackground(true);
+    }
+
+    QLabel* instructionLabel(QWidget* parent, const char* name, const QString& text, const Placement& place)
+    {
+        auto* label = new QLabel(text, parent);
+        label->setObjectName(QLatin1String(name));
+        label->setGeometry(place.rect());
+        label->setFont(figure::japaneseGothic(figure::instructionTextPixels));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        setBackground(label, instructionYellow);
+        return label;
+    }
+
+    QLabel* pictureLabel(QWidget* parent, const char* name, const QImage& image, const Placement& place)
+    {
+        auto* label = new QLabel(parent);
+        label->setObjectName(QLatin1String(name));
+        label->setGeometry(place.rect());
+        label->setPixmap(QPixmap::fromImage(image));
+        return label;
+    }
+
+    QIcon applicationIcon()
+    {
+        QIcon icon;
+        for (qreal ratio : { 1.0, 2.0, 4.0 }) {
+            QImage image = windowIcon(ratio);
+            image.setDevicePixelRatio(1.0);
+            icon.addPixmap(QPixmap::fromImage(image));
+        }
+        return icon;
+    }
+
+} // namespace
+
+Form1::Form1(QWidget* parent)
+    : QWidget(parent)
+    , m_ownRandom(std::make_unique<problem::ClockSeededRandom>())
+    , m_random(*m_ownRandom)
+{
+    createControls();
+    newProblem();
+}
+
+Form1::Form1(problem::RandomSource& random, QWidget* parent)
+    : QWidget(parent)
+    , m_random(random)
+{
+    createControls();
+    newProblem();
+}
+
+Form1::~Form1() = default;
+
+void Form1::createControls()
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(caption());
+    setWindowIcon(applicationIcon());
+    // A fixed single frame: title bar, control menu and close button, nothing to resize with.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setGeometry(clientArea.rect());
+    setFixedSize(clientArea.rect().size());
+    setBackground(this, formGreen);
+    setFont(figure::japaneseGothic(figure::windowTextPixels));
+
+    const qreal ratio = devicePixelRatioF();
+    m_surface = std::make_unique<figure::ImageSurface>(ratio);
+
+    pictureLabel(this, "Image2", titleBanner(ratio), image2Place);
+    pictureLabel(this, "Image1", creditStrip(ratio), image1Place);
+
+    m_picture1 = new FigureView(this);
+    m_picture1->setObjectName(QStringLiteral("Picture1"));
+    m_picture1->setGeometry(picture1Place.rect());
+    m_picture1->setAccessibleName(QStringLiteral("図"));
+
+    const QFont buttonFont = figure::japaneseGothic(figure::figureTextPixels);
+    m_command1 = new QPushButton(QStringLiteral("出題"), this);
+    m_command1->setObjectName(QStringLiteral("Command1"));
+    m_command1->setGeometry(command1Place.rect());
+    m_command1->setFont(buttonFont);
+    m_command2 = new QPushButton(QStringLiteral("コピー"), this);
+    m_command2->setObjectName(QStringLiteral("Command2"));
+    m_command2->setGeometry(command2Place.rect());
+    m_command2->setFont(buttonFont);
+
+    instructionLabel(this, "Label2", QStringLiteral("①問題を選んで"), label2Place);
+    instructionLabel(this, "Label3", QStringLiteral("②コピーボタンを押し"), label3Place);
+    instructionLabel(this, "Label4", QStringLiteral("③ワープロソフトで【編集】→【貼り付け】"), label4Place)
+        ->setWordWrap(true);
+
+    m_label1 = new QLabel(this);
+    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_label1->setGeometry(label1Place.rect());
+    m_label1->setFont(figure::japaneseGothic(figure::answerTextPixels));
+    m_label1->setAlignment(Qt::AlignCenter);
+    // The answer's line is a little taller than its label; centred, it would lose the foot of
+    // "χ". Let the empty top of the line overhang instead.
+    const int overhang = QFontMetrics(m_label1->font()).height() - m_label1->height();
+    if (overhang > 0)
+        m_label1->setContentsMargins(0, -overhang, 0, 0);
+    // The answer keeps the platform's own background, not the window's green.
+    setBackground(m_label1, QGuiApplication::palette().color(QPalette::Window));
+
+    setTabOrder(m_command1, m_command2);
+    setTabOrder(m_command2, m_picture1);
+    m_command1->setFocus();
+
+    connect(m_command1, &QPushButton::clicked, this, &Form1::newProblem);
+    connect(m_command2, &QPushButton::clicked, this, &Form1::copyFigure);
+}
+
+void Form1::newProblem()
+{
+    m_problem = problem::generateProblem(m_random);
+    m_label1->setText(QString::fromStdString(problem::answerText(m_problem)));
+    figure::drawFigure(*m_surface, m_problem);
+    m_picture1->setImage(m_surface->image());
+}
+
+const QImage& Form1::figureImage() const
+{
+    return m_surface->image();
+}
+
+void Form1::copyFigure()
+{
+    if (!placeOnClipboard(m_surface->image()))
+        reportCopyFailure();
+}
+
+bool Form1::placeOnClipboard(const QImage& image)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setImage(image);
+    // Where the platform tells ownership (X11, Windows) that is the proof; elsewhere the
+    // clipboard must at least hold a picture now.
+    const QMimeData* held = clipboard->mimeData();
+    return clipboard->ownsClipboard() || (held && held->hasImage());
+}
+
+void Form1::reportCopyFailure()
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, caption(),
+        QStringLiteral("図をクリップボードにコピーできませんでした。もう一度「コピー」を押してください。"),
+        QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("copyFailure"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+} // namespace window

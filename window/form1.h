@@ -1,0 +1,60 @@
+#pragma once
+
+#include "problem/problem.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QPushButton;
+
+namespace figure {
+class ImageSurface;
+}
+
+namespace window {
+
+class FigureView;
+
+// The program's one window: the figure with its answer, the buttons "出題" and "コピー" with
+// their instructions, and the artwork. It wires the buttons to the operations and holds the
+// current problem; the problem itself and its figure are made below it.
+class Form1 : public QWidget {
+    Q_OBJECT
+
+public:
+    // The window's own random source, seeded from the clock.
+    explicit Form1(QWidget* parent = nullptr);
+    // A given source, which must outlive the window (tests script it).
+    explicit Form1(problem::RandomSource& random, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // "出題": a new problem, its answer under the figure and its figure.
+    void newProblem();
+    // "コピー": the figure alone onto the system clipboard as a picture.
+    void copyFigure();
+
+    const problem::Problem& currentProblem() const { return m_problem; }
+    const QImage& figureImage() const;
+
+protected:
+    // Clears the clipboard and places the image on it; true when the clipboard holds it now.
+    virtual bool placeOnClipboard(const QImage& image);
+
+private:
+    void createControls();
+    void reportCopyFailure();
+
+    std::unique_ptr<problem::RandomSource> m_ownRandom;
+    problem::RandomSource& m_random;
+    std::unique_ptr<figure::ImageSurface> m_surface;
+    problem::Problem m_problem;
+
+    FigureView* m_picture1 = nullptr;
+    QPushButton* m_command1 = nullptr;
+    QPushButton* m_command2 = nullptr;
+    QLabel* m_label1 = nullptr;
+};
+
+} // namespace window
