@@ -9,7 +9,7 @@ packages=(
     fonts-ipafont-gothic
 )
 if [[ "${1:-run}" == test ]]; then
-    packages+=(libgtest-dev libbenchmark-dev xvfb xauth xclip)
+    packages+=(libgtest-dev libbenchmark-dev xvfb xauth xclip desktop-file-utils appstream dpkg-dev strace)
 fi
 
 missing=()
