@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, whatever of the build, run and test packages is missing.
-# Usage: scripts/install-deps.sh [run|test]   (test also brings the test tools)
+# Usage: scripts/install-deps.sh [run|package|test]
+#   run: what building and running needs; package: also what cpack -G DEB needs;
+#   test: all of that and the test tools.
 set -euo pipefail
 
 packages=(
@@ -8,8 +10,12 @@ packages=(
     qt6-base-dev qt6-qpa-plugins libgl-dev
     fonts-ipafont-gothic
 )
-if [[ "${1:-run}" == test ]]; then
-    packages+=(libgtest-dev libbenchmark-dev xvfb xauth xclip desktop-file-utils appstream dpkg-dev strace)
+mode="${1:-run}"
+if [[ "$mode" == package || "$mode" == test ]]; then
+    packages+=(dpkg-dev file)
+fi
+if [[ "$mode" == test ]]; then
+    packages+=(libgtest-dev libbenchmark-dev xvfb xauth xclip xdotool strace desktop-file-utils appstream)
 fi
 
 missing=()

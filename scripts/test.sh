@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test. The clipboard tests need a real X
-# server; one is started here on a free display and stopped at the end.
+# Installs what is missing, builds, and runs every test: once in the ordinary build (build/),
+# then once more with AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/).
+# The clipboard and window tests need a real X server: one is started here on a free display
+# and stopped at the end. Set DRILL_SKIP_SANITIZE=1 to run only the ordinary pass; extra
+# arguments go to ctest (for example -R Clipboard).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root="$(pwd)"
 scripts/install-deps.sh test
-scripts/build.sh -DDRILL_BUILD_TESTS=ON -DDRILL_BUILD_BENCH=ON
-build_dir="${BUILD_DIR:-build}"
 
 display=""
 for n in $(seq 90 140); do
@@ -18,7 +20,7 @@ if [[ -z "$display" ]]; then
     echo "test.sh: no free X display number found" >&2
     exit 1
 fi
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$build_dir/xvfb.log" 2>&1 &
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/tmp/drill-xvfb-$display.log 2>&1 &
 xvfb_pid=$!
 trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
 for _ in $(seq 100); do
@@ -27,5 +29,15 @@ for _ in $(seq 100); do
 done
 export DISPLAY=":$display"
 
-cd "$build_dir"
-ctest --output-on-failure --parallel "$(nproc)" "$@"
+BUILD_DIR=build scripts/build.sh -DDRILL_BUILD_TESTS=ON -DDRILL_BUILD_BENCH=ON -DDRILL_SANITIZE=OFF
+(cd build && ctest --output-on-failure --parallel "$(nproc)" "$@")
+
+if [[ "${DRILL_SKIP_SANITIZE:-0}" != 1 ]]; then
+    echo "--- the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+    BUILD_DIR=build-sanitize scripts/build.sh -DDRILL_BUILD_TESTS=ON -DDRILL_BUILD_BENCH=OFF \
+        -DDRILL_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+    export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp"
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    (cd build-sanitize && ctest --output-on-failure --parallel "$(nproc)" "$@")
+fi

@@ -1,0 +1,101 @@
+// Long use in one process: thousands of presses of both buttons on the real X clipboard.
+#include "window/form1.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int presses = 10000;
+constexpr int warmUp = 200; // caches (glyphs, pixmaps, X atoms) fill during the first presses
+constexpr int externalCheckEvery = 1000;
+constexpr long allowedGrowthKiB = 2048;
+
+long residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+QImage rgb(const QImage& image)
+{
+    QImage copy = image.convertToFormat(QImage::Format_RGB32);
+    copy.setDevicePixelRatio(1.0);
+    return copy;
+}
+
+// The picture as another program gets it, through xclip; the event loop serves the request.
+QImage externalPicture()
+{
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"),
+        { QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), QStringLiteral("image/png"), QStringLiteral("-o") });
+    QElapsedTimer timer;
+    timer.start();
+    while (xclip.state() != QProcess::NotRunning && timer.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        xclip.waitForFinished(5);
+    }
+    return rgb(QImage::fromData(xclip.readAllStandardOutput(), "PNG"));
+}
+
+} // namespace
+
+TEST(Soak, TenThousandProblemsAndCopiesKeepTheClipboardRightAndMemoryFlat)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "needs an X server (scripts/test.sh starts Xvfb)";
+
+    window::Form1 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto* command1 = form.findChild<QPushButton*>(QStringLiteral("Command1"));
+    auto* command2 = form.findChild<QPushButton*>(QStringLiteral("Command2"));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    long startKiB = 0;
+    int externalChecks = 0;
+    for (int i = 1; i <= presses; ++i) {
+        QTest::mouseClick(command1, Qt::LeftButton);
+        QTest::mouseClick(command2, Qt::LeftButton);
+        QCoreApplication::processEvents();
+
+        const QImage figure = rgb(form.figureImage());
+        ASSERT_TRUE(clipboard->ownsClipboard()) << "press " << i;
+        ASSERT_EQ(rgb(clipboard->image()), figure) << "press " << i;
+        if (i % externalCheckEvery == 0) {
+            ASSERT_EQ(externalPicture(), figure) << "press " << i;
+            ++externalChecks;
+        }
+        if (i == warmUp)
+            startKiB = residentKiB();
+    }
+    const long endKiB = residentKiB();
+    ASSERT_GT(startKiB, 0);
+    std::printf("resident memory after %d presses: %ld KiB, after %d: %ld KiB (growth %ld KiB)\n", warmUp,
+        startKiB, presses, endKiB, endKiB - startKiB);
+    EXPECT_EQ(externalChecks, presses / externalCheckEvery);
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer holds freed blocks in quarantine, so resident memory says nothing here;
+    // the bound is checked in the ordinary build.
+    std::printf("memory bound not checked under AddressSanitizer\n");
+#else
+    EXPECT_LE(endKiB - startKiB, allowedGrowthKiB);
+#endif
+}
