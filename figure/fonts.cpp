@@ -1,5 +1,6 @@
 #include "figure/fonts.h"
 
+#include <QFontInfo>
 #include <QStringList>
 
 namespace figure {
@@ -28,12 +29,22 @@ namespace {
         (void)installed;
     }
 
+    // The face that "ＭＳ Ｐゴシック" resolves to here. Matching a family that is not installed
+    // makes fontconfig search its fallbacks again for every size; the window needs several.
+    const QString& resolvedFamily()
+    {
+        static const QString family = [] {
+            installFallbacks();
+            return QFontInfo(QFont(QStringLiteral("ＭＳ Ｐゴシック"))).family();
+        }();
+        return family;
+    }
+
 } // namespace
 
 QFont japaneseGothic(int pixelSize)
 {
-    installFallbacks();
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    QFont font(resolvedFamily());
     font.setPixelSize(pixelSize);
     font.setWeight(QFont::Normal);
     font.setStyleHint(QFont::SansSerif);

@@ -15,7 +15,7 @@ if [[ "$mode" == package || "$mode" == test ]]; then
     packages+=(dpkg-dev file)
 fi
 if [[ "$mode" == test ]]; then
-    packages+=(libgtest-dev libbenchmark-dev xvfb xauth xclip xdotool strace desktop-file-utils appstream)
+    packages+=(libgtest-dev libbenchmark-dev libxcb1-dev xvfb xauth xclip xdotool strace desktop-file-utils appstream)
 fi
 
 missing=()

@@ -73,15 +73,13 @@ namespace {
         return label;
     }
 
-    QIcon applicationIcon()
+    // One picture at the screen's pixel ratio: each further size is converted and sent to the
+    // X server while the window opens (three sizes cost about 3 % of start-up).
+    QIcon applicationIcon(qreal ratio)
     {
-        QIcon icon;
-        for (qreal ratio : { 1.0, 2.0, 4.0 }) {
-            QImage image = windowIcon(ratio);
-            image.setDevicePixelRatio(1.0);
-            icon.addPixmap(QPixmap::fromImage(image));
-        }
-        return icon;
+        QImage image = windowIcon(ratio);
+        image.setDevicePixelRatio(1.0);
+        return QIcon(QPixmap::fromImage(image));
     }
 
 } // namespace
@@ -109,7 +107,8 @@ void Form1::createControls()
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(caption());
-    setWindowIcon(applicationIcon());
+    const qreal ratio = devicePixelRatioF();
+    setWindowIcon(applicationIcon(ratio));
     // A fixed single frame: title bar, control menu and close button, nothing to resize with.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -118,11 +117,10 @@ void Form1::createControls()
     setBackground(this, formGreen);
     setFont(figure::japaneseGothic(figure::windowTextPixels));
 
-    const qreal ratio = devicePixelRatioF();
     m_surface = std::make_unique<figure::ImageSurface>(ratio);
 
-    pictureLabel(this, "Image2", titleBanner(ratio), image2Place);
-    pictureLabel(this, "Image1", creditStrip(ratio), image1Place);
+    pictureLabel(this, "Image2", bakedTitleBanner(ratio), image2Place);
+    pictureLabel(this, "Image1", bakedCreditStrip(ratio), image1Place);
 
     m_picture1 = new FigureView(this);
     m_picture1->setObjectName(QStringLiteral("Picture1"));

@@ -74,3 +74,18 @@ TEST(Artwork, IconIsOpaque)
     EXPECT_EQ(icon.pixelColor(0, 0), QColor(255, 176, 200)); // pink ground
     EXPECT_EQ(icon.pixelColor(10, 4), QColor(0, 40, 200)); // blue title strip
 }
+
+TEST(Artwork, EmbeddedPicturesAreTheDrawnOnes)
+{
+    for (qreal ratio : { 1.0, 2.0, 3.0 }) {
+        const QImage banner = bakedTitleBanner(ratio);
+        EXPECT_EQ(banner.devicePixelRatio(), ratio);
+        EXPECT_EQ(banner, titleBanner(ratio).convertToFormat(QImage::Format_RGB32)) << ratio;
+        EXPECT_EQ(bakedCreditStrip(ratio), creditStrip(ratio).convertToFormat(QImage::Format_RGB32)) << ratio;
+    }
+    // A ratio between two embedded ones takes the sharper picture, shown at the same size.
+    EXPECT_EQ(bakedTitleBanner(1.5).deviceIndependentSize(), QSizeF(271, 60));
+    EXPECT_EQ(bakedTitleBanner(1.5).devicePixelRatio(), 2.0);
+    // Beyond them the picture is drawn on the spot.
+    EXPECT_EQ(bakedTitleBanner(4.0).size(), QSize(271, 60) * 4);
+}
