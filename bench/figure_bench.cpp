@@ -10,6 +10,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/recordingsurface.h"
+
+#include <QFontMetricsF>
+#include <QLineF>
+
+#include <cmath>
+#include <vector>
+
 namespace {
 
 void BM_GenerateProblem(benchmark::State& state)
@@ -34,27 +42,55 @@ void BM_WholeProblem(benchmark::State& state)
 }
 BENCHMARK(BM_WholeProblem);
 
-// The floor: the same white square, five aliased lines and three texts (G1, legs 12 and 5)
-// drawn with one painter and no program logic.
+// The floor: the very figures BM_WholeProblem draws (same seed, same problems), recorded
+// beforehand as pixel positions and strings, then drawn with one QPainter and nothing else.
+struct PlainFigure {
+    QLineF lines[5];
+    QPointF at[3];
+    QString texts[3];
+};
+
+std::vector<PlainFigure> recordFigures(std::size_t count)
+{
+    const QFont font = figure::japaneseGothic(figure::figureTextPixels);
+    const qreal ascent = QFontMetricsF(font).ascent();
+    const auto pixel = [](float units) { return std::floor(units * 1.2) + 0.5; };
+    problem::ClockSeededRandom random(12345);
+    std::vector<PlainFigure> figures;
+    for (std::size_t i = 0; i < count; ++i) {
+        testing_support::RecordingSurface recording;
+        figure::drawFigure(recording, problem::generateProblem(random));
+        PlainFigure f;
+        for (int l = 0; l < 5; ++l) {
+            const auto& line = recording.lines[l];
+            f.lines[l] = QLineF(pixel(line.x1), pixel(line.y1), pixel(line.x2), pixel(line.y2));
+        }
+        for (int t = 0; t < 3; ++t) {
+            const auto& item = recording.items[t];
+            f.at[t] = QPointF(item.x * 1.2, item.y * 1.2 + ascent);
+            f.texts[t] = QString::fromStdString(item.text);
+        }
+        figures.push_back(f);
+    }
+    return figures;
+}
+
 void BM_PlainQPainter(benchmark::State& state)
 {
+    static const std::vector<PlainFigure> figures = recordFigures(4096);
     QImage image(120, 120, QImage::Format_RGB32);
     const QFont font = figure::japaneseGothic(figure::figureTextPixels);
-    const QString texts[] = { QStringLiteral(" 12 "), QStringLiteral(" 5 "), QStringLiteral("χ") };
-    const QPointF at[] = { { 24.5, 67.6 }, { 55.2, 113.2 }, { 62.4, 58.0 } };
+    std::size_t next = 0;
     for (auto _ : state) {
+        const PlainFigure& f = figures[next++ % figures.size()];
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setPen(QPen(Qt::black, 1.0, Qt::SolidLine, Qt::SquareCap));
         painter.setFont(font);
-        painter.drawLine(QPointF(42.5, 18.5), QPointF(42.5, 102.5));
-        painter.drawLine(QPointF(42.5, 102.5), QPointF(77.5, 102.5));
-        painter.drawLine(QPointF(77.5, 102.5), QPointF(42.5, 18.5));
-        painter.drawLine(QPointF(42.5, 97.5), QPointF(47.5, 97.5));
-        painter.drawLine(QPointF(47.5, 97.5), QPointF(47.5, 102.5));
+        painter.drawLines(f.lines, 5);
         for (int i = 0; i < 3; ++i)
-            painter.drawText(at[i], texts[i]);
+            painter.drawText(f.at[i], f.texts[i]);
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
     }

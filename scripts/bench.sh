@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
 BUILD_DIR=build scripts/build.sh -DDRILL_BUILD_TESTS=ON -DDRILL_BUILD_BENCH=ON -DDRILL_SANITIZE=OFF
 
-build/bench/figure_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+build/bench/figure_bench --benchmark_repetitions=20 --benchmark_enable_random_interleaving=true \
+    --benchmark_min_time=0.2 --benchmark_report_aggregates_only=true
 
 display=""
 for n in $(seq 141 190); do
