@@ -9,25 +9,8 @@ cd "$(dirname "$0")/.."
 root="$(pwd)"
 scripts/install-deps.sh test
 
-display=""
-for n in $(seq 90 140); do
-    if [[ ! -e "/tmp/.X$n-lock" && ! -e "/tmp/.X11-unix/X$n" ]]; then
-        display=$n
-        break
-    fi
-done
-if [[ -z "$display" ]]; then
-    echo "test.sh: no free X display number found" >&2
-    exit 1
-fi
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/tmp/drill-xvfb-$display.log 2>&1 &
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-    [[ -e "/tmp/.X11-unix/X$display" ]] && break
-    sleep 0.1
-done
-export DISPLAY=":$display"
+source scripts/xvfb.sh
+start_xvfb 90 140
 
 BUILD_DIR=build scripts/build.sh -DDRILL_BUILD_TESTS=ON -DDRILL_BUILD_BENCH=ON -DDRILL_SANITIZE=OFF
 (cd build && ctest --output-on-failure --parallel "$(nproc)" "$@")
