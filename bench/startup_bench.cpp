@@ -38,12 +38,14 @@ struct Sample {
 
 std::uint32_t screenPixel(xcb_connection_t* connection, xcb_window_t root)
 {
-    auto cookie = xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, probeX, probeY, 1, 1, ~0u);
+    auto cookie
+        = xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, probeX, probeY, 1, 1, ~0u);
     xcb_get_image_reply_t* reply = xcb_get_image_reply(connection, cookie, nullptr);
     if (!reply)
         return 0;
     std::uint32_t pixel = 0;
-    std::memcpy(&pixel, xcb_get_image_data(reply), std::min<int>(4, xcb_get_image_data_length(reply)));
+    std::memcpy(
+        &pixel, xcb_get_image_data(reply), std::min<int>(4, xcb_get_image_data_length(reply)));
     std::free(reply);
     return pixel & 0xFFFFFF;
 }
@@ -62,7 +64,8 @@ bool waitUntil(xcb_connection_t* connection, xcb_window_t root, bool wantGreen)
 bool runOnce(xcb_connection_t* connection, xcb_window_t root, const char* program, Sample& sample)
 {
     if (!waitUntil(connection, root, false)) {
-        std::fprintf(stderr, "startup_bench: the probe pixel stays green; is another window there?\n");
+        std::fprintf(
+            stderr, "startup_bench: the probe pixel stays green; is another window there?\n");
         return false;
     }
     const auto start = Clock::now();
@@ -87,8 +90,7 @@ bool runOnce(xcb_connection_t* connection, xcb_window_t root, const char* progra
     return true;
 }
 
-template <typename T>
-T median(std::vector<T> values)
+template <typename T> T median(std::vector<T> values)
 {
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
@@ -147,11 +149,13 @@ int main(int argc, char** argv)
         }
         startup[i] = median(ms);
         peak[i] = median(kib);
-        std::printf("%-40s start-up median %7.1f ms (min %.1f, max %.1f), peak RSS median %6ld KiB\n", programs[i],
-            startup[i], *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()), peak[i]);
+        std::printf(
+            "%-40s start-up median %7.1f ms (min %.1f, max %.1f), peak RSS median %6ld KiB\n",
+            programs[i], startup[i], *std::min_element(ms.begin(), ms.end()),
+            *std::max_element(ms.begin(), ms.end()), peak[i]);
     }
-    std::printf("ratio over %d alternated runs: start-up %.3f, peak memory %.3f\n", runs, startup[0] / startup[1],
-        double(peak[0]) / double(peak[1]));
+    std::printf("ratio over %d alternated runs: start-up %.3f, peak memory %.3f\n", runs,
+        startup[0] / startup[1], double(peak[0]) / double(peak[1]));
     xcb_disconnect(connection);
     return 0;
 }

@@ -26,8 +26,11 @@ int main(int argc, char** argv)
         QImage icon = window::windowIcon(qreal(size) / window::iconSize.width());
         icon.setDevicePixelRatio(1.0);
         const QString folder = QStringLiteral("%1x%1/apps").arg(size);
-        if (!out.mkpath(folder) || !icon.save(out.filePath(folder + QLatin1Char('/') + name + QStringLiteral(".png")))) {
-            std::fprintf(stderr, "make-icons: cannot write into %s\n", qPrintable(out.filePath(folder)));
+        if (!out.mkpath(folder)
+            || !icon.save(
+                out.filePath(folder + QLatin1Char('/') + name + QStringLiteral(".png")))) {
+            std::fprintf(
+                stderr, "make-icons: cannot write into %s\n", qPrintable(out.filePath(folder)));
             return 1;
         }
     }

@@ -16,10 +16,7 @@ namespace {
 
     // Aliased one-pixel lines run through pixel centres: a point of the figure lights the pixel
     // that contains it, as on the window, so horizontal and vertical sides stay one pixel wide.
-    qreal pixelCentre(float units)
-    {
-        return std::floor(units * ImageSurface::pixelsPerUnit) + 0.5;
-    }
+    qreal pixelCentre(float units) { return std::floor(units * ImageSurface::pixelsPerUnit) + 0.5; }
 
 } // namespace
 
@@ -74,8 +71,8 @@ void ImageSurface::cls()
 
 void ImageSurface::line(float x1, float y1, float x2, float y2)
 {
-    painter().drawLine(QPointF(pixelCentre(x1), pixelCentre(y1)),
-        QPointF(pixelCentre(x2), pixelCentre(y2)));
+    painter().drawLine(
+        QPointF(pixelCentre(x1), pixelCentre(y1)), QPointF(pixelCentre(x2), pixelCentre(y2)));
 }
 
 void ImageSurface::printText(std::string_view utf8)

@@ -55,6 +55,7 @@ namespace {
         Place legA, legB, hypotenuse;
     };
 
+    // clang-format off
     // Indexed by G1..G4.
     constexpr std::array<GenericLabels, 4> genericLabels { {
         // G1: right angle bottom-left; legA left side, legB bottom side.
@@ -74,7 +75,9 @@ namespace {
             samePlace({ x2(0), at(46) }),
             { { at(40), at(40) }, 40, 36, 30, 25 } },
     } };
+    // clang-format on
 
+    // clang-format off
     // Indexed by S1..S3; legA is the long leg k√3, legB the short leg k.
     constexpr std::array<SpecialLabels, 3> specialLabels { {
         // S1: long leg right side, short leg bottom side.
@@ -90,6 +93,7 @@ namespace {
             { { x2(-10), at(46) }, { x2(-10), at(48) }, { x2(-14), at(48) } },
             samePlace({ at(50), at(50) }) },
     } };
+    // clang-format on
 
     float resolve(Coord c, const Vertices& v)
     {
@@ -184,7 +188,8 @@ void drawSideLabels(Surface& surface, const problem::Problem& p, const Vertices&
     const Side unknown = problem::unknownSide(problem::layoutSelector(p));
     const auto index = static_cast<std::size_t>(layoutOf(p));
     if (p.isSpecial())
-        drawSpecialLabels(surface, p, v, specialLabels[index - static_cast<std::size_t>(Layout::S1)], unknown);
+        drawSpecialLabels(
+            surface, p, v, specialLabels[index - static_cast<std::size_t>(Layout::S1)], unknown);
     else
         drawGenericLabels(surface, p, v, genericLabels[index], unknown);
 }

@@ -38,6 +38,7 @@ namespace {
     constexpr float toRight = markSize, toLeft = -markSize;
     constexpr float downwards = markSize, upwards = -markSize;
 
+    // clang-format off
     // Indexed by Layout. x-coordinates come from the horizontal leg, y from the vertical one.
     constexpr std::array<Placement, 7> placements { {
         //       P1              P2 (right angle)  P3                mark towards
@@ -49,6 +50,7 @@ namespace {
         /* S2 */ { { lowA, highB }, { highA, highB }, { highA, lowB }, toLeft, upwards },
         /* S3 */ { { highA, lowB }, { lowA, lowB }, { lowA, highB }, toRight, downwards },
     } };
+    // clang-format on
 
     constexpr int kindsPerLayout = 3;
 
@@ -57,14 +59,12 @@ namespace {
 Layout layoutOf(const problem::Problem& p)
 {
     if (p.isSpecial())
-        return static_cast<Layout>(static_cast<int>(Layout::S1) + (p.specialKind - 1) / kindsPerLayout);
+        return static_cast<Layout>(
+            static_cast<int>(Layout::S1) + (p.specialKind - 1) / kindsPerLayout);
     return static_cast<Layout>((p.problemKind - 1) / kindsPerLayout);
 }
 
-double drawScale(double legA, double legB)
-{
-    return longLegSpan / std::max(legA, legB);
-}
+double drawScale(double legA, double legB) { return longLegSpan / std::max(legA, legB); }
 
 Vertices drawTriangle(Surface& surface, const problem::Problem& p)
 {
@@ -75,11 +75,9 @@ Vertices drawTriangle(Surface& surface, const problem::Problem& p)
         const double halfSpan = scale * (c.leg == Leg::A ? p.legA : p.legB) / 2;
         return static_cast<float>(c.edge == Edge::Low ? centre - halfSpan : centre + halfSpan);
     };
-    const Vertices v {
-        coordinate(placement.p1.x), coordinate(placement.p1.y),
-        coordinate(placement.p2.x), coordinate(placement.p2.y),
-        coordinate(placement.p3.x), coordinate(placement.p3.y),
-    };
+    const Vertices v { coordinate(placement.p1.x), coordinate(placement.p1.y),
+        coordinate(placement.p2.x), coordinate(placement.p2.y), coordinate(placement.p3.x),
+        coordinate(placement.p3.y) };
 
     surface.line(v.x1, v.y1, v.x2, v.y2);
     surface.line(v.x2, v.y2, v.x3, v.y3);

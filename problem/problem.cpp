@@ -45,10 +45,7 @@ namespace {
         return table;
     }();
 
-    std::string digits(double wholeNumber)
-    {
-        return std::to_string(std::llround(wholeNumber));
-    }
+    std::string digits(double wholeNumber) { return std::to_string(std::llround(wholeNumber)); }
 
     std::uint64_t clockSeed()
     {
@@ -100,10 +97,7 @@ bool isAdmitted(const RootForm& root)
     return root.coefficient == 1 || root.radicand <= radicandLimitWithCoefficient;
 }
 
-int layoutSelector(const Problem& p)
-{
-    return p.isSpecial() ? p.specialKind : p.problemKind;
-}
+int layoutSelector(const Problem& p) { return p.isSpecial() ? p.specialKind : p.problemKind; }
 
 Side unknownSide(int kind)
 {

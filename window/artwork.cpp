@@ -51,7 +51,8 @@ namespace {
 
     // A raised field: light along the top and left, shadow along the bottom and right, mitred
     // at the corners.
-    void drawRaisedField(QPainter& painter, QSize size, QColor field, QColor light, QColor shadow, int bevel)
+    void drawRaisedField(
+        QPainter& painter, QSize size, QColor field, QColor light, QColor shadow, int bevel)
     {
         const qreal w = size.width();
         const qreal h = size.height();
@@ -59,9 +60,11 @@ namespace {
         painter.fillRect(QRectF(0, 0, w, h), field);
         painter.setPen(Qt::NoPen);
         painter.setBrush(light);
-        painter.drawPolygon(QPolygonF({ { 0, 0 }, { w, 0 }, { w - b, b }, { b, b }, { b, h - b }, { 0, h } }));
+        painter.drawPolygon(
+            QPolygonF({ { 0, 0 }, { w, 0 }, { w - b, b }, { b, b }, { b, h - b }, { 0, h } }));
         painter.setBrush(shadow);
-        painter.drawPolygon(QPolygonF({ { w, 0 }, { w, h }, { 0, h }, { b, h - b }, { w - b, h - b }, { w - b, b } }));
+        painter.drawPolygon(QPolygonF(
+            { { w, 0 }, { w, h }, { 0, h }, { b, h - b }, { w - b, h - b }, { w - b, b } }));
     }
 
     // Heavy, forward-slanted white lettering, scaled to fill the box: its ink spans the box's
@@ -69,12 +72,13 @@ namespace {
     void drawLettering(QPainter& painter, const QString& text, const QRectF& box)
     {
         const qreal heavyStroke = heavyStrokePerPixel * box.height();
-    QFont font = figure::japaneseGothic(qRound(box.height()));
+        QFont font = figure::japaneseGothic(qRound(box.height()));
         font.setWeight(QFont::Black);
         QPainterPath path;
         path.addText(0, 0, font, text);
         path = QTransform().shear(slant, 0).map(path);
-        const QRectF ink = path.boundingRect().adjusted(-heavyStroke, -heavyStroke, heavyStroke, heavyStroke);
+        const QRectF ink
+            = path.boundingRect().adjusted(-heavyStroke, -heavyStroke, heavyStroke, heavyStroke);
         QTransform fit;
         fit.translate(box.left(), box.top());
         fit.scale(box.width() / ink.width(), box.height() / ink.height());

@@ -53,7 +53,8 @@ namespace {
         widget->setAutoFillBackground(true);
     }
 
-    QLabel* instructionLabel(QWidget* parent, const char* name, const QString& text, const Placement& place)
+    QLabel* instructionLabel(
+        QWidget* parent, const char* name, const QString& text, const Placement& place)
     {
         auto* label = new QLabel(text, parent);
         label->setObjectName(QLatin1String(name));
@@ -64,7 +65,8 @@ namespace {
         return label;
     }
 
-    QLabel* pictureLabel(QWidget* parent, const char* name, const QImage& image, const Placement& place)
+    QLabel* pictureLabel(
+        QWidget* parent, const char* name, const QImage& image, const Placement& place)
     {
         auto* label = new QLabel(parent);
         label->setObjectName(QLatin1String(name));
@@ -139,7 +141,8 @@ void Form1::createControls()
 
     instructionLabel(this, "Label2", QStringLiteral("①問題を選んで"), label2Place);
     instructionLabel(this, "Label3", QStringLiteral("②コピーボタンを押し"), label3Place);
-    instructionLabel(this, "Label4", QStringLiteral("③ワープロソフトで【編集】→【貼り付け】"), label4Place)
+    instructionLabel(
+        this, "Label4", QStringLiteral("③ワープロソフトで【編集】→【貼り付け】"), label4Place)
         ->setWordWrap(true);
 
     m_label1 = new QLabel(this);
@@ -171,10 +174,7 @@ void Form1::newProblem()
     m_picture1->setImage(m_surface->image());
 }
 
-const QImage& Form1::figureImage() const
-{
-    return m_surface->image();
-}
+const QImage& Form1::figureImage() const { return m_surface->image(); }
 
 void Form1::copyFigure()
 {
@@ -196,7 +196,8 @@ bool Form1::placeOnClipboard(const QImage& image)
 void Form1::reportCopyFailure()
 {
     auto* box = new QMessageBox(QMessageBox::Warning, caption(),
-        QStringLiteral("図をクリップボードにコピーできませんでした。もう一度「コピー」を押してください。"),
+        QStringLiteral(
+            "図をクリップボードにコピーできませんでした。もう一度「コピー」を押してください。"),
         QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("copyFailure"));
     box->setAttribute(Qt::WA_DeleteOnClose);

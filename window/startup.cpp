@@ -19,7 +19,8 @@ namespace {
     {
         if (type == QtFatalMsg) {
             const QString reason = platformReason.isEmpty() ? message : platformReason;
-            std::fprintf(stderr, "pythagoras-drill: 画面に接続できません (%s)\n", qPrintable(reason.simplified()));
+            std::fprintf(stderr, "pythagoras-drill: 画面に接続できません (%s)\n",
+                qPrintable(reason.simplified()));
             std::fflush(stderr);
             std::_Exit(1);
         }
@@ -31,10 +32,7 @@ namespace {
 
 } // namespace
 
-void exitQuietlyWithoutDisplay()
-{
-    previousHandler = qInstallMessageHandler(startupHandler);
-}
+void exitQuietlyWithoutDisplay() { previousHandler = qInstallMessageHandler(startupHandler); }
 
 void startupFinished()
 {

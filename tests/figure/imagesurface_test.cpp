@@ -18,7 +18,10 @@ using figure::ImageSurface;
 
 namespace {
 
-bool isWhite(QRgb pixel) { return qRed(pixel) == 255 && qGreen(pixel) == 255 && qBlue(pixel) == 255; }
+bool isWhite(QRgb pixel)
+{
+    return qRed(pixel) == 255 && qGreen(pixel) == 255 && qBlue(pixel) == 255;
+}
 bool isDark(QRgb pixel) { return qGray(pixel) < 128; }
 
 int inkCount(const QImage& image)
@@ -143,7 +146,8 @@ TEST(ImageSurface, NumberFormLeadsWithABlank)
     text.printText("5");
     const QRect numberInk = inkBounds(number.image());
     const QRect textInk = inkBounds(text.image());
-    const qreal blank = QFontMetricsF(figure::japaneseGothic(figure::figureTextPixels)).horizontalAdvance(QLatin1Char(' '));
+    const qreal blank = QFontMetricsF(figure::japaneseGothic(figure::figureTextPixels))
+                            .horizontalAdvance(QLatin1Char(' '));
     ASSERT_GT(blank, 1.0);
     EXPECT_NEAR(numberInk.left() - textInk.left(), blank, 1.0);
     EXPECT_EQ(numberInk.width(), textInk.width());
@@ -170,8 +174,9 @@ TEST(ImageSurface, EveryFigureStaysInsideTheSquare)
         figure::drawFigure(surface, p);
         const QRect ink = inkBounds(surface.image());
         ASSERT_TRUE(QRect(1, 1, 118, 118).contains(ink))
-            << "kind " << p.problemKind << "/" << p.specialKind << " legs " << p.legA << ", " << p.legB
-            << " ink " << ink.left() << "," << ink.top() << " to " << ink.right() << "," << ink.bottom();
+            << "kind " << p.problemKind << "/" << p.specialKind << " legs " << p.legA << ", "
+            << p.legB << " ink " << ink.left() << "," << ink.top() << " to " << ink.right() << ","
+            << ink.bottom();
     }
 }
 

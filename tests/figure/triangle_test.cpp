@@ -24,7 +24,8 @@ struct Segment {
     double x1, y1, x2, y2;
 };
 
-void expectLines(const std::vector<RecordingSurface::Line>& actual, const std::vector<Segment>& expected)
+void expectLines(
+    const std::vector<RecordingSurface::Line>& actual, const std::vector<Segment>& expected)
 {
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -37,11 +38,12 @@ void expectLines(const std::vector<RecordingSurface::Line>& actual, const std::v
 }
 
 // Sides P1-P2, P2-P3, P3-P1, then the two segments of the mark.
-std::vector<Segment> triangleLines(double x1, double y1, double x2, double y2, double x3, double y3,
-    double markDx, double markDy)
+std::vector<Segment> triangleLines(
+    double x1, double y1, double x2, double y2, double x3, double y3, double markDx, double markDy)
 {
     return { { x1, y1, x2, y2 }, { x2, y2, x3, y3 }, { x3, y3, x1, y1 },
-        { x2, y2 + markDy, x2 + markDx, y2 + markDy }, { x2 + markDx, y2 + markDy, x2 + markDx, y2 } };
+        { x2, y2 + markDy, x2 + markDx, y2 + markDy },
+        { x2 + markDx, y2 + markDy, x2 + markDx, y2 } };
 }
 
 struct TriangleCase {
@@ -58,23 +60,31 @@ TEST_P(TriangleCases, DrawsSidesThenMark)
 {
     const TriangleCase& c = GetParam();
     RecordingSurface surface;
-    figure::drawTriangle(surface, scriptedProblem(c.legA, c.legB, c.problemKind, c.unitLength, c.specialKind));
+    figure::drawTriangle(
+        surface, scriptedProblem(c.legA, c.legB, c.problemKind, c.unitLength, c.specialKind));
     expectLines(surface.lines, c.lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, TriangleCases,
-    testing::Values(
-        TriangleCase { "G1_legs_3_4", 3, 4, 3, 0, 0, triangleLines(15, 23.75, 15, 76.25, 85, 76.25, 4, -4) },
-        TriangleCase { "G2_legs_3_4", 3, 4, 4, 0, 0, triangleLines(76.25, 15, 23.75, 15, 23.75, 85, 4, 4) },
-        TriangleCase { "G3_legs_3_4", 3, 4, 7, 0, 0, triangleLines(85, 76.25, 85, 23.75, 15, 23.75, -4, 4) },
-        TriangleCase { "G4_legs_3_4", 3, 4, 12, 0, 0, triangleLines(23.75, 85, 76.25, 85, 76.25, 15, -4, -4) },
-        TriangleCase { "G1_equal_legs_isosceles", 5, 5, 2, 0, 0, triangleLines(15, 15, 15, 85, 85, 85, 4, -4) },
+    testing::Values(TriangleCase { "G1_legs_3_4", 3, 4, 3, 0, 0,
+                        triangleLines(15, 23.75, 15, 76.25, 85, 76.25, 4, -4) },
+        TriangleCase {
+            "G2_legs_3_4", 3, 4, 4, 0, 0, triangleLines(76.25, 15, 23.75, 15, 23.75, 85, 4, 4) },
+        TriangleCase {
+            "G3_legs_3_4", 3, 4, 7, 0, 0, triangleLines(85, 76.25, 85, 23.75, 15, 23.75, -4, 4) },
+        TriangleCase {
+            "G4_legs_3_4", 3, 4, 12, 0, 0, triangleLines(23.75, 85, 76.25, 85, 76.25, 15, -4, -4) },
+        TriangleCase { "G1_equal_legs_isosceles", 5, 5, 2, 0, 0,
+            triangleLines(15, 15, 15, 85, 85, 85, 4, -4) },
         TriangleCase { "S1_k1", 9, 12, 13, 1, 1,
-            triangleLines(shortSpecialHigh, 15, shortSpecialHigh, 85, shortSpecialLow, 85, -4, -4) },
+            triangleLines(
+                shortSpecialHigh, 15, shortSpecialHigh, 85, shortSpecialLow, 85, -4, -4) },
         TriangleCase { "S1_k7_same_figure", 1, 1, 15, 7, 3,
-            triangleLines(shortSpecialHigh, 15, shortSpecialHigh, 85, shortSpecialLow, 85, -4, -4) },
+            triangleLines(
+                shortSpecialHigh, 15, shortSpecialHigh, 85, shortSpecialLow, 85, -4, -4) },
         TriangleCase { "S2_k4", 3, 4, 14, 4, 5,
-            triangleLines(15, shortSpecialHigh, 85, shortSpecialHigh, 85, shortSpecialLow, -4, -4) },
+            triangleLines(
+                15, shortSpecialHigh, 85, shortSpecialHigh, 85, shortSpecialLow, -4, -4) },
         TriangleCase { "S3_k10", 3, 4, 13, 10, 8,
             triangleLines(85, shortSpecialLow, 15, shortSpecialLow, 15, shortSpecialHigh, 4, 4) }),
     [](const testing::TestParamInfo<TriangleCase>& info) { return std::string(info.param.name); });
@@ -128,7 +138,8 @@ TEST(DrawFigure, EveryProblemIsACentredRightTriangleWithItsMarkInside)
         ASSERT_EQ(surface.calls, expectedCalls);
 
         const auto& l = surface.lines;
-        const float x1 = l[0].x1, y1 = l[0].y1, x2 = l[0].x2, y2 = l[0].y2, x3 = l[1].x2, y3 = l[1].y2;
+        const float x1 = l[0].x1, y1 = l[0].y1, x2 = l[0].x2, y2 = l[0].y2, x3 = l[1].x2,
+                    y3 = l[1].y2;
         // Closed: each side starts where the last one ended.
         EXPECT_EQ(l[1].x1, x2);
         EXPECT_EQ(l[1].y1, y2);
@@ -148,7 +159,8 @@ TEST(DrawFigure, EveryProblemIsACentredRightTriangleWithItsMarkInside)
         const double scale = figure::drawScale(p.legA, p.legB);
         EXPECT_NEAR(std::hypot(x1 - x2, y1 - y2), scale * p.legA, tolerance);
         EXPECT_NEAR(std::hypot(x3 - x2, y3 - y2), scale * p.legB, tolerance);
-        EXPECT_NEAR(std::max(std::hypot(x1 - x2, y1 - y2), std::hypot(x3 - x2, y3 - y2)), 70, tolerance);
+        EXPECT_NEAR(
+            std::max(std::hypot(x1 - x2, y1 - y2), std::hypot(x3 - x2, y3 - y2)), 70, tolerance);
 
         // Centred on (50, 50).
         const auto [minX, maxX] = std::minmax({ x1, x2, x3 });

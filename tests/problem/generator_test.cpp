@@ -239,8 +239,8 @@ TEST(GenerateProblem, ProblemKindBoundariesPickTheFamily)
     EXPECT_FALSE(testing_support::scriptedProblem(3, 4, 12).isSpecial());
     EXPECT_TRUE(testing_support::scriptedProblem(3, 4, 13, 2, 3).isSpecial());
     // The largest number below 1 is kind 15, a special problem.
-    ScriptedRandom random({ draw(3, 25), draw(4, 25), std::nextafter(1.0, 0.0), 0.0,
-        std::nextafter(1.0, 0.0) });
+    ScriptedRandom random(
+        { draw(3, 25), draw(4, 25), std::nextafter(1.0, 0.0), 0.0, std::nextafter(1.0, 0.0) });
     const auto p = generateProblem(random);
     EXPECT_EQ(p.problemKind, 15);
     EXPECT_EQ(p.unitLength, 1);

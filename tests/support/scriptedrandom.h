@@ -38,11 +38,11 @@ private:
 
 // The draws of one problem whose first attempt is admitted: legs, kind, and for kinds 13 to 15
 // the unit length and the special kind.
-inline std::vector<double> problemDraws(int legA, int legB, int problemKind, int unitLength = 1,
-    int specialKind = 1)
+inline std::vector<double> problemDraws(
+    int legA, int legB, int problemKind, int unitLength = 1, int specialKind = 1)
 {
-    std::vector<double> draws { ScriptedRandom::drawing(legA, 25), ScriptedRandom::drawing(legB, 25),
-        ScriptedRandom::drawing(problemKind, 15) };
+    std::vector<double> draws { ScriptedRandom::drawing(legA, 25),
+        ScriptedRandom::drawing(legB, 25), ScriptedRandom::drawing(problemKind, 15) };
     if (problemKind >= problem::firstSpecialKind) {
         draws.push_back(ScriptedRandom::drawing(unitLength, 10));
         draws.push_back(ScriptedRandom::drawing(specialKind, 9));
@@ -50,8 +50,8 @@ inline std::vector<double> problemDraws(int legA, int legB, int problemKind, int
     return draws;
 }
 
-inline problem::Problem scriptedProblem(int legA, int legB, int problemKind, int unitLength = 1,
-    int specialKind = 1)
+inline problem::Problem scriptedProblem(
+    int legA, int legB, int problemKind, int unitLength = 1, int specialKind = 1)
 {
     ScriptedRandom random(problemDraws(legA, legB, problemKind, unitLength, specialKind));
     return problem::generateProblem(random);

@@ -81,7 +81,8 @@ TEST(Artwork, EmbeddedPicturesAreTheDrawnOnes)
         const QImage banner = bakedTitleBanner(ratio);
         EXPECT_EQ(banner.devicePixelRatio(), ratio);
         EXPECT_EQ(banner, titleBanner(ratio).convertToFormat(QImage::Format_RGB32)) << ratio;
-        EXPECT_EQ(bakedCreditStrip(ratio), creditStrip(ratio).convertToFormat(QImage::Format_RGB32)) << ratio;
+        EXPECT_EQ(bakedCreditStrip(ratio), creditStrip(ratio).convertToFormat(QImage::Format_RGB32))
+            << ratio;
     }
     // A ratio between two embedded ones takes the sharper picture, shown at the same size.
     EXPECT_EQ(bakedTitleBanner(1.5).deviceIndependentSize(), QSizeF(271, 60));

@@ -15,8 +15,8 @@
 
 #include <vector>
 
-using testing_support::ScriptedRandom;
 using testing_support::problemDraws;
+using testing_support::ScriptedRandom;
 
 namespace {
 
@@ -29,7 +29,8 @@ struct Reading {
 Reading runXclip(const QStringList& arguments, const QByteArray& input = {})
 {
     QProcess xclip;
-    xclip.start(QStringLiteral("xclip"), QStringList { QStringLiteral("-selection"), QStringLiteral("clipboard") } + arguments);
+    xclip.start(QStringLiteral("xclip"),
+        QStringList { QStringLiteral("-selection"), QStringLiteral("clipboard") } + arguments);
     if (!xclip.waitForStarted(5000))
         return {};
     if (!input.isNull()) {
@@ -47,7 +48,8 @@ Reading runXclip(const QStringList& arguments, const QByteArray& input = {})
         xclip.waitForFinished();
         return {};
     }
-    return { xclip.exitStatus() == QProcess::NormalExit && xclip.exitCode() == 0, xclip.readAllStandardOutput() };
+    return { xclip.exitStatus() == QProcess::NormalExit && xclip.exitCode() == 0,
+        xclip.readAllStandardOutput() };
 }
 
 Reading readClipboard(const QString& target)
@@ -75,7 +77,9 @@ protected:
     {
         if (QGuiApplication::platformName() != QStringLiteral("xcb"))
             GTEST_SKIP() << "needs an X server (scripts/test.sh starts Xvfb)";
-        if (QProcess::execute(QStringLiteral("sh"), { QStringLiteral("-c"), QStringLiteral("command -v xclip >/dev/null") }) != 0)
+        if (QProcess::execute(QStringLiteral("sh"),
+                { QStringLiteral("-c"), QStringLiteral("command -v xclip >/dev/null") })
+            != 0)
             GTEST_SKIP() << "needs xclip";
     }
 
@@ -95,7 +99,8 @@ TEST_F(Clipboard, CopyReplacesWhateverWasThereWithTheFigureAlone)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
 
     ASSERT_TRUE(runXclip({ QStringLiteral("-i") }, QByteArrayLiteral("worksheet text")).ok);
-    ASSERT_EQ(readClipboard(QStringLiteral("UTF8_STRING")).data, QByteArrayLiteral("worksheet text"));
+    ASSERT_EQ(
+        readClipboard(QStringLiteral("UTF8_STRING")).data, QByteArrayLiteral("worksheet text"));
 
     QTest::mouseClick(button(form, "Command2"), Qt::LeftButton);
 
@@ -104,13 +109,15 @@ TEST_F(Clipboard, CopyReplacesWhateverWasThereWithTheFigureAlone)
     const QList<QByteArray> offered = targets.data.split('\n');
     EXPECT_TRUE(offered.contains("image/png")) << targets.data.toStdString();
     for (const char* text : { "UTF8_STRING", "STRING", "TEXT", "text/plain" })
-        EXPECT_FALSE(offered.contains(text)) << text << " still offered: " << targets.data.toStdString();
+        EXPECT_FALSE(offered.contains(text))
+            << text << " still offered: " << targets.data.toStdString();
     EXPECT_TRUE(readClipboard(QStringLiteral("UTF8_STRING")).data.isEmpty());
 
     const QImage picture = clipboardPicture();
     ASSERT_EQ(picture.size(), QSize(120, 120) * form.figureImage().devicePixelRatio());
     EXPECT_EQ(picture, rgb(form.figureImage()));
-    for (const QPoint corner : { QPoint(0, 0), QPoint(picture.width() - 1, 0), QPoint(0, picture.height() - 1) })
+    for (const QPoint corner :
+        { QPoint(0, 0), QPoint(picture.width() - 1, 0), QPoint(0, picture.height() - 1) })
         EXPECT_EQ(picture.pixelColor(corner), QColor(Qt::white));
 }
 

@@ -19,8 +19,8 @@
 
 #include <vector>
 
-using testing_support::ScriptedRandom;
 using testing_support::problemDraws;
+using testing_support::ScriptedRandom;
 using window::Form1;
 
 namespace {
@@ -40,18 +40,14 @@ QImage expectedFigure(const problem::Problem& p, qreal ratio)
     return surface.image();
 }
 
-template <typename T>
-T* control(const Form1& form, const char* name)
+template <typename T> T* control(const Form1& form, const char* name)
 {
     T* widget = form.findChild<T*>(QLatin1String(name));
     EXPECT_NE(widget, nullptr) << name;
     return widget;
 }
 
-QString text(const Form1& form, const char* name)
-{
-    return control<QLabel>(form, name)->text();
-}
+QString text(const Form1& form, const char* name) { return control<QLabel>(form, name)->text(); }
 
 struct ControlCase {
     const char* name;
@@ -77,8 +73,9 @@ TEST_P(ControlCases, SitsWhereTheLayoutPutsIt)
     EXPECT_EQ(widget->geometry(), c.geometry);
     EXPECT_TRUE(form.rect().contains(widget->geometry()));
     if (c.text) {
-        const QString shown = qobject_cast<QLabel*>(widget) ? qobject_cast<QLabel*>(widget)->text()
-                                                            : qobject_cast<QPushButton*>(widget)->text();
+        const QString shown = qobject_cast<QLabel*>(widget)
+            ? qobject_cast<QLabel*>(widget)->text()
+            : qobject_cast<QPushButton*>(widget)->text();
         EXPECT_EQ(shown.toStdString(), c.text);
     }
     if (c.fontPixels)
@@ -92,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Form1, ControlCases,
         ControlCase { "Command1", { 136, 88, 145, 37 }, "出題", 12 },
         ControlCase { "Label3", { 136, 129, 145, 14 }, "②コピーボタンを押し", 13 },
         ControlCase { "Command2", { 136, 144, 145, 37 }, "コピー", 12 },
-        ControlCase { "Label4", { 136, 187, 145, 30 }, "③ワープロソフトで【編集】→【貼り付け】", 13 },
+        ControlCase {
+            "Label4", { 136, 187, 145, 30 }, "③ワープロソフトで【編集】→【貼り付け】", 13 },
         ControlCase { "Label1", { 8, 193, 121, 25 }, "χ=5", 27 },
         ControlCase { "Image1", { 7, 224, 277, 26 }, nullptr, 0 }),
     [](const testing::TestParamInfo<ControlCase>& info) { return std::string(info.param.name); });
@@ -125,7 +123,8 @@ TEST(Form1, Colours)
     for (const char* name : { "Label2", "Label3", "Label4" })
         EXPECT_EQ(background(control<QLabel>(form, name)), QColor(255, 255, 0)) << name;
     // The answer keeps the platform's background rather than the window's green.
-    EXPECT_EQ(background(control<QLabel>(form, "Label1")), QApplication::palette().color(QPalette::Window));
+    EXPECT_EQ(background(control<QLabel>(form, "Label1")),
+        QApplication::palette().color(QPalette::Window));
     EXPECT_EQ(control<QLabel>(form, "Label1")->alignment(), Qt::AlignCenter);
 }
 
@@ -136,8 +135,9 @@ TEST(Form1, TabGoesFromCommand1ToCommand2ToPicture1AndBack)
     form.show();
     QApplication::setActiveWindow(&form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    const QWidget* order[] = { control<QWidget>(form, "Command1"), control<QWidget>(form, "Command2"),
-        control<QWidget>(form, "Picture1"), control<QWidget>(form, "Command1") };
+    const QWidget* order[]
+        = { control<QWidget>(form, "Command1"), control<QWidget>(form, "Command2"),
+              control<QWidget>(form, "Picture1"), control<QWidget>(form, "Command1") };
     EXPECT_EQ(QApplication::focusWidget(), order[0]);
     for (int i = 1; i < 4; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -149,20 +149,23 @@ TEST(Form1, TabGoesFromCommand1ToCommand2ToPicture1AndBack)
 
 TEST(Form1, FirstProblemIsOnDisplayBeforeTheWindowIsShown)
 {
-    const std::vector<double> draws = concat({ { ScriptedRandom::drawing(3, 25), ScriptedRandom::drawing(8, 25) },
-        problemDraws(12, 5, 2) }); // a rejected attempt, then legs 12 and 5, legB unknown
+    const std::vector<double> draws
+        = concat({ { ScriptedRandom::drawing(3, 25), ScriptedRandom::drawing(8, 25) },
+            problemDraws(12, 5, 2) }); // a rejected attempt, then legs 12 and 5, legB unknown
     ScriptedRandom random(draws);
     Form1 form(random);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(random.left(), 0u);
     EXPECT_EQ(text(form, "Label1").toStdString(), "χ=5");
     const QImage shown = control<window::FigureView>(form, "Picture1")->image();
-    EXPECT_EQ(shown, expectedFigure(testing_support::scriptedProblem(12, 5, 2), shown.devicePixelRatio()));
+    EXPECT_EQ(shown,
+        expectedFigure(testing_support::scriptedProblem(12, 5, 2), shown.devicePixelRatio()));
 }
 
 TEST(Form1, EachPressOfNewProblemReplacesAnswerAndFigureTogether)
 {
-    ScriptedRandom random(concat({ problemDraws(12, 5, 2), problemDraws(3, 4, 15, 4, 7), problemDraws(1, 1, 6) }));
+    ScriptedRandom random(
+        concat({ problemDraws(12, 5, 2), problemDraws(3, 4, 15, 4, 7), problemDraws(1, 1, 6) }));
     Form1 form(random);
     auto* command1 = control<QPushButton>(form, "Command1");
     auto* picture = control<window::FigureView>(form, "Picture1");
@@ -171,7 +174,8 @@ TEST(Form1, EachPressOfNewProblemReplacesAnswerAndFigureTogether)
 
     QTest::mouseClick(command1, Qt::LeftButton);
     EXPECT_EQ(text(form, "Label1").toStdString(), "χ=4√3");
-    EXPECT_EQ(picture->image(), expectedFigure(testing_support::scriptedProblem(3, 4, 15, 4, 7), ratio));
+    EXPECT_EQ(
+        picture->image(), expectedFigure(testing_support::scriptedProblem(3, 4, 15, 4, 7), ratio));
     EXPECT_NE(picture->image(), first);
     EXPECT_EQ(form.figureImage(), picture->image());
 
@@ -220,11 +224,13 @@ TEST(Form1, InstructionsFitTheirLabels)
     for (const char* name : { "Label2", "Label3" }) {
         const QLabel* label = control<QLabel>(form, name);
         const QFontMetrics metrics(label->font());
-        EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width()) << name << " stays on one line";
+        EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width())
+            << name << " stays on one line";
     }
     const QLabel* label4 = control<QLabel>(form, "Label4");
     const QFontMetrics metrics(label4->font());
-    const QRect wrapped = metrics.boundingRect(QRect(0, 0, label4->width(), 1000), Qt::TextWordWrap, label4->text());
+    const QRect wrapped = metrics.boundingRect(
+        QRect(0, 0, label4->width(), 1000), Qt::TextWordWrap, label4->text());
     EXPECT_GT(wrapped.height(), metrics.height()); // more than one line
     EXPECT_LE(wrapped.height(), label4->height()); // and no more than two fit
 }

@@ -45,7 +45,8 @@ QImage externalPicture()
 {
     QProcess xclip;
     xclip.start(QStringLiteral("xclip"),
-        { QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), QStringLiteral("image/png"), QStringLiteral("-o") });
+        { QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+            QStringLiteral("image/png"), QStringLiteral("-o") });
     QElapsedTimer timer;
     timer.start();
     while (xclip.state() != QProcess::NotRunning && timer.elapsed() < 10000) {
@@ -88,8 +89,8 @@ TEST(Soak, TenThousandProblemsAndCopiesKeepTheClipboardRightAndMemoryFlat)
     }
     const long endKiB = residentKiB();
     ASSERT_GT(startKiB, 0);
-    std::printf("resident memory after %d presses: %ld KiB, after %d: %ld KiB (growth %ld KiB)\n", warmUp,
-        startKiB, presses, endKiB, endKiB - startKiB);
+    std::printf("resident memory after %d presses: %ld KiB, after %d: %ld KiB (growth %ld KiB)\n",
+        warmUp, startKiB, presses, endKiB, endKiB - startKiB);
     EXPECT_EQ(externalChecks, presses / externalCheckEvery);
 #if defined(__SANITIZE_ADDRESS__)
     // AddressSanitizer holds freed blocks in quarantine, so resident memory says nothing here;
