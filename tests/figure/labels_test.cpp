@@ -110,7 +110,7 @@ TEST(DrawSideLabels, EveryProblemShowsTwoValuesAndTheMarkerInsideTheArea)
         const std::size_t unknownIndex = unknown == problem::Side::LegA ? 0
             : unknown == problem::Side::LegB                            ? 1
                                                                         : 2;
-        const auto number = [](double v) { return " " + std::to_string(std::llround(v)) + " "; };
+        const auto number = testing_support::numberForm;
         std::vector<std::string> values;
         if (p.isSpecial()) {
             values = { problem::rootText(p.unitLength, 3), number(p.legB), number(p.hypotenuse) };

@@ -8,6 +8,15 @@
 
 namespace testing_support {
 
+// A whole number as the surface draws it: a blank for the sign, the digits, one blank after.
+inline std::string numberForm(double wholeNumber)
+{
+    std::string text(1, ' ');
+    text += std::to_string(std::llround(wholeNumber));
+    text += ' ';
+    return text;
+}
+
 // Captures what a figure draws: clears, lines, and items with the text position at the time.
 class RecordingSurface : public figure::Surface {
 public:
@@ -43,7 +52,7 @@ public:
     void printNumber(double wholeNumber) override
     {
         calls.push_back(Call::Item);
-        items.push_back({ m_x, m_y, " " + std::to_string(std::llround(wholeNumber)) + " ", true });
+        items.push_back({ m_x, m_y, numberForm(wholeNumber), true });
     }
 
     std::vector<Call> calls;
