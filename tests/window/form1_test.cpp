@@ -78,8 +78,9 @@ TEST_P(ControlCases, SitsWhereTheLayoutPutsIt)
             : qobject_cast<QPushButton*>(widget)->text();
         EXPECT_EQ(shown.toStdString(), c.text);
     }
-    if (c.fontPixels)
+    if (c.fontPixels) {
         EXPECT_EQ(widget->font().pixelSize(), c.fontPixels);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Form1, ControlCases,
