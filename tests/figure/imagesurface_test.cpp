@@ -85,14 +85,23 @@ TEST(ImageSurface, ClearLeavesNothingOfTheLastFigure)
     EXPECT_EQ(surface.currentY(), 0);
 }
 
-TEST(ImageSurface, HorizontalLineLandsOnOnePixelRow)
+struct LineCase {
+    const char* name;
+    float x1, y1, x2, y2; // figure units
+    QRect pixels; // exactly the pixels the line lights
+};
+
+class LineCases : public testing::TestWithParam<LineCase> { };
+
+TEST_P(LineCases, LightsOnePixelWideRunAndNothingElse)
 {
+    const LineCase& c = GetParam();
     ImageSurface surface;
-    surface.line(15, 76.25, 85, 76.25); // y 91.5 pixels, x 18 to 102
+    surface.line(c.x1, c.y1, c.x2, c.y2);
     const QImage& image = surface.image();
     for (int x = 0; x < 120; ++x) {
         for (int y = 0; y < 120; ++y) {
-            const bool onLine = y == 91 && x >= 18 && x <= 102;
+            const bool onLine = c.pixels.contains(x, y);
             ASSERT_EQ(isDark(image.pixel(x, y)), onLine) << x << ", " << y;
             if (!onLine) {
                 ASSERT_TRUE(isWhite(image.pixel(x, y))) << x << ", " << y; // aliased: no grey
@@ -101,18 +110,17 @@ TEST(ImageSurface, HorizontalLineLandsOnOnePixelRow)
     }
 }
 
-TEST(ImageSurface, VerticalLineLandsOnOnePixelColumn)
-{
-    ImageSurface surface;
-    surface.line(70.2073f, 15, 70.2073f, 85); // x 84.25 pixels, y 18 to 102
-    const QImage& image = surface.image();
-    for (int x = 0; x < 120; ++x) {
-        for (int y = 0; y < 120; ++y) {
-            const bool onLine = x == 84 && y >= 18 && y <= 102;
-            ASSERT_EQ(isDark(image.pixel(x, y)), onLine) << x << ", " << y;
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(ImageSurface, LineCases,
+    testing::Values(
+        // y 76.25 units is 91.5 pixels; x 15 to 85 units is 18 to 102 pixels.
+        LineCase { "horizontal_bottom_side", 15, 76.25f, 85, 76.25f,
+            QRect(QPoint(18, 91), QPoint(102, 91)) },
+        // x 70.2073 units is 84.25 pixels: the pixel that holds it is column 84.
+        LineCase { "vertical_special_leg", 70.2073f, 15, 70.2073f, 85,
+            QRect(QPoint(84, 18), QPoint(84, 102)) },
+        LineCase { "mark_segment_right_to_left", 19, 72.25f, 15, 72.25f,
+            QRect(QPoint(18, 86), QPoint(22, 86)) }),
+    [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 TEST(ImageSurface, ItemInkStartsAtItsTopLeftCorner)
 {
