@@ -9,24 +9,20 @@ namespace {
 
     void installFallbacks()
     {
-        static const bool installed = [] {
-            QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
-                {
-                    QStringLiteral("MS PGothic"),
-                    QStringLiteral("IPAPGothic"),
-                    QStringLiteral("VL PGothic"),
-                    QStringLiteral("Noto Sans CJK JP"),
-                    QStringLiteral("Source Han Sans JP"),
-                    QStringLiteral("Takao PGothic"),
-                    QStringLiteral("Meiryo"),
-                    QStringLiteral("Yu Gothic"),
-                    QStringLiteral("Hiragino Kaku Gothic ProN"),
-                    QStringLiteral("Hiragino Sans"),
-                    QStringLiteral("IPAGothic"),
-                });
-            return true;
-        }();
-        (void)installed;
+        QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
+            {
+                QStringLiteral("MS PGothic"),
+                QStringLiteral("IPAPGothic"),
+                QStringLiteral("VL PGothic"),
+                QStringLiteral("Noto Sans CJK JP"),
+                QStringLiteral("Source Han Sans JP"),
+                QStringLiteral("Takao PGothic"),
+                QStringLiteral("Meiryo"),
+                QStringLiteral("Yu Gothic"),
+                QStringLiteral("Hiragino Kaku Gothic ProN"),
+                QStringLiteral("Hiragino Sans"),
+                QStringLiteral("IPAGothic"),
+            });
     }
 
     // The face that "ＭＳ Ｐゴシック" resolves to here. Matching a family that is not installed

@@ -1,13 +1,15 @@
+#include "window/bakedartwork.h"
+
 #include "window/artwork.h"
 
 #include <QFile>
 #include <QString>
 
-#include <cstring>
-
 namespace window {
 
 namespace {
+
+    constexpr int bakedRatios[] = { DRILL_BAKED_RATIOS };
 
     QImage baked(const QString& name, QSize size, qreal devicePixelRatio, QImage (*draw)(qreal))
     {
@@ -18,12 +20,13 @@ namespace {
             if (!file.open(QIODevice::ReadOnly))
                 break;
             const QByteArray pixels = file.readAll();
-            QImage image(size * ratio, QImage::Format_RGB32);
-            const qsizetype rowBytes = qsizetype(image.width()) * 4;
-            if (pixels.size() != rowBytes * image.height())
+            const QSize pixelSize = size * ratio;
+            if (pixels.size() != qsizetype(pixelSize.width()) * pixelSize.height() * 4)
                 break;
-            for (int y = 0; y < image.height(); ++y)
-                std::memcpy(image.scanLine(y), pixels.constData() + y * rowBytes, rowBytes);
+            // 32-bit rows need no padding, so the file is the image's memory as it stands.
+            QImage image = QImage(reinterpret_cast<const uchar*>(pixels.constData()),
+                pixelSize.width(), pixelSize.height(), QImage::Format_RGB32)
+                               .copy();
             image.setDevicePixelRatio(ratio);
             return image;
         }

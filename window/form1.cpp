@@ -4,6 +4,7 @@
 #include "figure/fonts.h"
 #include "figure/imagesurface.h"
 #include "window/artwork.h"
+#include "window/bakedartwork.h"
 #include "window/figureview.h"
 
 #include <QClipboard>

@@ -1,4 +1,5 @@
 #include "window/artwork.h"
+#include "window/bakedartwork.h"
 
 #include <QColor>
 

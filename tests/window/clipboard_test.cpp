@@ -2,9 +2,8 @@
 #include "window/form1.h"
 
 #include "support/scriptedrandom.h"
+#include "support/xclip.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -15,60 +14,21 @@
 
 #include <vector>
 
+using testing_support::pngPicture;
 using testing_support::problemDraws;
+using testing_support::readClipboard;
+using testing_support::Reading;
+using testing_support::rgb;
+using testing_support::runXclip;
 using testing_support::ScriptedRandom;
 
 namespace {
-
-struct Reading {
-    bool ok = false;
-    QByteArray data;
-};
-
-// xclip asks this process for the data, so the event loop has to keep running meanwhile.
-Reading runXclip(const QStringList& arguments, const QByteArray& input = {})
-{
-    QProcess xclip;
-    xclip.start(QStringLiteral("xclip"),
-        QStringList { QStringLiteral("-selection"), QStringLiteral("clipboard") } + arguments);
-    if (!xclip.waitForStarted(5000))
-        return {};
-    if (!input.isNull()) {
-        xclip.write(input);
-        xclip.closeWriteChannel();
-    }
-    QElapsedTimer timer;
-    timer.start();
-    while (xclip.state() != QProcess::NotRunning && timer.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        xclip.waitForFinished(5);
-    }
-    if (xclip.state() != QProcess::NotRunning) {
-        xclip.kill();
-        xclip.waitForFinished();
-        return {};
-    }
-    return { xclip.exitStatus() == QProcess::NormalExit && xclip.exitCode() == 0,
-        xclip.readAllStandardOutput() };
-}
-
-Reading readClipboard(const QString& target)
-{
-    return runXclip({ QStringLiteral("-t"), target, QStringLiteral("-o") });
-}
 
 QImage clipboardPicture()
 {
     const Reading png = readClipboard(QStringLiteral("image/png"));
     EXPECT_TRUE(png.ok);
-    return QImage::fromData(png.data, "PNG").convertToFormat(QImage::Format_RGB32);
-}
-
-QImage rgb(const QImage& image)
-{
-    QImage copy = image.convertToFormat(QImage::Format_RGB32);
-    copy.setDevicePixelRatio(1.0);
-    return copy;
+    return pngPicture(png);
 }
 
 class Clipboard : public testing::Test {

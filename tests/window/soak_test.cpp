@@ -1,14 +1,14 @@
 // Long use in one process: thousands of presses of both buttons on the real X clipboard.
 #include "window/form1.h"
 
+#include "support/xclip.h"
+
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -33,27 +33,10 @@ long residentKiB()
     return -1;
 }
 
-QImage rgb(const QImage& image)
-{
-    QImage copy = image.convertToFormat(QImage::Format_RGB32);
-    copy.setDevicePixelRatio(1.0);
-    return copy;
-}
-
-// The picture as another program gets it, through xclip; the event loop serves the request.
+// The picture as another program gets it.
 QImage externalPicture()
 {
-    QProcess xclip;
-    xclip.start(QStringLiteral("xclip"),
-        { QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
-            QStringLiteral("image/png"), QStringLiteral("-o") });
-    QElapsedTimer timer;
-    timer.start();
-    while (xclip.state() != QProcess::NotRunning && timer.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        xclip.waitForFinished(5);
-    }
-    return rgb(QImage::fromData(xclip.readAllStandardOutput(), "PNG"));
+    return testing_support::pngPicture(testing_support::readClipboard(QStringLiteral("image/png")));
 }
 
 } // namespace
@@ -77,9 +60,9 @@ TEST(Soak, TenThousandProblemsAndCopiesKeepTheClipboardRightAndMemoryFlat)
         QTest::mouseClick(command2, Qt::LeftButton);
         QCoreApplication::processEvents();
 
-        const QImage figure = rgb(form.figureImage());
+        const QImage figure = testing_support::rgb(form.figureImage());
         ASSERT_TRUE(clipboard->ownsClipboard()) << "press " << i;
-        ASSERT_EQ(rgb(clipboard->image()), figure) << "press " << i;
+        ASSERT_EQ(testing_support::rgb(clipboard->image()), figure) << "press " << i;
         if (i % externalCheckEvery == 0) {
             ASSERT_EQ(externalPicture(), figure) << "press " << i;
             ++externalChecks;

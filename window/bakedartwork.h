@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QImage>
+
+namespace window {
+
+// The banner and strip as the window shows them: drawn at build time (make-artwork) for the
+// device pixel ratios listed in window/CMakeLists.txt and embedded, since drawing their
+// lettering took a quarter of start-up. A ratio above the largest embedded one draws at run
+// time.
+QImage bakedTitleBanner(qreal devicePixelRatio);
+QImage bakedCreditStrip(qreal devicePixelRatio);
+
+} // namespace window
