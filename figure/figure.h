@@ -8,6 +8,12 @@ struct Problem;
 
 namespace figure {
 
+// A rectangle in figure units, x to the right, y downwards.
+struct Box {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool isEmpty() const { return !(right > left && bottom > top); }
+};
+
 // The drawing control: 100 x 100 figure units, origin top-left, y downwards.
 class Surface {
 public:
@@ -20,6 +26,20 @@ public:
     virtual float currentY() const = 0;
     virtual void printText(std::string_view utf8) = 0; // drawn unchanged
     virtual void printNumber(double wholeNumber) = 0; // number form: " 5 "
+
+    // Where the ink of an item would fall if it were printed with its top-left corner at (0, 0).
+    // A surface that cannot measure its text answers with an empty box, and the figure then
+    // keeps every label where its layout puts it.
+    virtual Box textInk(std::string_view utf8) const
+    {
+        static_cast<void>(utf8);
+        return {};
+    }
+    virtual Box numberInk(double wholeNumber) const
+    {
+        static_cast<void>(wholeNumber);
+        return {};
+    }
 };
 
 constexpr float surfaceUnits = 100.0f; // the drawing area is surfaceUnits square
@@ -39,6 +59,9 @@ double drawScale(double legA, double legB);
 Vertices drawTriangle(Surface& surface, const problem::Problem& p);
 
 // Writes the two known lengths and "χ" beside their sides, in the order legA, legB, hypotenuse.
+// A label whose ink, where its layout puts it, would meet a line of the figure, stand past the
+// edge of the area or touch another label moves by the least distance that clears it (on a
+// surface that can measure its text).
 void drawSideLabels(Surface& surface, const problem::Problem& p, const Vertices& v);
 
 void drawFigure(Surface& surface, const problem::Problem& p); // cls, triangle, labels

@@ -1,7 +1,9 @@
 #include "figure/imagesurface.h"
 
 #include "figure/fonts.h"
+#include "figure/radicaltext.h"
 
+#include <QFontMetricsF>
 #include <QPen>
 
 #include <cmath>
@@ -12,7 +14,6 @@ namespace {
 
     constexpr double metresPerInch = 0.0254;
     constexpr double baseDpi = 96.0;
-    constexpr qreal edgeClearance = 1.0; // pixels kept free between a label and the right edge
 
     // Aliased one-pixel lines run through pixel centres: a point of the figure lights the pixel
     // that contains it, as on the window, so horizontal and vertical sides stay one pixel wide.
@@ -24,14 +25,13 @@ ImageSurface::ImageSurface(qreal devicePixelRatio)
     : m_image(qRound(logicalPixels * devicePixelRatio), qRound(logicalPixels * devicePixelRatio),
         QImage::Format_RGB32)
     , m_font(japaneseGothic(figureTextPixels))
-    , m_metrics(m_font, &m_image)
 {
     m_image.setDevicePixelRatio(devicePixelRatio);
     // Pasted into a word processor, the figure keeps its size of 120 pixels at 96 dpi.
     const int dotsPerMetre = qRound(baseDpi * devicePixelRatio / metresPerInch);
     m_image.setDotsPerMeterX(dotsPerMetre);
     m_image.setDotsPerMeterY(dotsPerMetre);
-    m_ascent = m_metrics.ascent();
+    m_ascent = QFontMetricsF(m_font, &m_image).ascent();
     cls();
 }
 
@@ -75,31 +75,44 @@ void ImageSurface::line(float x1, float y1, float x2, float y2)
         QPointF(pixelCentre(x1), pixelCentre(y1)), QPointF(pixelCentre(x2), pixelCentre(y2)));
 }
 
-void ImageSurface::printText(std::string_view utf8)
-{
-    print(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
-}
+namespace {
 
-void ImageSurface::printNumber(double wholeNumber)
-{
+    QString fromUtf8(std::string_view utf8)
+    {
+        return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    }
+
     // The number form: a blank where a minus sign would stand, the digits, one blank after.
-    print(QLatin1Char(' ') + QString::number(std::llround(wholeNumber)) + QLatin1Char(' '));
-}
+    QString numberForm(double wholeNumber)
+    {
+        return QLatin1Char(' ') + QString::number(std::llround(wholeNumber)) + QLatin1Char(' ');
+    }
+
+} // namespace
+
+void ImageSurface::printText(std::string_view utf8) { print(fromUtf8(utf8)); }
+
+void ImageSurface::printNumber(double wholeNumber) { print(numberForm(wholeNumber)); }
+
+Box ImageSurface::textInk(std::string_view utf8) const { return ink(fromUtf8(utf8)); }
+
+Box ImageSurface::numberInk(double wholeNumber) const { return ink(numberForm(wholeNumber)); }
 
 void ImageSurface::print(const QString& text)
 {
     // The item's top-left corner stands at the text position: the baseline lies one ascent
     // below it.
-    QPointF topLeft(m_currentX * pixelsPerUnit, m_currentY * pixelsPerUnit);
-    // A two-digit value beside a side at the right edge (x = 86 units) would lose its last
-    // digit; such an item moves left just far enough to stay whole on the figure.
-    const qreal limit = logicalPixels - edgeClearance;
-    if (topLeft.x() + text.size() * m_metrics.maxWidth() > limit) {
-        const qreal inkRight = topLeft.x() + m_metrics.tightBoundingRect(text).right();
-        if (inkRight > limit)
-            topLeft.rx() -= inkRight - limit;
-    }
-    painter().drawText(topLeft + QPointF(0, m_ascent), text);
+    const QPointF topLeft(m_currentX * pixelsPerUnit, m_currentY * pixelsPerUnit);
+    RadicalText(text, m_font).draw(painter(), topLeft + QPointF(0, m_ascent));
+}
+
+Box ImageSurface::ink(const QString& text) const
+{
+    const QRectF ink = RadicalText(text, m_font).inkBounds().translated(0, m_ascent);
+    if (ink.isEmpty())
+        return {};
+    const auto units = [](qreal pixels) { return static_cast<float>(pixels / pixelsPerUnit); };
+    return { units(ink.left()), units(ink.top()), units(ink.right()), units(ink.bottom()) };
 }
 
 } // namespace figure

@@ -3,7 +3,6 @@
 #include "figure/figure.h"
 
 #include <QFont>
-#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
@@ -32,14 +31,16 @@ public:
     float currentY() const override { return m_currentY; }
     void printText(std::string_view utf8) override;
     void printNumber(double wholeNumber) override;
+    Box textInk(std::string_view utf8) const override;
+    Box numberInk(double wholeNumber) const override;
 
 private:
     QPainter& painter();
     void print(const QString& text);
+    Box ink(const QString& text) const;
 
     QImage m_image;
     QFont m_font;
-    QFontMetricsF m_metrics;
     qreal m_ascent = 0;
     mutable QPainter m_painter; // kept open between items, ended when the image is read
     float m_currentX = 0;

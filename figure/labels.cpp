@@ -1,8 +1,14 @@
 #include "figure/figure.h"
 
+#include "figure/geometry.h"
+
 #include "problem/problem.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <numbers>
+#include <optional>
 #include <string>
 
 namespace figure {
@@ -57,7 +63,7 @@ namespace {
 
     // clang-format off
     // Indexed by G1..G4.
-    constexpr std::array<GenericLabels, 4> genericLabels { {
+    constexpr std::array<GenericLabels, 4> genericPlaces { {
         // G1: right angle bottom-left; legA left side, legB bottom side.
         { { { x1(-10), at(48) }, { x1(-10), at(48) }, { x1(-15), at(48) } },
             { { at(46), y2(1) }, { at(46), y2(1) }, { at(42), y2(1) } },
@@ -79,7 +85,7 @@ namespace {
 
     // clang-format off
     // Indexed by S1..S3; legA is the long leg k√3, legB the short leg k.
-    constexpr std::array<SpecialLabels, 3> specialLabels { {
+    constexpr std::array<SpecialLabels, 3> specialPlaces { {
         // S1: long leg right side, short leg bottom side.
         { { { x1(1), at(48) }, { x1(2), at(48) }, { x1(2), at(48) } },
             { { at(46), y2(1) }, { at(46), y2(1) }, { at(42), y2(1) } },
@@ -112,13 +118,7 @@ namespace {
         return c.offset;
     }
 
-    void moveTo(Surface& surface, Position position, const Vertices& v)
-    {
-        surface.setCurrentX(resolve(position.x, v));
-        surface.setCurrentY(resolve(position.y, v));
-    }
-
-    // What a known side shows: a number in the surface's number form, or a text as it is.
+    // What a label shows: "χ", a number in the surface's number form, or a text as it is.
     struct Item {
         double number = 0;
         std::string text;
@@ -134,51 +134,189 @@ namespace {
             else
                 surface.printNumber(number);
         }
+        Box ink(const Surface& surface) const
+        {
+            return isText ? surface.textInk(text) : surface.numberInk(number);
+        }
     };
 
-    void drawLabel(Surface& surface, const Vertices& v, const Place& place, bool unknown,
-        double value, const Item& item)
+    // The sides in the order the labels are written; each lies between two vertices and
+    // faces away from the third.
+    enum SideIndex { LegASide, LegBSide, HypotenuseSide };
+
+    struct Label {
+        Point at;
+        Item item;
+    };
+    using Labels = std::array<Label, 3>;
+
+    Label placed(const Vertices& v, Position position, Item item)
     {
-        if (unknown) {
-            moveTo(surface, place.marker, v);
-            surface.printText(unknownMarker);
-            return;
-        }
-        moveTo(surface, value >= twoDigits ? place.twoDigitValue : place.value, v);
-        item.print(surface);
+        return { { resolve(position.x, v), resolve(position.y, v) }, std::move(item) };
     }
 
-    void drawGenericLabels(Surface& surface, const problem::Problem& p, const Vertices& v,
-        const GenericLabels& labels, Side unknown)
+    Label sideLabel(
+        const Vertices& v, const Place& place, bool unknown, double value, const Item& item)
     {
-        drawLabel(surface, v, labels.legA, unknown == Side::LegA, p.legA, Item::ofNumber(p.legA));
-        drawLabel(surface, v, labels.legB, unknown == Side::LegB, p.legB, Item::ofNumber(p.legB));
+        if (unknown)
+            return placed(v, place.marker, Item::ofText(std::string(unknownMarker)));
+        return placed(v, value >= twoDigits ? place.twoDigitValue : place.value, item);
+    }
+
+    Labels genericLabels(
+        const problem::Problem& p, const Vertices& v, const GenericLabels& labels, Side unknown)
+    {
+        Labels out { sideLabel(
+                         v, labels.legA, unknown == Side::LegA, p.legA, Item::ofNumber(p.legA)),
+            sideLabel(v, labels.legB, unknown == Side::LegB, p.legB, Item::ofNumber(p.legB)), {} };
 
         const RootPlace& hyp = labels.hypotenuse;
         if (unknown == Side::Hypotenuse) {
-            moveTo(surface, hyp.marker, v);
-            surface.printText(unknownMarker);
-            return;
+            out[HypotenuseSide] = placed(v, hyp.marker, Item::ofText(std::string(unknownMarker)));
+            return out;
         }
         const int c = p.rootCoefficient;
         const int r = p.rootRadicand;
         const float x = r == 1 ? hyp.wholeX : (c == 1 ? hyp.rootX : hyp.coefficientRootX);
-        surface.setCurrentX(x);
-        surface.setCurrentY(hyp.y);
-        if (r == 1)
-            surface.printNumber(c);
-        else
-            surface.printText(problem::rootText(c, r));
+        out[HypotenuseSide]
+            = { { x, hyp.y }, r == 1 ? Item::ofNumber(c) : Item::ofText(problem::rootText(c, r)) };
+        return out;
     }
 
-    void drawSpecialLabels(Surface& surface, const problem::Problem& p, const Vertices& v,
-        const SpecialLabels& labels, Side unknown)
+    Labels specialLabels(
+        const problem::Problem& p, const Vertices& v, const SpecialLabels& labels, Side unknown)
     {
-        drawLabel(surface, v, labels.legA, unknown == Side::LegA, p.legA,
-            Item::ofText(problem::rootText(p.unitLength, longLegRadicand)));
-        drawLabel(surface, v, labels.legB, unknown == Side::LegB, p.legB, Item::ofNumber(p.legB));
-        drawLabel(surface, v, labels.hypotenuse, unknown == Side::Hypotenuse, p.hypotenuse,
-            Item::ofNumber(p.hypotenuse));
+        return { sideLabel(v, labels.legA, unknown == Side::LegA, p.legA,
+                     Item::ofText(problem::rootText(p.unitLength, longLegRadicand))),
+            sideLabel(v, labels.legB, unknown == Side::LegB, p.legB, Item::ofNumber(p.legB)),
+            sideLabel(v, labels.hypotenuse, unknown == Side::Hypotenuse, p.hypotenuse,
+                Item::ofNumber(p.hypotenuse)) };
+    }
+
+    // Keeping labels clear. Distances are in figure units; on the window's figure a unit is
+    // 1.2 pixels, and a line or a glyph's edge may land up to a pixel from where it is meant
+    // to be once both are rounded to whole pixels. A label "meets" a line when its ink comes
+    // within 0.75 units of it (nearer, the two can share a pixel), the edge when it comes within
+    // a unit of it, and another label when their ink touches. Moved, it keeps 1.8 units from
+    // every line (a clear pixel whatever the rounding), 1.5 from the edge and 1 from the other
+    // labels.
+    struct Clearances {
+        float line, edge, label;
+    };
+    constexpr Clearances meets { 0.75f, 1.0f, 0.01f };
+    constexpr Clearances cleared { 1.8f, 1.5f, 1.0f };
+    constexpr float searchStep = 0.1f;
+    constexpr float searchReach = 30.0f;
+    constexpr int searchDirections = 72;
+
+    struct Clearing {
+        const std::array<Segment, 5>& lines;
+        const Vertices& v;
+        std::array<Box, 3> ink; // each label's ink at its current place
+
+        Segment side(int index) const { return lines[static_cast<std::size_t>(index)]; }
+        // The vertex that each side faces away from.
+        Point opposite(int index) const
+        {
+            return index == LegASide ? Point { v.x3, v.y3 }
+                : index == LegBSide  ? Point { v.x1, v.y1 }
+                                     : Point { v.x2, v.y2 };
+        }
+
+        bool clear(int index, const Box& box, const Clearances& by) const
+        {
+            if (box.left < by.edge || box.top < by.edge || box.right > surfaceUnits - by.edge
+                || box.bottom > surfaceUnits - by.edge)
+                return false;
+            for (const Segment& line : lines) {
+                if (distance(box, line) < by.line)
+                    return false;
+            }
+            for (int other = 0; other < 3; ++other) {
+                if (other != index
+                    && gapBetween(box, ink[static_cast<std::size_t>(other)]) < by.label)
+                    return false;
+            }
+            return true;
+        }
+
+        // A moved label stays on the far side of its own side from the triangle, so that it
+        // still reads as that side's label.
+        bool besideItsSide(int index, const Box& box) const
+        {
+            const Segment s = side(index);
+            const Point centre { (box.left + box.right) / 2, (box.top + box.bottom) / 2 };
+            return sideOf(s, centre) * sideOf(s, opposite(index)) < 0;
+        }
+
+        static float sideOf(const Segment& s, Point p)
+        {
+            return (s.to.x - s.from.x) * (p.y - s.from.y) - (s.to.y - s.from.y) * (p.x - s.from.x);
+        }
+
+        // The least move, in any direction, that clears the label; among equal moves, the one
+        // most directly away from its side.
+        std::optional<Point> leastMove(int index) const
+        {
+            const Box& box = ink[static_cast<std::size_t>(index)];
+            const Segment s = side(index);
+            const Point o = opposite(index);
+            // The unit normal of the side pointing away from the opposite vertex.
+            float nx = s.from.y - s.to.y, ny = s.to.x - s.from.x;
+            const float length = std::hypot(nx, ny);
+            nx /= length;
+            ny /= length;
+            if ((o.x - s.from.x) * nx + (o.y - s.from.y) * ny > 0) {
+                nx = -nx;
+                ny = -ny;
+            }
+            std::optional<Point> best;
+            float bestDistance = searchReach + 1, bestAway = -2;
+            for (int k = 0; k < searchDirections; ++k) {
+                const double angle = 2 * std::numbers::pi * k / searchDirections;
+                const float ux = static_cast<float>(std::cos(angle));
+                const float uy = static_cast<float>(std::sin(angle));
+                const float away = ux * nx + uy * ny;
+                const float reach = std::min(searchReach, bestDistance + searchStep / 2);
+                for (int step = 1; step * searchStep <= reach; ++step) {
+                    const float d = static_cast<float>(step) * searchStep;
+                    const Box candidate = translated(box, ux * d, uy * d);
+                    if (!clear(index, candidate, cleared) || !besideItsSide(index, candidate))
+                        continue;
+                    const bool shorter = d < bestDistance - searchStep / 2;
+                    if (shorter || away > bestAway) {
+                        best = Point { ux * d, uy * d };
+                        bestDistance = d;
+                        bestAway = away;
+                    }
+                    break;
+                }
+            }
+            return best;
+        }
+    };
+
+    // Moves each label whose ink would meet a line, leave the area or touch another label.
+    void keepClear(Labels& labels, const Surface& surface, Layout layout, const Vertices& v)
+    {
+        const std::array<Segment, 5> lines = triangleLines(layout, v);
+        Clearing clearing { lines, v, {} };
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const Box ink = labels[i].item.ink(surface);
+            if (ink.isEmpty())
+                return; // the surface cannot tell where its ink falls
+            clearing.ink[i] = translated(ink, labels[i].at.x, labels[i].at.y);
+        }
+        for (int i = 0; i < 3; ++i) {
+            const auto index = static_cast<std::size_t>(i);
+            if (clearing.clear(i, clearing.ink[index], meets))
+                continue;
+            if (const std::optional<Point> move = clearing.leastMove(i)) {
+                labels[index].at.x += move->x;
+                labels[index].at.y += move->y;
+                clearing.ink[index] = translated(clearing.ink[index], move->x, move->y);
+            }
+        }
     }
 
 } // namespace
@@ -186,12 +324,17 @@ namespace {
 void drawSideLabels(Surface& surface, const problem::Problem& p, const Vertices& v)
 {
     const Side unknown = problem::unknownSide(problem::layoutSelector(p));
-    const auto index = static_cast<std::size_t>(layoutOf(p));
-    if (p.isSpecial())
-        drawSpecialLabels(
-            surface, p, v, specialLabels[index - static_cast<std::size_t>(Layout::S1)], unknown);
-    else
-        drawGenericLabels(surface, p, v, genericLabels[index], unknown);
+    const Layout layout = layoutOf(p);
+    const auto index = static_cast<std::size_t>(layout);
+    Labels labels = p.isSpecial()
+        ? specialLabels(p, v, specialPlaces[index - static_cast<std::size_t>(Layout::S1)], unknown)
+        : genericLabels(p, v, genericPlaces[index], unknown);
+    keepClear(labels, surface, layout, v);
+    for (const Label& label : labels) {
+        surface.setCurrentX(label.at.x);
+        surface.setCurrentY(label.at.y);
+        label.item.print(surface);
+    }
 }
 
 } // namespace figure

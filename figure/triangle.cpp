@@ -1,5 +1,7 @@
 #include "figure/figure.h"
 
+#include "figure/geometry.h"
+
 #include "problem/problem.h"
 
 #include <algorithm>
@@ -79,16 +81,19 @@ Vertices drawTriangle(Surface& surface, const problem::Problem& p)
         coordinate(placement.p2.x), coordinate(placement.p2.y), coordinate(placement.p3.x),
         coordinate(placement.p3.y) };
 
-    surface.line(v.x1, v.y1, v.x2, v.y2);
-    surface.line(v.x2, v.y2, v.x3, v.y3);
-    surface.line(v.x3, v.y3, v.x1, v.y1);
-
-    // Two segments that close a small square with the legs in the right angle.
-    const float markX = v.x2 + placement.markDx;
-    const float markY = v.y2 + placement.markDy;
-    surface.line(v.x2, markY, markX, markY);
-    surface.line(markX, markY, markX, v.y2);
+    for (const Segment& line : triangleLines(layoutOf(p), v))
+        surface.line(line.from.x, line.from.y, line.to.x, line.to.y);
     return v;
+}
+
+std::array<Segment, 5> triangleLines(Layout layout, const Vertices& v)
+{
+    const Placement& placement = placements[static_cast<std::size_t>(layout)];
+    const Point p1 { v.x1, v.y1 }, p2 { v.x2, v.y2 }, p3 { v.x3, v.y3 };
+    // Two strokes that close a small square with the legs in the right angle.
+    const Point corner { v.x2 + placement.markDx, v.y2 + placement.markDy };
+    return { { { p1, p2 }, { p2, p3 }, { p3, p1 }, { { v.x2, corner.y }, corner },
+        { corner, { corner.x, v.y2 } } } };
 }
 
 void drawFigure(Surface& surface, const problem::Problem& p)

@@ -3,12 +3,12 @@
 #include "figure/figure.h"
 #include "figure/fonts.h"
 #include "figure/imagesurface.h"
+#include "window/answerlabel.h"
 #include "window/artwork.h"
 #include "window/bakedartwork.h"
 #include "window/figureview.h"
 
 #include <QClipboard>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
@@ -146,16 +146,11 @@ void Form1::createControls()
         this, "Label4", QStringLiteral("③ワープロソフトで【編集】→【貼り付け】"), label4Place)
         ->setWordWrap(true);
 
-    m_label1 = new QLabel(this);
+    m_label1 = new AnswerLabel(this);
     m_label1->setObjectName(QStringLiteral("Label1"));
     m_label1->setGeometry(label1Place.rect());
     m_label1->setFont(figure::japaneseGothic(figure::answerTextPixels));
     m_label1->setAlignment(Qt::AlignCenter);
-    // The answer's line is a little taller than its label; centred, it would lose the foot of
-    // "χ". Let the empty top of the line overhang instead.
-    const int overhang = QFontMetrics(m_label1->font()).height() - m_label1->height();
-    if (overhang > 0)
-        m_label1->setContentsMargins(0, -overhang, 0, 0);
     // The answer keeps the platform's own background, not the window's green.
     setBackground(m_label1, QGuiApplication::palette().color(QPalette::Window));
 

@@ -188,31 +188,48 @@ TEST(ImageSurface, EveryFigureStaysInsideTheSquare)
     }
 }
 
-TEST(ImageSurface, ItemAtTheRightEdgeMovesLeftToStayWhole)
+TEST(ImageSurface, TheBarOfARootRunsOverTheWholeRadicandJoinedToTheSign)
 {
-    // G3 with legs 18 and 24: legA stands at x = 86 units, where " 18 " would lose its "8".
-    ImageSurface atEdge;
-    atEdge.setCurrentX(86);
-    atEdge.setCurrentY(46);
-    atEdge.printNumber(18);
-    ImageSurface inside;
-    inside.setCurrentX(40);
-    inside.setCurrentY(46);
-    inside.printNumber(18);
-    const QRect edgeInk = inkBounds(atEdge.image());
-    const QRect insideInk = inkBounds(inside.image());
-    EXPECT_EQ(edgeInk.size(), insideInk.size());
-    EXPECT_LE(edgeInk.right(), 118);
-    EXPECT_EQ(edgeInk.top(), insideInk.top());
+    for (const char* text : { "√2", "5√13", "√65", "10√3" }) {
+        SCOPED_TRACE(text);
+        ImageSurface surface;
+        surface.setCurrentX(20);
+        surface.setCurrentY(40);
+        surface.printText(text);
+        const QImage& image = surface.image();
+        const QRect ink = inkBounds(image);
+        ASSERT_FALSE(ink.isNull());
 
-    // An item that fits keeps its place to the pixel.
-    ImageSurface fits;
-    fits.setCurrentX(86);
-    fits.setCurrentY(46);
-    fits.printNumber(5);
-    ImageSurface fitsInside;
-    fitsInside.setCurrentX(36);
-    fitsInside.setCurrentY(46);
-    fitsInside.printNumber(5);
-    EXPECT_EQ(inkBounds(fits.image()).left() - inkBounds(fitsInside.image()).left(), 60);
+        // The bar is the topmost row of ink: one dark run, with nothing of the digits in it.
+        const int bar = ink.top();
+        int runLeft = -1, runRight = -1;
+        for (int x = ink.left(); x <= ink.right(); ++x) {
+            if (!isDark(image.pixel(x, bar)))
+                continue;
+            if (runLeft < 0)
+                runLeft = x;
+            EXPECT_TRUE(runRight < 0 || runRight == x - 1) << "a gap in the bar at " << x;
+            runRight = x;
+        }
+        ASSERT_GE(runLeft, 0);
+        // The radicand: the ink right of the sign's rising stroke, below the bar and a clear row.
+        int digitsLeft = image.width(), digitsRight = -1;
+        for (int y = bar + 2; y <= ink.bottom(); ++y)
+            for (int x = runLeft + 2; x <= ink.right(); ++x)
+                if (isDark(image.pixel(x, y))) {
+                    digitsLeft = std::min(digitsLeft, x);
+                    digitsRight = std::max(digitsRight, x);
+                }
+        ASSERT_GE(digitsRight, 0);
+        EXPECT_LE(runLeft, digitsLeft) << "the bar starts after the radicand";
+        EXPECT_GE(runRight, digitsRight) << "the bar stops short of the radicand's end";
+        // No digit runs into the bar: the row under it stays light over the radicand.
+        for (int x = digitsLeft; x <= digitsRight; ++x)
+            EXPECT_FALSE(isDark(image.pixel(x, bar + 1))) << "at " << x;
+        // The bar meets the sign: ink right under its left end, where the stroke rises to it.
+        bool joined = false;
+        for (int dx = -1; dx <= 1; ++dx)
+            joined = joined || !isWhite(image.pixel(runLeft + dx, bar + 1));
+        EXPECT_TRUE(joined);
+    }
 }

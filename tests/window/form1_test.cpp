@@ -236,6 +236,44 @@ TEST(Form1, InstructionsFitTheirLabels)
     EXPECT_LE(wrapped.height(), label4->height()); // and no more than two fit
 }
 
+struct AnswerCase {
+    const char* answer;
+    std::vector<double> draws;
+};
+
+TEST(Form1, TheWidestAnswersShowWholeAtEveryScale)
+{
+    const AnswerCase cases[] = {
+        { "χ=25√2", problemDraws(25, 25, 3) },
+        { "χ=10√3", problemDraws(3, 4, 13, 10, 1) },
+        { "χ=8√10", problemDraws(8, 24, 3) },
+    };
+    for (const AnswerCase& c : cases) {
+        ScriptedRandom random(c.draws);
+        Form1 form(random);
+        QLabel* label1 = control<QLabel>(form, "Label1");
+        ASSERT_EQ(label1->text().toStdString(), c.answer);
+        const QColor background = label1->palette().color(QPalette::Window);
+        for (const qreal ratio : { 1.0, 1.5, 2.0 }) {
+            SCOPED_TRACE(std::string(c.answer) + " at " + std::to_string(ratio));
+            QImage image(label1->size() * ratio, QImage::Format_RGB32);
+            image.setDevicePixelRatio(ratio);
+            label1->render(&image);
+            QRect ink;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixelColor(x, y) != background)
+                        ink |= QRect(x, y, 1, 1);
+            // Nothing reaches the label's edges, so nothing of a glyph is cut off there...
+            EXPECT_TRUE(image.rect().adjusted(1, 1, -1, -1).contains(ink))
+                << ink.left() << "," << ink.top() << " to " << ink.right() << "," << ink.bottom();
+            // ...and the line keeps nearly the whole height of its 27-pixel face.
+            EXPECT_GE(ink.height(), 22 * ratio);
+            EXPECT_NEAR(ink.center().x(), image.width() / 2.0, ratio * 1.5);
+        }
+    }
+}
+
 namespace {
 
 class FailingClipboardForm : public Form1 {

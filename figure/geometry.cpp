@@ -1,0 +1,71 @@
+#include "figure/geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace figure {
+
+namespace {
+
+    float pointToSegment(Point p, const Segment& s)
+    {
+        const float dx = s.to.x - s.from.x, dy = s.to.y - s.from.y;
+        const float lengthSquared = dx * dx + dy * dy;
+        float t = lengthSquared > 0
+            ? ((p.x - s.from.x) * dx + (p.y - s.from.y) * dy) / lengthSquared
+            : 0;
+        t = std::clamp(t, 0.0f, 1.0f);
+        return std::hypot(p.x - (s.from.x + t * dx), p.y - (s.from.y + t * dy));
+    }
+
+    float cross(Point o, Point a, Point b)
+    {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    }
+
+    bool crosses(const Segment& a, const Segment& b)
+    {
+        const float d1 = cross(b.from, b.to, a.from), d2 = cross(b.from, b.to, a.to);
+        const float d3 = cross(a.from, a.to, b.from), d4 = cross(a.from, a.to, b.to);
+        return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0))
+            && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+    }
+
+    bool contains(const Box& box, Point p)
+    {
+        return p.x >= box.left && p.x <= box.right && p.y >= box.top && p.y <= box.bottom;
+    }
+
+} // namespace
+
+float distance(const Box& box, const Segment& segment)
+{
+    if (contains(box, segment.from) || contains(box, segment.to))
+        return 0;
+    const Point corners[] { { box.left, box.top }, { box.right, box.top },
+        { box.right, box.bottom }, { box.left, box.bottom } };
+    float nearest = std::numeric_limits<float>::max();
+    for (int i = 0; i < 4; ++i) {
+        const Segment edge { corners[i], corners[(i + 1) % 4] };
+        if (crosses(edge, segment))
+            return 0;
+        nearest = std::min({ nearest, pointToSegment(corners[i], segment),
+            pointToSegment(segment.from, edge), pointToSegment(segment.to, edge) });
+    }
+    return nearest;
+}
+
+Box translated(const Box& box, float dx, float dy)
+{
+    return { box.left + dx, box.top + dy, box.right + dx, box.bottom + dy };
+}
+
+float gapBetween(const Box& a, const Box& b)
+{
+    const float dx = std::max({ 0.0f, a.left - b.right, b.left - a.right });
+    const float dy = std::max({ 0.0f, a.top - b.bottom, b.top - a.bottom });
+    return std::hypot(dx, dy);
+}
+
+} // namespace figure

@@ -1,0 +1,125 @@
+#include "figure/radicaltext.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+
+namespace figure {
+
+namespace {
+
+    const QChar rootSign(0x221A);
+
+    // Spacing of the root, in ems of the face: between the top of the digits and the bar, between
+    // the sign and the radicand, and how far the bar reaches past the last digit.
+    constexpr qreal barGapEm = 0.08;
+    constexpr qreal radicandGapEm = 0.04;
+    constexpr qreal barOverhangEm = 0.05;
+    // How far the sign may be stretched or squashed to bring its bar to the digits.
+    constexpr qreal shortestSign = 0.8;
+    constexpr qreal tallestSign = 1.1;
+
+    QPainterPath outline(const QString& text, const QFont& font)
+    {
+        QPainterPath path;
+        path.addText(0, 0, font, text);
+        return path;
+    }
+
+    // The stroke of the face's bar along the top of its sign: where the rising stroke meets
+    // it (the band's left end) and how thick it is, measured near its right end.
+    struct TopStroke {
+        qreal left, thickness;
+    };
+    TopStroke topStroke(const QPainterPath& sign, qreal em, qreal fallback)
+    {
+        const QRectF bounds = sign.boundingRect();
+        QPainterPath probe;
+        probe.addRect(QRectF(bounds.right() - 0.05 * em, bounds.top() - 1, 0.02 * em, 0.3 * em));
+        const QRectF stroke = sign.intersected(probe).boundingRect();
+        const qreal thickness = stroke.height() > 0 ? stroke.height() : fallback;
+        QPainterPath band;
+        band.addRect(QRectF(bounds.left(), bounds.top() - 1, bounds.width(), 1 + thickness / 2));
+        const QRectF top = sign.intersected(band).boundingRect();
+        return { top.width() > 0 ? top.left() : bounds.left(), thickness };
+    }
+
+} // namespace
+
+RadicalText::RadicalText(const QString& text, const QFont& font)
+    : m_font(font)
+{
+    const QFontMetricsF metrics(font);
+    const qsizetype at = text.indexOf(rootSign);
+    m_hasRoot = at >= 0;
+    m_before = m_hasRoot ? text.left(at) : text;
+    m_ink = outline(m_before, font).boundingRect();
+    m_advance = metrics.horizontalAdvance(m_before);
+    if (!m_hasRoot)
+        return;
+
+    m_radicand = text.mid(at + 1);
+    const qreal em = QFontInfo(font).pixelSize();
+    const QPainterPath sign = outline(QString(rootSign), font);
+    const QRectF signBounds = sign.boundingRect();
+    const QRectF radicand = outline(m_radicand, font).boundingRect();
+    const TopStroke top = topStroke(sign, em, metrics.lineWidth());
+
+    // Size the sign so that its top, and the bar on it, stand just above the digits.
+    const qreal wantedTop = radicand.top() - barGapEm * em - top.thickness;
+    const qreal scale = signBounds.top() < 0
+        ? std::clamp(wantedTop / signBounds.top(), shortestSign, tallestSign)
+        : 1.0;
+    // Keep the check and its rising stroke; the bar is drawn anew over the radicand.
+    QPainterPath check;
+    check.addRect(QRectF(signBounds.left() - 1, signBounds.top() - 1,
+        top.left + top.thickness - signBounds.left() + 1, signBounds.height() + 2));
+    m_sign = QTransform::fromTranslate(m_advance, 0).scale(1, scale).map(sign.intersected(check));
+
+    const qreal barLeft = m_advance + top.left;
+    m_radicandX = barLeft + top.thickness + radicandGapEm * em - radicand.left();
+    const qreal barTop = m_sign.boundingRect().top();
+    m_bar = QRectF(QPointF(barLeft, barTop),
+        QPointF(
+            m_radicandX + radicand.right() + barOverhangEm * em, barTop + top.thickness * scale));
+
+    m_ink |= m_sign.boundingRect();
+    m_ink |= radicand.translated(m_radicandX, 0);
+    m_ink |= m_bar;
+    m_advance = std::max(m_radicandX + metrics.horizontalAdvance(m_radicand), m_bar.right());
+}
+
+void RadicalText::draw(QPainter& painter, QPointF origin) const
+{
+    painter.setFont(m_font);
+    if (!m_before.isEmpty())
+        painter.drawText(origin, m_before);
+    if (!m_hasRoot)
+        return;
+
+    // Snap the bar's rows to whole device pixels and move the sign with it, so that the bar
+    // is as sharp as the glyphs and meets the sign's stub exactly.
+    const QTransform toDevice = painter.deviceTransform();
+    const QRectF bar = m_bar.translated(origin);
+    const QRectF onDevice = toDevice.mapRect(bar);
+    const qreal top = std::round(onDevice.top());
+    const qreal rows = std::max<qreal>(1, std::round(onDevice.height()));
+    const QRectF snapped
+        = toDevice.inverted().mapRect(QRectF(onDevice.left(), top, onDevice.width(), rows));
+    const QPointF shift(0, snapped.top() - bar.top());
+
+    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QColor ink = painter.pen().color();
+    painter.fillPath(m_sign.translated(origin + shift), ink);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(snapped, ink);
+    painter.setRenderHint(QPainter::Antialiasing, antialiased);
+    painter.drawText(origin + QPointF(m_radicandX, 0), m_radicand);
+}
+
+} // namespace figure

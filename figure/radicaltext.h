@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QFont>
+#include <QPainterPath>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+namespace figure {
+
+// A line of text drawn as a textbook prints roots: where it holds "√", the bar of the sign runs
+// on over the whole radicand, joined to the sign, and the radicand stands close under it. The
+// sign is drawn a little shorter or taller than the face's own, so that its bar sits just
+// above the digits with a thin gap between. Text without a root
+// is drawn as it is. One layout serves measuring and drawing, so what is measured is what is
+// drawn.
+class RadicalText {
+public:
+    RadicalText(const QString& text, const QFont& font);
+
+    // The ink of the line, relative to the left end of its baseline.
+    QRectF inkBounds() const { return m_ink; }
+    qreal advance() const { return m_advance; }
+
+    // Draws the line with the left end of its baseline at origin, in the painter's pen colour.
+    // The bar is snapped to the device's pixel rows, so it stays as crisp as the glyphs.
+    void draw(QPainter& painter, QPointF origin) const;
+
+private:
+    QFont m_font;
+    QString m_before; // up to the sign, as it is
+    QString m_radicand; // after the sign
+    bool m_hasRoot = false;
+    qreal m_radicandX = 0; // where the radicand's pen starts
+    QPainterPath m_sign; // the sign, shortened, at its place on the baseline
+    QRectF m_bar; // the bar over the radicand, relative to the baseline origin
+    QRectF m_ink;
+    qreal m_advance = 0;
+};
+
+} // namespace figure
