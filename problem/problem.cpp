@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <string_view>
 
 namespace problem {
 
@@ -19,8 +20,10 @@ namespace {
     constexpr int radicandLimit = 70;
     constexpr int radicandLimitWithCoefficient = 50;
 
-    constexpr const char* rootSign = "√";
-    constexpr const char* answerPrefix = "χ=";
+    constexpr std::string_view rootSign = "√";
+    constexpr std::string_view answerPrefix = "χ=";
+    constexpr std::string_view unknownMarker = "χ";
+    constexpr std::string_view spokenRoot = "ルート"; // how a screen reader should say "√"
 
     // The integer part of √s, then downwards to 2: the first i whose square divides s is c.
     constexpr RootForm searchRoot(int s)
@@ -143,39 +146,41 @@ std::string rootText(int rootCoefficient, int rootRadicand)
     if (rootRadicand == 1)
         return digits(rootCoefficient);
     std::string text = rootCoefficient == 1 ? std::string() : digits(rootCoefficient);
-    return text + rootSign + digits(rootRadicand);
+    return text.append(rootSign) + digits(rootRadicand);
+}
+
+std::string sideText(const Problem& p, Side side)
+{
+    switch (side) {
+    case Side::LegA:
+        return p.isSpecial() ? rootText(p.unitLength, 3) : digits(p.legA);
+    case Side::LegB:
+        return digits(p.legB);
+    case Side::Hypotenuse:
+        break;
+    }
+    return p.isSpecial() ? digits(p.hypotenuse) : rootText(p.rootCoefficient, p.rootRadicand);
 }
 
 std::string answerText(const Problem& p)
 {
-    const Side side = unknownSide(layoutSelector(p));
-    std::string value;
-    if (p.isSpecial()) {
-        switch (side) {
-        case Side::LegA:
-            value = rootText(p.unitLength, 3);
-            break;
-        case Side::LegB:
-            value = digits(p.legB);
-            break;
-        case Side::Hypotenuse:
-            value = digits(p.hypotenuse);
-            break;
-        }
-    } else {
-        switch (side) {
-        case Side::LegA:
-            value = digits(p.legA);
-            break;
-        case Side::LegB:
-            value = digits(p.legB);
-            break;
-        case Side::Hypotenuse:
-            value = rootText(p.rootCoefficient, p.rootRadicand);
-            break;
-        }
-    }
-    return answerPrefix + value;
+    return std::string(answerPrefix) + sideText(p, unknownSide(layoutSelector(p)));
+}
+
+std::string spokenProblem(const Problem& p)
+{
+    const Side unknown = unknownSide(layoutSelector(p));
+    const auto spoken = [&](Side side) {
+        if (side == unknown)
+            return std::string(unknownMarker);
+        std::string text = sideText(p, side);
+        const std::size_t at = text.find(rootSign);
+        if (at != std::string::npos)
+            text.replace(at, rootSign.size(), spokenRoot);
+        return text;
+    };
+    return "直角三角形。直角をはさむ辺は " + spoken(Side::LegA) + " と " + spoken(Side::LegB)
+        + "、斜辺は " + spoken(Side::Hypotenuse) + "。";
 }
 
 } // namespace problem

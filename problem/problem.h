@@ -71,4 +71,11 @@ Problem generateProblem(RandomSource& random);
 std::string rootText(int rootCoefficient, int rootRadicand); // UTF-8, e.g. "5√2"
 std::string answerText(const Problem& p); // UTF-8, e.g. "χ=5√2"
 
+// The length of one side as the answer writes it: "12", "5√2", "4√3".
+std::string sideText(const Problem& p, Side side);
+
+// The problem in words, for a screen reader: "直角三角形。直角をはさむ辺は 3 と 4、斜辺は χ。",
+// with a root read as "ルート" ("5ルート2").
+std::string spokenProblem(const Problem& p);
+
 } // namespace problem

@@ -142,4 +142,8 @@ QImage windowIcon(qreal devicePixelRatio)
     return image;
 }
 
+QString bannerText() { return bannerName + QLatin1Char(' ') + bannerTitle; }
+
+QString creditText() { return creditLine; }
+
 } // namespace window

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QString>
 
 namespace window {
 
@@ -9,6 +10,10 @@ namespace window {
 QImage windowIcon(qreal devicePixelRatio = 1.0); // 32 x 32
 QImage titleBanner(qreal devicePixelRatio = 1.0); // 271 x 60
 QImage creditStrip(qreal devicePixelRatio = 1.0); // 277 x 26
+
+// What the banner and the credit strip say, for a screen reader.
+QString bannerText();
+QString creditText();
 
 inline constexpr QSize iconSize { 32, 32 };
 inline constexpr QSize bannerSize { 271, 60 };

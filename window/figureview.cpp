@@ -1,6 +1,7 @@
 #include "window/figureview.h"
 
 #include <QPainter>
+#include <QPen>
 
 namespace window {
 
@@ -27,6 +28,12 @@ void FigureView::paintEvent(QPaintEvent*)
     }
     // The image carries its device pixel ratio, so it covers the widget at its logical size.
     painter.drawImage(QPointF(0, 0), m_image);
+    // With the focus, a frame round the figure; the figure keeps a white margin for it, and the
+    // image that is copied has no frame.
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 0));
+        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
 }
 
 } // namespace window

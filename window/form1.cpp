@@ -8,9 +8,11 @@
 #include "window/bakedartwork.h"
 #include "window/figureview.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
@@ -66,15 +68,36 @@ namespace {
         return label;
     }
 
-    QLabel* pictureLabel(
-        QWidget* parent, const char* name, const QImage& image, const Placement& place)
+    QLabel* pictureLabel(QWidget* parent, const char* name, const QImage& image,
+        const QString& shows, const Placement& place)
     {
         auto* label = new QLabel(parent);
         label->setObjectName(QLatin1String(name));
         label->setGeometry(place.rect());
         label->setPixmap(QPixmap::fromImage(image));
+        label->setAccessibleName(shows);
         return label;
     }
+
+    // A command button that Return and Enter press too, as Space does.
+    class CommandButton : public QPushButton {
+    public:
+        CommandButton(const QString& text, QWidget* parent)
+            : QPushButton(text, parent)
+        {
+        }
+
+    protected:
+        void keyPressEvent(QKeyEvent* event) override
+        {
+            if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+                && !event->isAutoRepeat()) {
+                click();
+                return;
+            }
+            QPushButton::keyPressEvent(event);
+        }
+    };
 
     // One picture at the screen's pixel ratio: each further size is converted and sent to the
     // X server while the window opens (three sizes cost about 3 % of start-up).
@@ -122,8 +145,8 @@ void Form1::createControls()
 
     m_surface = std::make_unique<figure::ImageSurface>(ratio);
 
-    pictureLabel(this, "Image2", bakedTitleBanner(ratio), image2Place);
-    pictureLabel(this, "Image1", bakedCreditStrip(ratio), image1Place);
+    pictureLabel(this, "Image2", bakedTitleBanner(ratio), bannerText(), image2Place);
+    pictureLabel(this, "Image1", bakedCreditStrip(ratio), creditText(), image1Place);
 
     m_picture1 = new FigureView(this);
     m_picture1->setObjectName(QStringLiteral("Picture1"));
@@ -131,11 +154,11 @@ void Form1::createControls()
     m_picture1->setAccessibleName(QStringLiteral("図"));
 
     const QFont buttonFont = figure::japaneseGothic(figure::figureTextPixels);
-    m_command1 = new QPushButton(QStringLiteral("出題"), this);
+    m_command1 = new CommandButton(QStringLiteral("出題"), this);
     m_command1->setObjectName(QStringLiteral("Command1"));
     m_command1->setGeometry(command1Place.rect());
     m_command1->setFont(buttonFont);
-    m_command2 = new QPushButton(QStringLiteral("コピー"), this);
+    m_command2 = new CommandButton(QStringLiteral("コピー"), this);
     m_command2->setObjectName(QStringLiteral("Command2"));
     m_command2->setGeometry(command2Place.rect());
     m_command2->setFont(buttonFont);
@@ -160,6 +183,12 @@ void Form1::createControls()
 
     connect(m_command1, &QPushButton::clicked, this, &Form1::newProblem);
     connect(m_command2, &QPushButton::clicked, this, &Form1::copyFigure);
+
+    // Ctrl+C copies the figure wherever the focus is, the figure itself included.
+    auto* copy = new QAction(this);
+    copy->setShortcut(QKeySequence::Copy);
+    connect(copy, &QAction::triggered, this, &Form1::copyFigure);
+    addAction(copy);
 }
 
 void Form1::newProblem()
@@ -168,6 +197,7 @@ void Form1::newProblem()
     m_label1->setText(QString::fromStdString(problem::answerText(m_problem)));
     figure::drawFigure(*m_surface, m_problem);
     m_picture1->setImage(m_surface->image());
+    m_picture1->setAccessibleDescription(QString::fromStdString(problem::spokenProblem(m_problem)));
 }
 
 const QImage& Form1::figureImage() const { return m_surface->image(); }

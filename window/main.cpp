@@ -8,6 +8,10 @@ int main(int argc, char** argv)
     window::exitQuietlyWithoutDisplay();
     QApplication app(argc, argv);
     window::startupFinished();
+    // Docks tie the window to its launcher by these: the desktop entry's name and the window's
+    // class, which the entry names as StartupWMClass.
+    QApplication::setApplicationName(QStringLiteral("pythagoras-drill"));
+    QApplication::setDesktopFileName(QStringLiteral("jp.varentoscalia.PythagorasDrill"));
     window::Form1 form;
     form.show();
     return app.exec();

@@ -107,3 +107,34 @@ TEST(AnswerText, EveryProblemAnswersItsUnknownSideInShortExactForm)
         }
     }
 }
+
+struct SpokenCase {
+    const char* name;
+    int legA, legB, problemKind, unitLength, specialKind;
+    const char* spoken;
+};
+
+class SpokenCases : public testing::TestWithParam<SpokenCase> { };
+
+TEST_P(SpokenCases, SaysTheTriangleWithItsUnknownAsChi)
+{
+    const SpokenCase& c = GetParam();
+    EXPECT_EQ(problem::spokenProblem(
+                  scriptedProblem(c.legA, c.legB, c.problemKind, c.unitLength, c.specialKind)),
+        c.spoken);
+}
+
+INSTANTIATE_TEST_SUITE_P(NamedProblems, SpokenCases,
+    testing::Values(SpokenCase { "hypotenuse_unknown", 3, 4, 3, 0, 0,
+                        "直角三角形。直角をはさむ辺は 3 と 4、斜辺は χ。" },
+        SpokenCase { "leg_unknown_root_hypotenuse", 1, 1, 1, 0, 0,
+            "直角三角形。直角をはさむ辺は χ と 1、斜辺は ルート2。" },
+        SpokenCase { "coefficient_root", 5, 5, 11, 0, 0,
+            "直角三角形。直角をはさむ辺は 5 と χ、斜辺は 5ルート2。" },
+        SpokenCase { "special_long_leg_known", 3, 4, 14, 4, 8,
+            "直角三角形。直角をはさむ辺は 4ルート3 と χ、斜辺は 8。" },
+        SpokenCase { "special_unit_root", 3, 4, 15, 1, 3,
+            "直角三角形。直角をはさむ辺は ルート3 と 1、斜辺は χ。" },
+        SpokenCase { "special_long_leg_unknown", 3, 4, 13, 10, 7,
+            "直角三角形。直角をはさむ辺は χ と 10、斜辺は 20。" }),
+    [](const testing::TestParamInfo<SpokenCase>& info) { return std::string(info.param.name); });

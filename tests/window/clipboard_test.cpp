@@ -3,6 +3,7 @@
 
 #include "support/scriptedrandom.h"
 #include "support/xclip.h"
+#include "support/xpress.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -15,6 +16,7 @@
 #include <vector>
 
 using testing_support::pngPicture;
+using testing_support::pressThroughServer;
 using testing_support::problemDraws;
 using testing_support::readClipboard;
 using testing_support::Reading;
@@ -43,9 +45,11 @@ protected:
             GTEST_SKIP() << "needs xclip";
     }
 
-    QPushButton* button(window::Form1& form, const char* name)
+    // Presses one of the window's buttons through the X server.
+    void press(window::Form1& form, const char* name)
     {
-        return form.findChild<QPushButton*>(QLatin1String(name));
+        ASSERT_TRUE(pressThroughServer(form.findChild<QPushButton*>(QLatin1String(name))))
+            << name << " was not pressed";
     }
 };
 
@@ -62,7 +66,7 @@ TEST_F(Clipboard, CopyReplacesWhateverWasThereWithTheFigureAlone)
     ASSERT_EQ(
         readClipboard(QStringLiteral("UTF8_STRING")).data, QByteArrayLiteral("worksheet text"));
 
-    QTest::mouseClick(button(form, "Command2"), Qt::LeftButton);
+    press(form, "Command2");
 
     const Reading targets = readClipboard(QStringLiteral("TARGETS"));
     ASSERT_TRUE(targets.ok);
@@ -91,15 +95,15 @@ TEST_F(Clipboard, RepeatedCopiesMatchAndANewProblemReplacesThePicture)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
 
-    QTest::mouseClick(button(form, "Command2"), Qt::LeftButton);
+    press(form, "Command2");
     const QImage first = clipboardPicture();
-    QTest::mouseClick(button(form, "Command2"), Qt::LeftButton);
+    press(form, "Command2");
     const QImage again = clipboardPicture();
     EXPECT_EQ(first, again);
     EXPECT_EQ(first, rgb(form.figureImage()));
 
-    QTest::mouseClick(button(form, "Command1"), Qt::LeftButton);
-    QTest::mouseClick(button(form, "Command2"), Qt::LeftButton);
+    press(form, "Command1");
+    press(form, "Command2");
     const QImage next = clipboardPicture();
     EXPECT_EQ(next, rgb(form.figureImage()));
     EXPECT_NE(next, first);

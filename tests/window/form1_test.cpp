@@ -5,6 +5,7 @@
 #include "support/scriptedrandom.h"
 #include "window/figureview.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -276,17 +277,27 @@ TEST(Form1, TheWidestAnswersShowWholeAtEveryScale)
 
 namespace {
 
-class FailingClipboardForm : public Form1 {
+// Counts the copies instead of touching the clipboard; each one succeeds as `succeeds` says.
+class CountingClipboardForm : public Form1 {
 public:
-    using Form1::Form1;
+    CountingClipboardForm(problem::RandomSource& random, bool succeeds)
+        : Form1(random)
+        , m_succeeds(succeeds)
+    {
+    }
     int attempts = 0;
+    QImage copied;
 
 protected:
-    bool placeOnClipboard(const QImage&) override
+    bool placeOnClipboard(const QImage& image) override
     {
         ++attempts;
-        return false;
+        copied = image;
+        return m_succeeds;
     }
+
+private:
+    bool m_succeeds;
 };
 
 } // namespace
@@ -294,7 +305,7 @@ protected:
 TEST(Form1, FailedCopySaysSoAndKeepsTheProblem)
 {
     ScriptedRandom random(firstProblem);
-    FailingClipboardForm form(random);
+    CountingClipboardForm form(random, false);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     const QImage before = form.figureImage();
@@ -307,4 +318,77 @@ TEST(Form1, FailedCopySaysSoAndKeepsTheProblem)
     EXPECT_EQ(text(form, "Label1").toStdString(), "χ=5");
     EXPECT_EQ(form.figureImage(), before);
     box->close();
+}
+
+TEST(Form1, ReturnAndEnterPressTheFocusedButton)
+{
+    ScriptedRandom random(concat({ firstProblem, problemDraws(12, 5, 1) }));
+    CountingClipboardForm form(random, true);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto* command1 = control<QPushButton>(form, "Command1");
+    auto* command2 = control<QPushButton>(form, "Command2");
+
+    command1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(command1, Qt::Key_Return);
+    EXPECT_EQ(text(form, "Label1").toStdString(), "χ=12");
+    EXPECT_EQ(form.attempts, 0);
+
+    command2->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(command2, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(form.attempts, 1);
+    EXPECT_EQ(random.left(), 0u);
+}
+
+TEST(Form1, TheFigureShowsItsFocusAndCtrlCCopiesIt)
+{
+    ScriptedRandom random(firstProblem);
+    CountingClipboardForm form(random, true);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto* picture = control<window::FigureView>(form, "Picture1");
+    const QImage figure = form.figureImage().convertToFormat(QImage::Format_RGB32);
+    const auto shown
+        = [&] { return picture->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+
+    EXPECT_EQ(shown(), figure);
+    picture->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(picture->hasFocus());
+    const QImage focused = shown();
+    const QColor frame = picture->palette().color(QPalette::Highlight);
+    for (const QPoint edge : { QPoint(0, 0), QPoint(60, 0), QPoint(119, 60), QPoint(60, 119) })
+        EXPECT_EQ(focused.pixelColor(edge), frame) << edge.x() << "," << edge.y();
+    // Inside the frame the figure is untouched.
+    EXPECT_EQ(focused.copy(1, 1, 118, 118), figure.copy(1, 1, 118, 118));
+
+    QTest::keyClick(picture, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(form.attempts, 1);
+    // What is copied is the figure, without the frame.
+    EXPECT_EQ(form.copied.convertToFormat(QImage::Format_RGB32), figure);
+}
+
+TEST(Form1, AScreenReaderGetsTheProblemInWordsAndThePicturesTheirText)
+{
+    ScriptedRandom random(concat({ firstProblem, problemDraws(3, 4, 14, 4, 8) }));
+    Form1 form(random);
+    auto* picture = control<window::FigureView>(form, "Picture1");
+    QAccessibleInterface* figure = QAccessible::queryAccessibleInterface(picture);
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(figure->text(QAccessible::Name).toStdString(), "図");
+    EXPECT_EQ(figure->text(QAccessible::Description).toStdString(),
+        "直角三角形。直角をはさむ辺は 3 と 4、斜辺は χ。");
+    QTest::mouseClick(control<QPushButton>(form, "Command1"), Qt::LeftButton);
+    EXPECT_EQ(figure->text(QAccessible::Description).toStdString(),
+        "直角三角形。直角をはさむ辺は 4ルート3 と χ、斜辺は 8。");
+
+    const auto name = [&](const char* control) {
+        return QAccessible::queryAccessibleInterface(
+            form.findChild<QWidget*>(QLatin1String(control)))
+            ->text(QAccessible::Name)
+            .toStdString();
+    };
+    EXPECT_EQ(name("Image2"), "☆Varentoscalia☆ 三平方の定理のドリル作成");
+    EXPECT_EQ(name("Image1"), "制作：Varentoscalia　数学の授業のために");
 }

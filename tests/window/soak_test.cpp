@@ -2,6 +2,7 @@
 #include "window/form1.h"
 
 #include "support/xclip.h"
+#include "support/xpress.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -56,8 +57,8 @@ TEST(Soak, TenThousandProblemsAndCopiesKeepTheClipboardRightAndMemoryFlat)
     long startKiB = 0;
     int externalChecks = 0;
     for (int i = 1; i <= presses; ++i) {
-        QTest::mouseClick(command1, Qt::LeftButton);
-        QTest::mouseClick(command2, Qt::LeftButton);
+        ASSERT_TRUE(testing_support::pressThroughServer(command1)) << "press " << i;
+        ASSERT_TRUE(testing_support::pressThroughServer(command2)) << "press " << i;
         QCoreApplication::processEvents();
 
         const QImage figure = testing_support::rgb(form.figureImage());

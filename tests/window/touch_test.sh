@@ -16,7 +16,14 @@ for tool in strace xdotool xclip; do
 done
 
 scratch="$(mktemp -d)"
-trap 'pkill -P $$ 2>/dev/null || true; chmod -R u+w "$scratch"; rm -rf "$scratch"' EXIT
+running=()
+cleanup() {
+    for p in "${running[@]}"; do kill "$p" 2>/dev/null || true; done
+    pkill -P $$ 2>/dev/null || true
+    chmod -R u+w "$scratch"
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
 mkdir -p "$scratch/home" "$scratch/runtime"
 chmod 500 "$scratch/home"
 chmod 700 "$scratch/runtime"
@@ -40,25 +47,39 @@ click_at() {
     sleep 0.3
 }
 
+# Ends the program started as $1, which must still be running: a program that ended on its own
+# before it was told to is a failure, reported with what it printed.
+stop() {
+    if ! kill -0 "$1" 2>/dev/null; then
+        fail "the program ended by itself; it printed: $(tail -n 20 "$scratch/output")"
+    fi
+    kill "$1"
+}
+
+# The program's output goes to a file: nothing it leaves behind holds the test's output open,
+# and every run is bounded in time.
 # --- files and sockets, under strace
-"${run_env[@]}" strace -f -qq -o "$scratch/trace" \
+"${run_env[@]}" timeout --kill-after=5 90 strace -f -qq -o "$scratch/trace" \
     -e trace=open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,link,linkat,symlink,symlinkat,unlink,unlinkat,truncate,socket,connect \
-    "$program" &
+    "$program" >"$scratch/output" 2>&1 &
 tracer=$!
+running+=("$tracer")
 pid=""
+# timeout starts strace, which starts the program.
 for _ in $(seq 50); do
-    pid="$(pgrep -P "$tracer" | head -1 || true)"
+    pid="$(pgrep -P "$(pgrep -P "$tracer" | head -1)" 2>/dev/null | head -1 || true)"
     [[ -n "$pid" ]] && break
     sleep 0.1
 done
 [[ -n "$pid" ]] || fail "the program did not start"
+running+=("$pid")
 window="$(wait_for_window "$pid")" || fail "no window appeared"
 sleep 0.5
 click_at "$window" 208 106   # 出題
 click_at "$window" 208 162   # コピー
 targets="$(xclip -selection clipboard -t TARGETS -o)"
 grep -qx 'image/png' <<<"$targets" || fail "the copy did not reach the clipboard: $targets"
-kill "$pid"
+stop "$pid"
 wait "$tracer" || true
 
 # grep that is content with no match, inside pipelines under pipefail.
@@ -81,8 +102,17 @@ leftovers="$(find "$scratch/home" "$scratch/runtime" -mindepth 1)"
 echo "no writes, no network; connections: $(grep -c . <<<"$connects")"
 
 # --- idle: CPU time and wake-ups of all threads while nobody clicks
-"${run_env[@]}" "$program" &
-pid=$!
+"${run_env[@]}" timeout --kill-after=5 60 "$program" >"$scratch/output" 2>&1 &
+limiter=$!
+running+=("$limiter")
+pid=""
+for _ in $(seq 50); do
+    pid="$(pgrep -P "$limiter" | head -1 || true)"
+    [[ -n "$pid" ]] && break
+    sleep 0.1
+done
+[[ -n "$pid" ]] || fail "the program did not start"
+running+=("$pid")
 window="$(wait_for_window "$pid")" || fail "no window appeared"
 click_at "$window" 208 106
 sleep 1
@@ -91,7 +121,8 @@ switches() { cat /proc/"$pid"/task/*/status | awk '/^(non)?voluntary_ctxt_switch
 ticks0=$(ticks); switches0=$(switches)
 sleep 5
 ticks1=$(ticks); switches1=$(switches)
-kill "$pid"; wait "$pid" 2>/dev/null || true
+stop "$pid"
+wait 2>/dev/null || true
 echo "idle 5 s: $((ticks1 - ticks0)) CPU ticks, $((switches1 - switches0)) context switches"
 (( ticks1 - ticks0 <= 1 )) || fail "busy while idle: $((ticks1 - ticks0)) ticks"
 (( switches1 - switches0 <= 5 )) || fail "woke up $((switches1 - switches0)) times while idle"

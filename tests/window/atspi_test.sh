@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# What a screen reader reads of the window, through AT-SPI on a private session bus: the figure
+# described in words, kept current when 「出題」 is pressed (a real click through the X server),
+# and the banner and credit pictures by the text they show.
+set -euo pipefail
+program="$1"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+[[ -n "${DISPLAY:-}" ]] || { echo "needs DISPLAY (scripts/test.sh starts Xvfb)"; exit 0; }
+[[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]] || exec dbus-run-session -- "$0" "$@"
+probe="$(dirname "$0")/atspi_probe.py"
+
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" 2>/dev/null &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true' EXIT
+
+read_tree() {
+    local tree=""
+    for _ in $(seq 50); do
+        tree="$(/usr/bin/python3 "$probe" pythagoras-drill 2>/dev/null || true)"
+        grep -q $'\t図\t直角三角形' <<<"$tree" && break
+        sleep 0.2
+    done
+    printf '%s\n' "$tree"
+}
+
+describe_figure() { read_tree | awk -F'\t' '$2 == "図" { print $3 }'; }
+
+first="$(describe_figure)"
+[[ "$first" =~ ^直角三角形。直角をはさむ辺は\ .+\ と\ .+、斜辺は\ .+。$ ]] || fail "figure described as: '$first'"
+grep -q 'χ' <<<"$first" || fail "the description names no unknown: $first"
+
+tree="$(read_tree)"
+grep -qF $'\t☆Varentoscalia☆ 三平方の定理のドリル作成\t' <<<"$tree" || fail "banner: $tree"
+grep -qF $'\t制作：Varentoscalia　数学の授業のために\t' <<<"$tree" || fail "credit strip: $tree"
+grep -qP '^push button\t出題\t' <<<"$tree" || fail "button 出題: $tree"
+
+window="$(xdotool search --onlyvisible --pid "$pid" --name Varentoscalia | head -1)"
+[[ -n "$window" ]] || fail "no window"
+# Pressed until the problem changes (the same one may come again by chance).
+for _ in $(seq 10); do
+    xdotool mousemove --window "$window" 208 106 click 1
+    sleep 0.3
+    now="$(describe_figure)"
+    [[ "$now" != "$first" ]] && break
+done
+[[ "$now" != "$first" ]] || fail "the description stayed '$first' after ten presses"
+[[ "$now" =~ ^直角三角形。 ]] || fail "figure described as: '$now'"
+echo "figure read as: $first, then $now"
