@@ -1,26 +1,29 @@
-// The floor for start-up: a minimal Qt Widgets program with one window of the drill's size
-// and colour, showing one line of Japanese text in the same font.
-#include "figure/fonts.h"
-
+// The floor for start-up: the least Qt Widgets program that looks like the drill at first
+// sight, a label as the window, of the drill's size and colour, showing one line of Japanese
+// text in "ＭＳ Ｐゴシック" with a substitution to the faces installed here.
 #include <QApplication>
+#include <QFont>
 #include <QLabel>
 #include <QPalette>
-#include <QWidget>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QWidget window;
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
+        { QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"),
+            QStringLiteral("Noto Sans CJK JP") });
+    QLabel window(QStringLiteral("三平方の定理のドリル作成"));
     window.setWindowTitle(QStringLiteral("baseline"));
     window.setGeometry(3, 215, 286, 255);
     window.setFixedSize(286, 255);
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPixelSize(13);
+    window.setFont(font);
+    window.setAlignment(Qt::AlignCenter);
     QPalette palette = window.palette();
     palette.setColor(QPalette::Window, QColor(128, 255, 128));
     window.setPalette(palette);
     window.setAutoFillBackground(true);
-    QLabel label(QStringLiteral("三平方の定理のドリル作成"), &window);
-    label.setFont(figure::japaneseGothic(figure::instructionTextPixels));
-    label.setGeometry(136, 72, 145, 14);
     window.show();
     return app.exec();
 }

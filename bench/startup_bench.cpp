@@ -4,8 +4,11 @@
 //
 // Start-up is the time from just before exec to the first frame on screen: the moment a pixel of
 // the window's light-green background (client pixel 2, 70 of a window whose client area stands
-// at 3, 215, as both programs place it) shows on the screen. Peak memory is the child's maximum
+// at 3, 215, as both programs place it) shows on the screen. The bench learns of each change of
+// the screen from the X server's DAMAGE events and reads the pixel only then, so it puts no load
+// of its own on the server while the programs start. Peak memory is the child's maximum
 // resident set, read from wait4 after it has been idle for a moment and is then ended.
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -14,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <poll.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -50,20 +54,49 @@ std::uint32_t screenPixel(xcb_connection_t* connection, xcb_window_t root)
     return pixel & 0xFFFFFF;
 }
 
-bool waitUntil(xcb_connection_t* connection, xcb_window_t root, bool wantGreen)
+// Waits until the probe pixel is green (or, with wantGreen false, is not), looking again at each
+// change of the screen that DAMAGE reports.
+bool waitUntil(xcb_connection_t* connection, xcb_window_t root, xcb_damage_damage_t damage,
+    std::uint8_t damageEvent, bool wantGreen)
 {
     const auto deadline = Clock::now() + giveUp;
     while (Clock::now() < deadline) {
+        xcb_damage_subtract(connection, damage, XCB_NONE, XCB_NONE);
         if ((screenPixel(connection, root) == green) == wantGreen)
             return true;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        // Sleep until the next change of the screen, or a moment at most.
+        const int fd = xcb_get_file_descriptor(connection);
+        for (;;) {
+            xcb_generic_event_t* event = xcb_poll_for_event(connection);
+            if (!event) {
+                pollfd wait { fd, POLLIN, 0 };
+                if (poll(&wait, 1, 50) <= 0)
+                    break;
+                continue;
+            }
+            const bool damaged = (event->response_type & 0x7f) == damageEvent + XCB_DAMAGE_NOTIFY;
+            std::free(event);
+            if (damaged)
+                break;
+        }
     }
     return false;
 }
 
-bool runOnce(xcb_connection_t* connection, xcb_window_t root, const char* program, Sample& sample)
+struct Screen {
+    xcb_connection_t* connection;
+    xcb_window_t root;
+    xcb_damage_damage_t damage;
+    std::uint8_t damageEvent;
+};
+
+bool runOnce(const Screen& screen, const char* program, Sample& sample)
 {
-    if (!waitUntil(connection, root, false)) {
+    const auto waitUntil = [&](bool wantGreen) {
+        return ::waitUntil(
+            screen.connection, screen.root, screen.damage, screen.damageEvent, wantGreen);
+    };
+    if (!waitUntil(false)) {
         std::fprintf(
             stderr, "startup_bench: the probe pixel stays green; is another window there?\n");
         return false;
@@ -74,7 +107,7 @@ bool runOnce(xcb_connection_t* connection, xcb_window_t root, const char* progra
         execl(program, program, static_cast<char*>(nullptr));
         _exit(127);
     }
-    const bool shown = waitUntil(connection, root, true);
+    const bool shown = waitUntil(true);
     const auto shownAt = Clock::now();
     std::this_thread::sleep_for(settle);
     kill(child, SIGTERM);
@@ -119,11 +152,22 @@ int main(int argc, char** argv)
         return 1;
     }
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_query_extension_reply_t* extension
+        = xcb_get_extension_data(connection, &xcb_damage_id);
+    if (!extension || !extension->present) {
+        std::fprintf(stderr, "startup_bench: the X server has no DAMAGE extension\n");
+        return 1;
+    }
+    std::free(xcb_damage_query_version_reply(
+        connection, xcb_damage_query_version(connection, 1, 1), nullptr));
+    const xcb_damage_damage_t damage = xcb_generate_id(connection);
+    xcb_damage_create(connection, damage, root, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+    const Screen screen { connection, root, damage, extension->first_event };
 
     // One unmeasured run of each warms the file and font caches.
     Sample warm;
     for (const char* program : programs) {
-        if (!runOnce(connection, root, program, warm))
+        if (!runOnce(screen, program, warm))
             return 1;
     }
     std::vector<Sample> samples[2];
@@ -132,7 +176,7 @@ int main(int argc, char** argv)
             // Alternate which of the two goes first, so neither always follows the other.
             const int index = run % 2 ? 1 - which : which;
             Sample sample;
-            if (!runOnce(connection, root, programs[index], sample))
+            if (!runOnce(screen, programs[index], sample))
                 return 1;
             samples[index].push_back(sample);
         }

@@ -15,7 +15,7 @@ if [[ "$mode" == package || "$mode" == test ]]; then
     packages+=(dpkg-dev file)
 fi
 if [[ "$mode" == test ]]; then
-    packages+=(libgtest-dev libbenchmark-dev libxcb1-dev libxcb-xtest0-dev xvfb xauth xclip xdotool x11-utils strace
+    packages+=(libgtest-dev libbenchmark-dev libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev xvfb xauth xclip xdotool x11-utils strace
         desktop-file-utils appstream at-spi2-core python3-pyatspi dbus)
 fi
 
