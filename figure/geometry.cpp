@@ -56,6 +56,16 @@ float distance(const Box& box, const Segment& segment)
     return nearest;
 }
 
+bool nearerThan(const Box& box, const Segment& segment, float limit)
+{
+    if (std::max(segment.from.x, segment.to.x) < box.left - limit
+        || std::min(segment.from.x, segment.to.x) > box.right + limit
+        || std::max(segment.from.y, segment.to.y) < box.top - limit
+        || std::min(segment.from.y, segment.to.y) > box.bottom + limit)
+        return false;
+    return distance(box, segment) < limit;
+}
+
 Box translated(const Box& box, float dx, float dy)
 {
     return { box.left + dx, box.top + dy, box.right + dx, box.bottom + dy };

@@ -22,6 +22,8 @@ std::array<Segment, 5> triangleLines(Layout layout, const Vertices& v);
 
 // The shortest distance between the box and the segment; 0 where they touch or cross.
 float distance(const Box& box, const Segment& segment);
+// Whether that distance is below the limit; quick where the two lie far apart.
+bool nearerThan(const Box& box, const Segment& segment, float limit);
 
 Box translated(const Box& box, float dx, float dy);
 

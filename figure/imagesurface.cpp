@@ -1,7 +1,6 @@
 #include "figure/imagesurface.h"
 
 #include "figure/fonts.h"
-#include "figure/radicaltext.h"
 
 #include <QFontMetricsF>
 #include <QPen>
@@ -24,14 +23,14 @@ namespace {
 ImageSurface::ImageSurface(qreal devicePixelRatio)
     : m_image(qRound(logicalPixels * devicePixelRatio), qRound(logicalPixels * devicePixelRatio),
         QImage::Format_RGB32)
-    , m_font(japaneseGothic(figureTextPixels))
+    , m_layouts(japaneseGothic(figureTextPixels))
 {
     m_image.setDevicePixelRatio(devicePixelRatio);
     // Pasted into a word processor, the figure keeps its size of 120 pixels at 96 dpi.
     const int dotsPerMetre = qRound(baseDpi * devicePixelRatio / metresPerInch);
     m_image.setDotsPerMeterX(dotsPerMetre);
     m_image.setDotsPerMeterY(dotsPerMetre);
-    m_ascent = QFontMetricsF(m_font, &m_image).ascent();
+    m_ascent = QFontMetricsF(m_layouts.font(), &m_image).ascent();
     cls();
 }
 
@@ -55,7 +54,7 @@ QPainter& ImageSurface::painter()
         m_painter.setRenderHint(QPainter::Antialiasing, false);
         m_painter.setRenderHint(QPainter::TextAntialiasing, true);
         m_painter.setPen(QPen(Qt::black, 1.0, Qt::SolidLine, Qt::SquareCap));
-        m_painter.setFont(m_font);
+        m_painter.setFont(m_layouts.font());
     }
     return m_painter;
 }
@@ -103,12 +102,12 @@ void ImageSurface::print(const QString& text)
     // The item's top-left corner stands at the text position: the baseline lies one ascent
     // below it.
     const QPointF topLeft(m_currentX * pixelsPerUnit, m_currentY * pixelsPerUnit);
-    RadicalText(text, m_font).draw(painter(), topLeft + QPointF(0, m_ascent));
+    m_layouts.of(text).draw(painter(), topLeft + QPointF(0, m_ascent));
 }
 
 Box ImageSurface::ink(const QString& text) const
 {
-    const QRectF ink = RadicalText(text, m_font).inkBounds().translated(0, m_ascent);
+    const QRectF ink = m_layouts.of(text).inkBounds().translated(0, m_ascent);
     if (ink.isEmpty())
         return {};
     const auto units = [](qreal pixels) { return static_cast<float>(pixels / pixelsPerUnit); };

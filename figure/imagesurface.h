@@ -1,6 +1,7 @@
 #pragma once
 
 #include "figure/figure.h"
+#include "figure/radicaltext.h"
 
 #include <QFont>
 #include <QImage>
@@ -40,7 +41,7 @@ private:
     Box ink(const QString& text) const;
 
     QImage m_image;
-    QFont m_font;
+    mutable RadicalLayouts m_layouts;
     qreal m_ascent = 0;
     mutable QPainter m_painter; // kept open between items, ended when the image is read
     float m_currentX = 0;

@@ -206,6 +206,7 @@ namespace {
     constexpr Clearances meets { 0.75f, 1.0f, 0.01f };
     constexpr Clearances cleared { 1.8f, 1.5f, 1.0f };
     constexpr float searchStep = 0.1f;
+    constexpr float coarseStep = 0.5f;
     constexpr float searchReach = 30.0f;
     constexpr int searchDirections = 72;
 
@@ -229,7 +230,7 @@ namespace {
                 || box.bottom > surfaceUnits - by.edge)
                 return false;
             for (const Segment& line : lines) {
-                if (distance(box, line) < by.line)
+                if (nearerThan(box, line, by.line))
                     return false;
             }
             for (int other = 0; other < 3; ++other) {
@@ -270,22 +271,39 @@ namespace {
                 nx = -nx;
                 ny = -ny;
             }
-            std::optional<Point> best;
-            float bestDistance = searchReach + 1, bestAway = -2;
+            // The directions most directly away from the side first: the move found there bounds
+            // how far every other direction is searched.
+            std::array<std::pair<float, Point>, searchDirections> directions {};
             for (int k = 0; k < searchDirections; ++k) {
                 const double angle = 2 * std::numbers::pi * k / searchDirections;
-                const float ux = static_cast<float>(std::cos(angle));
-                const float uy = static_cast<float>(std::sin(angle));
-                const float away = ux * nx + uy * ny;
+                const Point u { static_cast<float>(std::cos(angle)),
+                    static_cast<float>(std::sin(angle)) };
+                directions[static_cast<std::size_t>(k)] = { u.x * nx + u.y * ny, u };
+            }
+            std::sort(directions.begin(), directions.end(),
+                [](const auto& a, const auto& b) { return a.first > b.first; });
+
+            std::optional<Point> best;
+            float bestDistance = searchReach + 1, bestAway = -2;
+            const auto fits = [&](Point u, float d) {
+                const Box candidate = translated(box, u.x * d, u.y * d);
+                return clear(index, candidate, cleared) && besideItsSide(index, candidate);
+            };
+            for (const auto& [away, u] : directions) {
                 const float reach = std::min(searchReach, bestDistance + searchStep / 2);
-                for (int step = 1; step * searchStep <= reach; ++step) {
-                    const float d = static_cast<float>(step) * searchStep;
-                    const Box candidate = translated(box, ux * d, uy * d);
-                    if (!clear(index, candidate, cleared) || !besideItsSide(index, candidate))
+                // Coarse steps to the first place that fits, then back in fine steps to the
+                // least distance that does.
+                for (int coarse = 1; (coarse - 1) * coarseStep < reach; ++coarse) {
+                    if (!fits(u, static_cast<float>(coarse) * coarseStep))
                         continue;
+                    int step
+                        = static_cast<int>(std::lround((coarse - 1) * coarseStep / searchStep)) + 1;
+                    while (!fits(u, static_cast<float>(step) * searchStep))
+                        ++step;
+                    const float d = static_cast<float>(step) * searchStep;
                     const bool shorter = d < bestDistance - searchStep / 2;
-                    if (shorter || away > bestAway) {
-                        best = Point { ux * d, uy * d };
+                    if (d <= reach && (shorter || away > bestAway)) {
+                        best = Point { u.x * d, u.y * d };
                         bestDistance = d;
                         bestAway = away;
                     }

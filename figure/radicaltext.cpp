@@ -75,9 +75,12 @@ RadicalText::RadicalText(const QString& text, const QFont& font)
         ? std::clamp(wantedTop / signBounds.top(), shortestSign, tallestSign)
         : 1.0;
     // Keep the check and its rising stroke; the bar is drawn anew over the radicand.
+    m_signX = m_advance;
+    m_signScale = scale;
+    m_check = QRectF(signBounds.left() - 1, signBounds.top() - 1,
+        top.left + top.thickness - signBounds.left() + 1, signBounds.height() + 2);
     QPainterPath check;
-    check.addRect(QRectF(signBounds.left() - 1, signBounds.top() - 1,
-        top.left + top.thickness - signBounds.left() + 1, signBounds.height() + 2));
+    check.addRect(m_check);
     m_sign = QTransform::fromTranslate(m_advance, 0).scale(1, scale).map(sign.intersected(check));
 
     const qreal barLeft = m_advance + top.left;
@@ -112,14 +115,37 @@ void RadicalText::draw(QPainter& painter, QPointF origin) const
         = toDevice.inverted().mapRect(QRectF(onDevice.left(), top, onDevice.width(), rows));
     const QPointF shift(0, snapped.top() - bar.top());
 
+    // The sign stays text (a PDF keeps "√" searchable), squashed or stretched to its height and
+    // cut off where the bar takes over.
+    // Nothing of it stands above the bar.
+    painter.save();
+    const QPointF signOrigin = origin + shift + QPointF(m_signX, 0);
+    painter.setClipRect(QRectF(QPointF(signOrigin.x() + m_check.left(), snapped.top()),
+                            QPointF(signOrigin.x() + m_check.right(),
+                                signOrigin.y() + m_check.bottom() * m_signScale)),
+        Qt::IntersectClip);
+    painter.translate(signOrigin);
+    painter.scale(1, m_signScale);
+    painter.drawText(QPointF(0, 0), QString(rootSign));
+    painter.restore();
+
     const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    const QColor ink = painter.pen().color();
-    painter.fillPath(m_sign.translated(origin + shift), ink);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillRect(snapped, ink);
+    painter.fillRect(snapped, painter.pen().color());
     painter.setRenderHint(QPainter::Antialiasing, antialiased);
     painter.drawText(origin + QPointF(m_radicandX, 0), m_radicand);
+}
+
+const RadicalText& RadicalLayouts::of(const QString& text)
+{
+    // The texts of a figure or a sheet are few; should they ever grow many, all are let go.
+    constexpr qsizetype most = 1024;
+    const auto found = m_kept.constFind(text);
+    if (found != m_kept.constEnd())
+        return *found;
+    if (m_kept.size() >= most)
+        m_kept.clear();
+    return *m_kept.insert(text, RadicalText(text, m_font));
 }
 
 } // namespace figure

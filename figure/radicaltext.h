@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
 #include <QPainterPath>
 #include <QRectF>
 #include <QString>
@@ -33,10 +34,31 @@ private:
     QString m_radicand; // after the sign
     bool m_hasRoot = false;
     qreal m_radicandX = 0; // where the radicand's pen starts
-    QPainterPath m_sign; // the sign, shortened, at its place on the baseline
+    qreal m_signX = 0; // where the sign's pen starts
+    qreal m_signScale = 1; // how much taller or shorter than the face's the sign is drawn
+    QRectF m_check; // the part of the face's sign that is drawn, in the sign's own coordinates
+    QPainterPath m_sign; // the part drawn, at its place on the baseline
     QRectF m_bar; // the bar over the radicand, relative to the baseline origin
     QRectF m_ink;
     qreal m_advance = 0;
+};
+
+// The lines of one face, laid out once for each text and kept: a figure measures each label
+// before it draws it, and a sheet draws the same few numbers again and again.
+class RadicalLayouts {
+public:
+    explicit RadicalLayouts(const QFont& font)
+        : m_font(font)
+    {
+    }
+
+    const QFont& font() const { return m_font; }
+    // Valid until the next call.
+    const RadicalText& of(const QString& text);
+
+private:
+    QFont m_font;
+    QHash<QString, RadicalText> m_kept;
 };
 
 } // namespace figure
