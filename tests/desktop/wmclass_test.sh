@@ -14,7 +14,7 @@ wanted="$(sed -n 's/^StartupWMClass=//p' "$desktop")"
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 window=""
-for _ in $(seq 100); do
+for _ in $(seq 600); do
     window="$(xdotool search --onlyvisible --pid "$pid" --name Varentoscalia 2>/dev/null | head -1 || true)"
     [[ -n "$window" ]] && break
     sleep 0.1

@@ -30,10 +30,11 @@ chmod 700 "$scratch/runtime"
 run_env=(env -u QT_QPA_PLATFORM -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME
     HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime")
 
-# Waits for the window of process $1 and prints its X id.
+# Waits for the window of process $1 and prints its X id. A sanitizer build under strace on a
+# loaded machine can take many seconds to open its window.
 wait_for_window() {
     local id=""
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         id="$(xdotool search --onlyvisible --pid "$1" --name 'Varentoscalia' 2>/dev/null | head -1 || true)"
         [[ -n "$id" ]] && { echo "$id"; return 0; }
         sleep 0.1
@@ -59,14 +60,14 @@ stop() {
 # The program's output goes to a file: nothing it leaves behind holds the test's output open,
 # and every run is bounded in time.
 # --- files and sockets, under strace
-"${run_env[@]}" timeout --kill-after=5 90 strace -f -qq -o "$scratch/trace" \
+"${run_env[@]}" timeout --kill-after=5 150 strace -f -qq -o "$scratch/trace" \
     -e trace=open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,link,linkat,symlink,symlinkat,unlink,unlinkat,truncate,socket,connect \
     "$program" >"$scratch/output" 2>&1 &
 tracer=$!
 running+=("$tracer")
 pid=""
 # timeout starts strace, which starts the program.
-for _ in $(seq 50); do
+for _ in $(seq 300); do
     pid="$(pgrep -P "$(pgrep -P "$tracer" | head -1)" 2>/dev/null | head -1 || true)"
     [[ -n "$pid" ]] && break
     sleep 0.1
@@ -102,11 +103,11 @@ leftovers="$(find "$scratch/home" "$scratch/runtime" -mindepth 1)"
 echo "no writes, no network; connections: $(grep -c . <<<"$connects")"
 
 # --- idle: CPU time and wake-ups of all threads while nobody clicks
-"${run_env[@]}" timeout --kill-after=5 60 "$program" >"$scratch/output" 2>&1 &
+"${run_env[@]}" timeout --kill-after=5 150 "$program" >"$scratch/output" 2>&1 &
 limiter=$!
 running+=("$limiter")
 pid=""
-for _ in $(seq 50); do
+for _ in $(seq 300); do
     pid="$(pgrep -P "$limiter" | head -1 || true)"
     [[ -n "$pid" ]] && break
     sleep 0.1
