@@ -206,9 +206,9 @@ namespace {
     constexpr Clearances meets { 0.75f, 1.0f, 0.01f };
     constexpr Clearances cleared { 1.8f, 1.5f, 1.0f };
     constexpr float searchStep = 0.1f;
-    constexpr float coarseStep = 0.5f;
+    constexpr float coarseStep = 1.0f;
     constexpr float searchReach = 30.0f;
-    constexpr int searchDirections = 72;
+    constexpr int searchDirections = 36;
 
     struct Clearing {
         const std::array<Segment, 5>& lines;

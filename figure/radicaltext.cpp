@@ -2,6 +2,7 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTransform>
 
@@ -115,18 +116,25 @@ void RadicalText::draw(QPainter& painter, QPointF origin) const
         = toDevice.inverted().mapRect(QRectF(onDevice.left(), top, onDevice.width(), rows));
     const QPointF shift(0, snapped.top() - bar.top());
 
-    // The sign stays text (a PDF keeps "√" searchable), squashed or stretched to its height and
-    // cut off where the bar takes over.
-    // Nothing of it stands above the bar.
+    // On paper the sign stays text, so that a PDF keeps "√" searchable: squashed or stretched
+    // to its height and cut off where the bar takes over, nothing of it above the bar. On a
+    // raster image it is filled from its outline, which is quicker and the same to the eye.
+    const bool raster
+        = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
     painter.save();
     const QPointF signOrigin = origin + shift + QPointF(m_signX, 0);
-    painter.setClipRect(QRectF(QPointF(signOrigin.x() + m_check.left(), snapped.top()),
-                            QPointF(signOrigin.x() + m_check.right(),
-                                signOrigin.y() + m_check.bottom() * m_signScale)),
-        Qt::IntersectClip);
-    painter.translate(signOrigin);
-    painter.scale(1, m_signScale);
-    painter.drawText(QPointF(0, 0), QString(rootSign));
+    if (raster) {
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.fillPath(m_sign.translated(origin + shift), painter.pen().color());
+    } else {
+        painter.setClipRect(QRectF(QPointF(signOrigin.x() + m_check.left(), snapped.top()),
+                                QPointF(signOrigin.x() + m_check.right(),
+                                    signOrigin.y() + m_check.bottom() * m_signScale)),
+            Qt::IntersectClip);
+        painter.translate(signOrigin);
+        painter.scale(1, m_signScale);
+        painter.drawText(QPointF(0, 0), QString(rootSign));
+    }
     painter.restore();
 
     const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
