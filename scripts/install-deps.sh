@@ -16,7 +16,7 @@ if [[ "$mode" == package || "$mode" == test ]]; then
 fi
 if [[ "$mode" == test ]]; then
     packages+=(libgtest-dev libbenchmark-dev libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev xvfb xauth xclip xdotool x11-utils strace
-        desktop-file-utils appstream at-spi2-core python3-pyatspi dbus)
+        desktop-file-utils appstream at-spi2-core python3 python3-pyatspi dbus poppler-utils time)
 fi
 
 missing=()

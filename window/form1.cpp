@@ -7,6 +7,7 @@
 #include "window/artwork.h"
 #include "window/bakedartwork.h"
 #include "window/figureview.h"
+#include "window/sheetdialog.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -184,11 +185,35 @@ void Form1::createControls()
     connect(m_command1, &QPushButton::clicked, this, &Form1::newProblem);
     connect(m_command2, &QPushButton::clicked, this, &Form1::copyFigure);
 
-    // Ctrl+C copies the figure wherever the focus is, the figure itself included.
-    auto* copy = new QAction(this);
-    copy->setShortcut(QKeySequence::Copy);
-    connect(copy, &QAction::triggered, this, &Form1::copyFigure);
-    addAction(copy);
+    createMenu();
+}
+
+void Form1::createMenu()
+{
+    // A right click anywhere on the window opens the menu; the shortcuts work without it,
+    // wherever the focus is (Ctrl+C on the figure itself included).
+    const auto command = [this](const QString& text, const QKeySequence& keys, auto slot) {
+        auto* action = new QAction(text, this);
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, slot);
+        addAction(action);
+        return action;
+    };
+    command(QStringLiteral("新しい問題"), QKeySequence(Qt::CTRL | Qt::Key_N), &Form1::newProblem);
+    command(QStringLiteral("図をコピー"), QKeySequence(Qt::CTRL | Qt::Key_C), &Form1::copyFigure);
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    addAction(separator);
+    command(QStringLiteral("プリントを作成…"), QKeySequence(Qt::CTRL | Qt::Key_P),
+        &Form1::openSheetDialog);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void Form1::openSheetDialog()
+{
+    auto* dialog = new SheetDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 void Form1::newProblem()

@@ -34,6 +34,8 @@ public:
     void newProblem();
     // "コピー": the figure alone onto the system clipboard as a picture.
     void copyFigure();
+    // 「プリントを作成…」: the dialog that makes a whole drill sheet.
+    void openSheetDialog();
 
     const problem::Problem& currentProblem() const { return m_problem; }
     const QImage& figureImage() const;
@@ -44,6 +46,7 @@ protected:
 
 private:
     void createControls();
+    void createMenu();
     void reportCopyFailure();
 
     std::unique_ptr<problem::RandomSource> m_ownRandom;

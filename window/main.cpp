@@ -1,3 +1,4 @@
+#include "window/commandline.h"
 #include "window/form1.h"
 #include "window/startup.h"
 
@@ -5,9 +6,13 @@
 
 int main(int argc, char** argv)
 {
+    if (window::wantsCommandLine(argc, argv))
+        return window::runCommandLine(argc, argv);
     window::exitQuietlyWithoutDisplay();
     QApplication app(argc, argv);
     window::startupFinished();
+    if (const int status = window::refuseStrayArguments(QApplication::arguments()))
+        return status;
     // Docks tie the window to its launcher by these: the desktop entry's name and the window's
     // class, which the entry names as StartupWMClass.
     QApplication::setApplicationName(QStringLiteral("pythagoras-drill"));

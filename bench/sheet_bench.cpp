@@ -1,0 +1,183 @@
+// A 30-problem sheet with its answer page written as PDF, against a baseline that replays the
+// same lines and texts straight into QPdfWriter: the same pages, the same figures with their
+// labels where the sheet puts them, every text in the same face, but no surface, no measuring
+// of labels and no drawing of roots.
+#include "figure/figure.h"
+#include "figure/fonts.h"
+#include "sheet/paintersurface.h"
+#include "sheet/sheet.h"
+
+#include "support/recordingsurface.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+constexpr std::uint64_t seed = 20261218;
+constexpr int problems = 30;
+
+sheet::Options options()
+{
+    sheet::Options o;
+    o.count = problems;
+    o.seed = seed;
+    return o;
+}
+
+void setUp(QPdfWriter& writer)
+{
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+}
+
+void BM_SheetToPdf(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&out);
+        setUp(writer);
+        QPainter painter(&writer);
+        sheet::Sheet(options()).paint(painter, writer);
+        painter.end();
+        benchmark::DoNotOptimize(out.data().size());
+    }
+}
+
+// What a figure drew, with its labels where the measuring surface put them.
+class MeasuredRecording : public testing_support::RecordingSurface {
+public:
+    explicit MeasuredRecording(const figure::Surface& measure)
+        : m_measure(measure)
+    {
+    }
+    figure::Box textInk(std::string_view utf8) const override { return m_measure.textInk(utf8); }
+    figure::Box numberInk(double n) const override { return m_measure.numberInk(n); }
+
+private:
+    const figure::Surface& m_measure;
+};
+
+struct Text {
+    QPointF at; // baseline, in tenths of a millimetre
+    QString text;
+    int font;
+};
+struct Page {
+    std::vector<QLineF> lines;
+    std::vector<Text> texts;
+};
+
+// The sheet's pages as lines and texts, in tenths of a millimetre, recorded once.
+std::vector<Page> recordPages(std::vector<QFont>& fonts)
+{
+    const auto font = [](int tenths) {
+        QFont f = figure::japaneseGothic(tenths);
+        f.setHintingPreference(QFont::PreferNoHinting);
+        return f;
+    };
+    fonts = { font(64), font(42), font(49), font(32),
+        font(59) }; // title, text, answer, footer, label
+    const qreal ascent = QFontMetricsF(fonts[4]).ascent();
+    QImage scratch(10, 10, QImage::Format_RGB32);
+    QPainter scratchPainter(&scratch);
+    const sheet::PainterSurface measure(scratchPainter, QRectF(0, 0, 440, 440));
+    const sheet::Sheet sheet(options());
+
+    std::vector<Page> pages(4);
+    for (int i = 0; i < problems; ++i) {
+        Page& page = pages[static_cast<std::size_t>(i / 12)];
+        const QPointF cell(150 + (i % 12 % 3) * 600, 480 + (i % 12 / 3) * 585);
+        page.texts.push_back({ cell + QPointF(20, 60), QStringLiteral("(%1)").arg(i + 1), 1 });
+        MeasuredRecording figure(measure);
+        figure::drawFigure(figure, sheet.problems()[static_cast<std::size_t>(i)]);
+        const QPointF square = cell + QPointF(90, 40);
+        const auto map = [&](float x, float y) { return square + QPointF(x * 4.4, y * 4.4); };
+        for (const auto& l : figure.lines)
+            page.lines.push_back(QLineF(map(l.x1, l.y1), map(l.x2, l.y2)));
+        for (const auto& item : figure.items)
+            page.texts.push_back(
+                { map(item.x, item.y) + QPointF(0, ascent), QString::fromStdString(item.text), 4 });
+        page.texts.push_back({ cell + QPointF(150, 545), QStringLiteral("χ＝"), 1 });
+        page.lines.push_back(QLineF(cell + QPointF(200, 557), cell + QPointF(520, 557)));
+    }
+    for (int p = 0; p < 3; ++p) {
+        pages[static_cast<std::size_t>(p)].texts.push_back(
+            { QPointF(850, 210), sheet.options().title, 0 });
+        pages[static_cast<std::size_t>(p)].texts.push_back(
+            { QPointF(1050, 330), QStringLiteral("　　年　　組　　番　名前"), 1 });
+        pages[static_cast<std::size_t>(p)].texts.push_back(
+            { QPointF(150, 420), QStringLiteral("次の直角三角形で、χ の値を求めなさい。"), 1 });
+        pages[static_cast<std::size_t>(p)].lines.push_back(QLineF(1050, 345, 1950, 345));
+    }
+    pages[3].texts.push_back(
+        { QPointF(750, 210), sheet.options().title + QStringLiteral("　解答"), 0 });
+    for (int i = 0; i < problems; ++i) {
+        const QPointF cell(150 + (i % 3) * 600, 330 + (i / 3) * 240);
+        pages[3].texts.push_back({ cell + QPointF(20, 150), QStringLiteral("(%1)").arg(i + 1), 1 });
+        pages[3].texts.push_back({ cell + QPointF(140, 150),
+            QString::fromStdString(
+                problem::answerText(sheet.problems()[static_cast<std::size_t>(i)])),
+            2 });
+    }
+    for (int p = 0; p < 4; ++p) {
+        pages[static_cast<std::size_t>(p)].texts.push_back(
+            { QPointF(1030, 2880), QStringLiteral("%1 / 4").arg(p + 1), 3 });
+        pages[static_cast<std::size_t>(p)].texts.push_back(
+            { QPointF(1800, 2880), QStringLiteral("No. %1").arg(seed), 3 });
+    }
+    return pages;
+}
+
+void BM_ReplayToPdf(benchmark::State& state)
+{
+    std::vector<QFont> fonts;
+    const std::vector<Page> pages = recordPages(fonts);
+    for (auto _ : state) {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&out);
+        setUp(writer);
+        QPainter painter(&writer);
+        const qreal scale = writer.logicalDpiX() / 254.0;
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            if (p > 0)
+                writer.newPage();
+            painter.save();
+            painter.scale(scale, scale);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(Qt::black, 3.7));
+            painter.drawLines(pages[p].lines.data(), static_cast<int>(pages[p].lines.size()));
+            for (const Text& t : pages[p].texts) {
+                painter.setFont(fonts[static_cast<std::size_t>(t.font)]);
+                painter.drawText(t.at, t.text);
+            }
+            painter.restore();
+        }
+        painter.end();
+        benchmark::DoNotOptimize(out.data().size());
+    }
+}
+
+BENCHMARK(BM_SheetToPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplayToPdf)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
