@@ -32,24 +32,27 @@ sheet::Options options()
     return o;
 }
 
-void setUp(QPdfWriter& writer)
-{
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-}
-
-void BM_SheetToPdf(benchmark::State& state)
+// Runs one benchmark loop: each time, a fresh A4 PDF in memory, painted by `paint`.
+template <typename Paint> void writeEachTime(benchmark::State& state, Paint paint)
 {
     for (auto _ : state) {
         QBuffer out;
         out.open(QIODevice::WriteOnly);
         QPdfWriter writer(&out);
-        setUp(writer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter(&writer);
-        sheet::Sheet(options()).paint(painter, writer);
+        paint(painter, writer);
         painter.end();
         benchmark::DoNotOptimize(out.data().size());
     }
+}
+
+void BM_SheetToPdf(benchmark::State& state)
+{
+    writeEachTime(state, [](QPainter& painter, QPdfWriter& writer) {
+        sheet::Sheet(options()).paint(painter, writer);
+    });
 }
 
 // What a figure drew, with its labels where the measuring surface put them.
@@ -141,12 +144,7 @@ void BM_ReplayToPdf(benchmark::State& state)
 {
     std::vector<QFont> fonts;
     const std::vector<Page> pages = recordPages(fonts);
-    for (auto _ : state) {
-        QBuffer out;
-        out.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&out);
-        setUp(writer);
-        QPainter painter(&writer);
+    writeEachTime(state, [&](QPainter& painter, QPdfWriter& writer) {
         const qreal scale = writer.logicalDpiX() / 254.0;
         for (std::size_t p = 0; p < pages.size(); ++p) {
             if (p > 0)
@@ -162,9 +160,7 @@ void BM_ReplayToPdf(benchmark::State& state)
             }
             painter.restore();
         }
-        painter.end();
-        benchmark::DoNotOptimize(out.data().size());
-    }
+    });
 }
 
 BENCHMARK(BM_SheetToPdf)->Unit(benchmark::kMillisecond);

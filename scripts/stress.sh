@@ -32,6 +32,10 @@ loop() {
     kill "$server"
 }
 
+# Each ctest lists the tests that GoogleTest executables hold when it starts and writes that list
+# into the build tree; list them once before the loops start, so that they never write it at once.
+(cd build-sanitize && ctest -N >/dev/null) && (cd build && ctest -N >/dev/null)
+
 # The rest of the suite, round after round, on its own display, until the loops are done.
 (
     Xvfb :199 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &

@@ -7,8 +7,6 @@
 #include <QPainter>
 #include <QPen>
 
-#include <cmath>
-
 namespace sheet {
 
 namespace {
@@ -21,11 +19,6 @@ namespace {
     constexpr int textSize = 120;
     constexpr qreal lineWidth = 10; // one window pixel
 
-    QString fromUtf8(std::string_view utf8)
-    {
-        return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    }
-
     // One face for every figure of a sheet, and its lines laid out once.
     figure::RadicalLayouts& layouts()
     {
@@ -37,16 +30,11 @@ namespace {
         return kept;
     }
 
-    QString numberForm(double wholeNumber)
-    {
-        return QLatin1Char(' ') + QString::number(std::llround(wholeNumber)) + QLatin1Char(' ');
-    }
-
 } // namespace
 
 PainterSurface::PainterSurface(QPainter& painter, const QRectF& square)
-    : m_painter(painter)
-    , m_ascent(QFontMetricsF(layouts().font()).ascent())
+    : TextSurface(layouts(), QFontMetricsF(layouts().font()).ascent(), perFigureUnit)
+    , m_painter(painter)
 {
     m_painter.save();
     m_painter.translate(square.topLeft());
@@ -62,8 +50,7 @@ PainterSurface::~PainterSurface() { m_painter.restore(); }
 void PainterSurface::cls()
 {
     m_painter.fillRect(QRectF(0, 0, drawingUnits, drawingUnits), Qt::white);
-    m_currentX = 0;
-    m_currentY = 0;
+    resetPosition();
 }
 
 void PainterSurface::line(float x1, float y1, float x2, float y2)
@@ -72,31 +59,6 @@ void PainterSurface::line(float x1, float y1, float x2, float y2)
         QPointF(x2 * perFigureUnit, y2 * perFigureUnit));
 }
 
-void PainterSurface::printText(std::string_view utf8) { print(fromUtf8(utf8)); }
-
-void PainterSurface::printNumber(double wholeNumber) { print(numberForm(wholeNumber)); }
-
-figure::Box PainterSurface::textInk(std::string_view utf8) const { return ink(fromUtf8(utf8)); }
-
-figure::Box PainterSurface::numberInk(double wholeNumber) const
-{
-    return ink(numberForm(wholeNumber));
-}
-
-void PainterSurface::print(const QString& text)
-{
-    // The item's top-left corner stands at the text position, the baseline one ascent below.
-    layouts().of(text).draw(
-        m_painter, QPointF(m_currentX * perFigureUnit, m_currentY * perFigureUnit + m_ascent));
-}
-
-figure::Box PainterSurface::ink(const QString& text) const
-{
-    const QRectF ink = layouts().of(text).inkBounds().translated(0, m_ascent);
-    if (ink.isEmpty())
-        return {};
-    const auto units = [](qreal drawn) { return static_cast<float>(drawn / perFigureUnit); };
-    return { units(ink.left()), units(ink.top()), units(ink.right()), units(ink.bottom()) };
-}
+void PainterSurface::print(const QString& text) { drawText(m_painter, text); }
 
 } // namespace sheet

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "figure/figure.h"
+#include "figure/textsurface.h"
 
 #include <QRectF>
 
 class QPainter;
-class QString;
 
 namespace sheet {
 
@@ -14,7 +13,7 @@ namespace sheet {
 // the Japanese face with roots drawn as the window draws them. The painter must be active for
 // as long as the surface lives; the surface sets its coordinates on the painter when it is made
 // and gives them back when it goes.
-class PainterSurface : public figure::Surface {
+class PainterSurface : public figure::TextSurface {
 public:
     PainterSurface(QPainter& painter, const QRectF& square);
     ~PainterSurface() override;
@@ -23,23 +22,11 @@ public:
 
     void cls() override;
     void line(float x1, float y1, float x2, float y2) override;
-    void setCurrentX(float x) override { m_currentX = x; }
-    void setCurrentY(float y) override { m_currentY = y; }
-    float currentX() const override { return m_currentX; }
-    float currentY() const override { return m_currentY; }
-    void printText(std::string_view utf8) override;
-    void printNumber(double wholeNumber) override;
-    figure::Box textInk(std::string_view utf8) const override;
-    figure::Box numberInk(double wholeNumber) const override;
 
 private:
-    void print(const QString& text);
-    figure::Box ink(const QString& text) const;
+    void print(const QString& text) override;
 
     QPainter& m_painter;
-    qreal m_ascent = 0;
-    float m_currentX = 0;
-    float m_currentY = 0;
 };
 
 } // namespace sheet

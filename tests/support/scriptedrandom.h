@@ -50,6 +50,15 @@ inline std::vector<double> problemDraws(
     return draws;
 }
 
+// Several lists of draws, one after another: the draws of several problems in a row.
+inline std::vector<double> concat(std::initializer_list<std::vector<double>> parts)
+{
+    std::vector<double> all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
 inline problem::Problem scriptedProblem(
     int legA, int legB, int problemKind, int unitLength = 1, int specialKind = 1)
 {

@@ -20,19 +20,12 @@
 
 #include <vector>
 
+using testing_support::concat;
 using testing_support::problemDraws;
 using testing_support::ScriptedRandom;
 using window::Form1;
 
 namespace {
-
-std::vector<double> concat(std::vector<std::vector<double>> parts)
-{
-    std::vector<double> all;
-    for (const auto& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
 
 QImage expectedFigure(const problem::Problem& p, qreal ratio)
 {

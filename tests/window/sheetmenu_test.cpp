@@ -31,14 +31,6 @@ using window::SheetDialog;
 
 namespace {
 
-std::vector<double> draws(std::initializer_list<std::vector<double>> parts)
-{
-    std::vector<double> all;
-    for (const auto& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 QString answer(const Form1& form)
 {
     return form.findChild<QLabel*>(QStringLiteral("Label1"))->text();
@@ -113,7 +105,8 @@ TEST(Menu, ARightClickAnywhereOffersTheThreeCommandsWithTheirShortcuts)
 
 TEST(Menu, ShortcutsWorkWithoutTheMenu)
 {
-    ScriptedRandom random(draws({ problemDraws(3, 4, 3), problemDraws(12, 5, 1) }));
+    ScriptedRandom random(
+        testing_support::concat({ problemDraws(3, 4, 3), problemDraws(12, 5, 1) }));
     CopyCountingForm form(random);
     showActive(form);
     QTest::keyClick(&form, Qt::Key_N, Qt::ControlModifier);
