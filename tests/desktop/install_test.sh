@@ -18,6 +18,7 @@ appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejected $metai
 grep -q '^Categories=Education;Math;$' "$desktop" || fail "categories"
 grep -q '^Name=三平方の定理のドリル作成$' "$desktop" || fail "Japanese name"
 grep -q '^Comment=.*ワープロ' "$desktop" || fail "Japanese comment"
+grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "the metainfo names no MIT licence"
 
 # A PNG's width and height stand big-endian at bytes 16 to 23.
 for size in 32 48 64 128 256; do

@@ -20,6 +20,10 @@ for path in ./usr/bin/pythagoras-drill \
     ./usr/share/icons/hicolor/32x32/apps/jp.varentoscalia.PythagorasDrill.png; do
     grep -qF "$path" <<<"$contents" || fail "package lacks $path"
 done
+# The licence, where Debian expects it.
+copyright="$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/pythagoras-drill/copyright)" \
+    || fail "package lacks /usr/share/doc/pythagoras-drill/copyright"
+grep -qx 'License: MIT' <<<"$copyright" || fail "the copyright file names no MIT licence"
 # Nothing of the tests or benchmarks goes into it.
 ! grep -qE '_tests|_bench|make-icons|figure_gallery' <<<"$contents" || fail "package holds build tools"
 echo "package $(basename "$deb") checked"
