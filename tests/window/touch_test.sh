@@ -31,10 +31,10 @@ run_env=(env -u QT_QPA_PLATFORM -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA
     HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime")
 
 # Waits for the window of process $1 and prints its X id. A sanitizer build under strace on a
-# loaded machine can take many seconds to open its window.
+# loaded machine can take a minute and more to open its window.
 wait_for_window() {
     local id=""
-    for _ in $(seq 600); do
+    for _ in $(seq 1200); do
         id="$(xdotool search --onlyvisible --pid "$1" --name 'Varentoscalia' 2>/dev/null | head -1 || true)"
         [[ -n "$id" ]] && { echo "$id"; return 0; }
         sleep 0.1
@@ -60,7 +60,7 @@ stop() {
 # The program's output goes to a file: nothing it leaves behind holds the test's output open,
 # and every run is bounded in time.
 # --- files and sockets, under strace
-"${run_env[@]}" timeout --kill-after=5 150 strace -f -qq -o "$scratch/trace" \
+"${run_env[@]}" timeout --kill-after=5 240 strace -f -qq -o "$scratch/trace" \
     -e trace=open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,link,linkat,symlink,symlinkat,unlink,unlinkat,truncate,socket,connect \
     "$program" >"$scratch/output" 2>&1 &
 tracer=$!
@@ -74,7 +74,8 @@ for _ in $(seq 300); do
 done
 [[ -n "$pid" ]] || fail "the program did not start"
 running+=("$pid")
-window="$(wait_for_window "$pid")" || fail "no window appeared"
+window="$(wait_for_window "$pid")" \
+    || fail "no window appeared in two minutes; the program $(ps -o stat=,time= -p "$pid" || echo "has ended"), $(wc -l <"$scratch/trace") calls traced, it printed: $(tail -n 5 "$scratch/output")"
 sleep 0.5
 click_at "$window" 208 106   # 出題
 click_at "$window" 208 162   # コピー
@@ -103,7 +104,7 @@ leftovers="$(find "$scratch/home" "$scratch/runtime" -mindepth 1)"
 echo "no writes, no network; connections: $(grep -c . <<<"$connects")"
 
 # --- idle: CPU time and wake-ups of all threads while nobody clicks
-"${run_env[@]}" timeout --kill-after=5 150 "$program" >"$scratch/output" 2>&1 &
+"${run_env[@]}" timeout --kill-after=5 240 "$program" >"$scratch/output" 2>&1 &
 limiter=$!
 running+=("$limiter")
 pid=""
