@@ -115,7 +115,8 @@ for _ in $(seq 300); do
 done
 [[ -n "$pid" ]] || fail "the program did not start"
 running+=("$pid")
-window="$(wait_for_window "$pid")" || fail "no window appeared"
+window="$(wait_for_window "$pid")" \
+    || fail "no window appeared in two minutes (idle run); the program $(ps -o stat=,time=,wchan= -p "$pid" || echo "has ended"), it printed: $(tail -n 5 "$scratch/output")"
 click_at "$window" 208 106
 sleep 1
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
