@@ -42,6 +42,23 @@ wait_for_window() {
     return 1
 }
 
+# Prints the first child of process $1, waiting up to half a minute for it.
+child_of() {
+    local child=""
+    for _ in $(seq 300); do
+        child="$(pgrep -P "$1" | head -1 || true)"
+        [[ -n "$child" ]] && { echo "$child"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# The window of the program, process $1; without one, says what the program was doing.
+window_of() {
+    wait_for_window "$1" && return 0
+    fail "no window appeared in two minutes; the program $(ps -o stat=,time=,wchan= -p "$1" || echo "has ended"), it printed: $(tail -n 5 "$scratch/output")"
+}
+
 # Clicks a button given by its centre in the window's client area.
 click_at() {
     xdotool mousemove --window "$1" "$2" "$3" click 1
@@ -65,17 +82,10 @@ stop() {
     "$program" >"$scratch/output" 2>&1 &
 tracer=$!
 running+=("$tracer")
-pid=""
 # timeout starts strace, which starts the program.
-for _ in $(seq 300); do
-    pid="$(pgrep -P "$(pgrep -P "$tracer" | head -1)" 2>/dev/null | head -1 || true)"
-    [[ -n "$pid" ]] && break
-    sleep 0.1
-done
-[[ -n "$pid" ]] || fail "the program did not start"
+pid="$(child_of "$(child_of "$tracer")")" || fail "the program did not start"
 running+=("$pid")
-window="$(wait_for_window "$pid")" \
-    || fail "no window appeared in two minutes; the program $(ps -o stat=,time= -p "$pid" || echo "has ended"), $(wc -l <"$scratch/trace") calls traced, it printed: $(tail -n 5 "$scratch/output")"
+window="$(window_of "$pid")"
 sleep 0.5
 click_at "$window" 208 106   # 出題
 click_at "$window" 208 162   # コピー
@@ -107,16 +117,9 @@ echo "no writes, no network; connections: $(grep -c . <<<"$connects")"
 "${run_env[@]}" timeout --kill-after=5 240 "$program" >"$scratch/output" 2>&1 &
 limiter=$!
 running+=("$limiter")
-pid=""
-for _ in $(seq 300); do
-    pid="$(pgrep -P "$limiter" | head -1 || true)"
-    [[ -n "$pid" ]] && break
-    sleep 0.1
-done
-[[ -n "$pid" ]] || fail "the program did not start"
+pid="$(child_of "$limiter")" || fail "the program did not start"
 running+=("$pid")
-window="$(wait_for_window "$pid")" \
-    || fail "no window appeared in two minutes (idle run); the program $(ps -o stat=,time=,wchan= -p "$pid" || echo "has ended"), it printed: $(tail -n 5 "$scratch/output")"
+window="$(window_of "$pid")"
 click_at "$window" 208 106
 sleep 1
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
