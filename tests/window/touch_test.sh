@@ -30,28 +30,25 @@ chmod 700 "$scratch/runtime"
 run_env=(env -u QT_QPA_PLATFORM -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME
     HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime")
 
-# Waits for the window of process $1 and prints its X id. A sanitizer build under strace on a
-# loaded machine can take a minute and more to open its window.
-wait_for_window() {
-    local id=""
-    for _ in $(seq 1200); do
-        id="$(xdotool search --onlyvisible --pid "$1" --name 'Varentoscalia' 2>/dev/null | head -1 || true)"
-        [[ -n "$id" ]] && { echo "$id"; return 0; }
+# Runs the command every tenth of a second, up to $1 times, until it prints something, and prints
+# the first line of that.
+first_output() {
+    local tries="$1" out=""
+    shift
+    for _ in $(seq "$tries"); do
+        out="$("$@" 2>/dev/null | head -1 || true)"
+        [[ -n "$out" ]] && { echo "$out"; return 0; }
         sleep 0.1
     done
     return 1
 }
 
-# Prints the first child of process $1, waiting up to half a minute for it.
-child_of() {
-    local child=""
-    for _ in $(seq 300); do
-        child="$(pgrep -P "$1" | head -1 || true)"
-        [[ -n "$child" ]] && { echo "$child"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
+# The X id of the window of process $1. A sanitizer build under strace on a loaded machine can
+# take a minute and more to open its window.
+wait_for_window() { first_output 1200 xdotool search --onlyvisible --pid "$1" --name 'Varentoscalia'; }
+
+# The first child of process $1, within half a minute.
+child_of() { first_output 300 pgrep -P "$1"; }
 
 # The window of the program, process $1; without one, says what the program was doing.
 window_of() {
