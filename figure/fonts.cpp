@@ -12,6 +12,11 @@ namespace {
         QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
             {
                 QStringLiteral("MS PGothic"),
+#ifdef Q_OS_WIN
+                // Japanese Windows without ＭＳ Ｐゴシック has its successors.
+                QStringLiteral("Meiryo"),
+                QStringLiteral("Yu Gothic"),
+#endif
                 QStringLiteral("IPAPGothic"),
                 QStringLiteral("VL PGothic"),
                 QStringLiteral("Noto Sans CJK JP"),
@@ -46,6 +51,9 @@ QFont japaneseGothic(int pixelSize)
     font.setStyleHint(QFont::SansSerif);
     // Grey-scale smoothing only: colour fringes of sub-pixel text would print on paper.
     font.setStyleStrategy(QFont::NoSubpixelAntialias);
+    // Glyphs fitted to the pixel rows only, advances as designed: the figure comes out the same
+    // on every system, whatever its own font settings (FreeType's light hinting).
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;
 }
 
