@@ -238,10 +238,14 @@ bool Form1::placeOnClipboard(const QImage& image)
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setImage(image);
-    // Where the platform tells ownership (X11, Windows) that is the proof; elsewhere the
-    // clipboard must at least hold a picture now.
+    // Where the platform tells ownership (X11, Windows) that is the proof: a picture left there
+    // by an earlier copy must not pass for this one. Elsewhere the clipboard must at least hold
+    // a picture now.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QStringLiteral("xcb") || platform == QStringLiteral("windows"))
+        return clipboard->ownsClipboard();
     const QMimeData* held = clipboard->mimeData();
-    return clipboard->ownsClipboard() || (held && held->hasImage());
+    return held && held->hasImage();
 }
 
 void Form1::reportCopyFailure()
