@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, whatever of the build, run and test packages is missing.
-# Usage: scripts/install-deps.sh [run|package|test]
+# Usage: scripts/install-deps.sh [run|package|test|windows]
 #   run: what building and running needs; package: also what cpack -G DEB needs;
-#   test: all of that and the test tools.
+#   test: all of that and the test tools; windows: what the Windows build, its packages and
+#   its tests under Wine need, beside what building here needs.
 set -euo pipefail
 
 packages=(
@@ -17,6 +18,11 @@ fi
 if [[ "$mode" == test ]]; then
     packages+=(libgtest-dev libbenchmark-dev libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev xvfb xauth xclip xdotool x11-utils strace
         desktop-file-utils appstream at-spi2-core python3 python3-pyatspi dbus poppler-utils time)
+fi
+if [[ "$mode" == windows ]]; then
+    packages+=(g++-mingw-w64-x86-64-posix ninja-build perl dpkg-dev xz-utils
+        googletest wine wine64 fonts-wine libxrender1 libxrandr2 libxi6 libxfixes3 libxcursor1
+        libxinerama1 libxcomposite1 libgl1 nsis zip unzip xvfb xauth xdotool xclip x11-utils imagemagick)
 fi
 
 missing=()

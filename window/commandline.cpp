@@ -9,6 +9,10 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace window {
 
 namespace {
@@ -75,11 +79,36 @@ int refuseStrayArguments(const QStringList& arguments)
     return refuse(QStringLiteral("この引数は使えません: %1").arg(arguments.at(1)));
 }
 
+#ifdef Q_OS_WIN
+namespace {
+
+    // A window program has no console of its own: what it prints goes to the console it was
+    // started from, unless its output is redirected already.
+    void attachToParentConsole()
+    {
+        const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+        const bool redirected = output != nullptr && output != INVALID_HANDLE_VALUE;
+        if (redirected || !AttachConsole(ATTACH_PARENT_PROCESS))
+            return;
+        std::FILE* ignored = nullptr;
+        freopen_s(&ignored, "CONOUT$", "w", stdout);
+        freopen_s(&ignored, "CONOUT$", "w", stderr);
+    }
+
+} // namespace
+#endif
+
 int runCommandLine(int argc, char** argv)
 {
     // A sheet needs fonts but no display. What the toolkit has to say on the way (a missing
     // runtime folder, say) is not the user's business here; only its errors are shown.
+#ifdef Q_OS_WIN
+    // Windows' own plugin needs no display, and there it is the one that finds the fonts.
+    qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+    attachToParentConsole();
+#else
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
         if (type == QtCriticalMsg || type == QtFatalMsg)
             std::fprintf(stderr, "%s: %s\n", programName, qPrintable(message));

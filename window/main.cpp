@@ -8,6 +8,7 @@ int main(int argc, char** argv)
 {
     if (window::wantsCommandLine(argc, argv))
         return window::runCommandLine(argc, argv);
+    window::chooseFontEngine();
     window::exitQuietlyWithoutDisplay();
     QApplication app(argc, argv);
     window::startupFinished();

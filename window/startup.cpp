@@ -32,6 +32,14 @@ namespace {
 
 } // namespace
 
+void chooseFontEngine()
+{
+#ifdef Q_OS_WIN
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+#endif
+}
+
 void exitQuietlyWithoutDisplay() { previousHandler = qInstallMessageHandler(startupHandler); }
 
 void startupFinished()

@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Builds the program and its tests for 64-bit Windows, and packs the program as a portable ZIP
+# and an installer, in build-windows/package/. Installs what is missing first.
+#
+# Qt for Windows is cross-built once from Debian's source package of the same Qt that the Linux
+# build uses, and kept in a cache outside the tree ($DRILL_WINDOWS_CACHE, by default
+# ~/.cache/pythagoras-drill-windows), under a key made of its version and its configuration:
+# later runs, and other clones on the same machine, reuse it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$(pwd)"
+scripts/install-deps.sh windows
+
+sudo=()
+if [[ "$(id -u)" -ne 0 ]]; then
+    sudo=(sudo)
+fi
+
+out="$root/build-windows"
+cache="${DRILL_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pythagoras-drill-windows}"
+toolchain="$root/cmake/mingw-w64-x86_64.cmake"
+jobs="$(nproc)"
+
+# --- Qt for Windows ------------------------------------------------------------------------
+
+# The source package of the Linux Qt, so that both builds run the same Qt.
+qt_source_version="$(dpkg-query -W -f='${source:Version}' libqt6core6)"
+qt_version="${qt_source_version%%+*}"
+qt_configuration=(
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
+    # Neither databases, network nor D-Bus: the program uses none of them.
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF
+    # The libraries Qt carries, built in: the program's folder needs nothing else.
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
+    -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF
+    -DFEATURE_system_doubleconversion=OFF
+    # Debian's sources leave out the Wintab headers; DirectWrite does not link with mingw-w64
+    # here. Text is drawn through GDI, as Windows programs of this kind draw it.
+    -DFEATURE_tabletevent=OFF -DFEATURE_direct2d=OFF -DFEATURE_directwrite=OFF
+    -DFEATURE_directwrite3=OFF
+)
+qt_key="$( {
+    echo "qt6-base $qt_source_version"
+    printf '%s\n' "${qt_configuration[@]}"
+    grep -v '^#' "$toolchain"
+    x86_64-w64-mingw32-g++-posix --version | head -1
+} | sha256sum | cut -c1-12)"
+qt_home="$cache/qt-$qt_version-$qt_key"
+qt_prefix="$qt_home/qt"
+qt_src="$qt_home/src"
+
+# Makes apt-get source work: a deb-src entry beside the machine's own deb entries.
+ensure_deb_src() {
+    if apt-get source --print-uris -qq "qt6-base=$qt_source_version" >/dev/null 2>&1; then
+        return
+    fi
+    local entry
+    if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
+        entry=/etc/apt/sources.list.d/pythagoras-drill-src.sources
+        sed -E 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+            "${sudo[@]}" tee "$entry" >/dev/null
+    else
+        entry=/etc/apt/sources.list.d/pythagoras-drill-src.list
+        grep -hE '^deb\s' /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+            sed -E 's/^deb(\s)/deb-src\1/' | "${sudo[@]}" tee "$entry" >/dev/null
+    fi
+    echo "Added $entry for apt-get source"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+}
+
+build_qt() {
+    echo "--- Qt $qt_version for Windows, into $qt_home (once)"
+    local work="$qt_home.work"
+    rm -rf "$work"
+    mkdir -p "$work"
+    ensure_deb_src
+    (cd "$work" && apt-get source -q --download-only "qt6-base=$qt_source_version" &&
+        dpkg-source --no-check -x ./*.dsc src >/dev/null)
+    cmake -S "$work/src" -B "$work/build" -G Ninja -Wno-dev \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
+        -DCMAKE_INSTALL_PREFIX="$work/qt" "${qt_configuration[@]}" >"$work/configure.log"
+    cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" ||
+        { tail -50 "$work/build.log"; return 1; }
+    cmake --install "$work/build" >/dev/null
+    # What the program's folder and its licence notice need of the sources.
+    mkdir -p "$work/keep"
+    mv "$work/src/src/3rdparty" "$work/src/LICENSES" "$work/keep/"
+    rm -rf "$qt_home"
+    mkdir -p "$qt_home/src/src"
+    mv "$work/qt" "$qt_prefix"
+    mv "$work/keep/3rdparty" "$qt_src/src/"
+    mv "$work/keep/LICENSES" "$qt_src/"
+    rm -rf "$work"
+}
+
+if [[ ! -f "$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" ]]; then
+    build_qt
+else
+    echo "--- Qt $qt_version for Windows from the cache: $qt_home"
+fi
+
+# --- the tools that draw the artwork, built for this machine --------------------------------
+
+echo "--- the build-time tools, for this machine"
+cmake -S . -B "$out/host" -DCMAKE_BUILD_TYPE=Release -DDRILL_BUILD_TESTS=OFF \
+    -DDRILL_BUILD_BENCH=OFF >/dev/null
+cmake --build "$out/host" --parallel "$jobs" --target make-artwork make-icons
+mkdir -p "$out/host-tools"
+cp "$out/host/window/make-artwork" "$out/host/desktop/make-icons" "$out/host-tools/"
+
+# --- the program and its tests, for Windows -------------------------------------------------
+
+echo "--- the program and its tests, for Windows"
+cmake -S . -B "$out/build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DDRILL_BUILD_TESTS=ON -DDRILL_BUILD_BENCH=OFF \
+    -DDRILL_HOST_TOOLS="$out/host-tools" -DDRILL_QT_SOURCE_DIR="$qt_src" >/dev/null
+cmake --build "$out/build" --parallel "$jobs"
+
+# --- the packages ---------------------------------------------------------------------------
+
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/build/CMakeCache.txt")"
+name="pythagoras-drill-$version-win64"
+package="$out/package"
+rm -rf "$package"
+mkdir -p "$package"
+cmake --install "$out/build" --prefix "$package/$name" >/dev/null
+
+echo "--- $name.zip"
+(cd "$package" && zip -q -r -X "$name.zip" "$name")
+
+echo "--- $name-setup.exe"
+# What the uninstaller removes: the files of the folder, then its subfolders, deepest first.
+files="$out/installed-files.nsh"
+(
+    cd "$package/$name"
+    find . -type f | sort | sed -E 's|^\./||; s|/|\\|g; s|.*|    Delete "$INSTDIR\\&"|'
+    find . -mindepth 1 -type d | sort -r | sed -E 's|^\./||; s|/|\\|g; s|.*|    RMDir "$INSTDIR\\&"|'
+) >"$files"
+makensis -V2 -INPUTCHARSET UTF8 \
+    -DVERSION="$version" -DSOURCE_DIR="$package/$name" -DOUTPUT="$package/$name-setup.exe" \
+    -DFILES="$files" \
+    -DICON="$out/build/desktop/pythagoras-drill.ico" \
+    "$root/desktop/windows/installer.nsi"
+
+ls -l "$package"
