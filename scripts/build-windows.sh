@@ -117,7 +117,8 @@ cmake -S . -B "$out/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DDRILL_BUILD_TESTS=ON -DDRILL_BUILD_BENCH=OFF \
-    -DDRILL_HOST_TOOLS="$out/host-tools" -DDRILL_QT_SOURCE_DIR="$qt_src" >/dev/null
+    -DDRILL_HOST_TOOLS="$out/host-tools" -DDRILL_QT_SOURCE_DIR="$qt_src" \
+    -DDRILL_PACKAGE_DIR="$out/package" >/dev/null
 cmake --build "$out/build" --parallel "$jobs"
 
 # --- the packages ---------------------------------------------------------------------------
@@ -128,6 +129,8 @@ package="$out/package"
 rm -rf "$package"
 mkdir -p "$package"
 cmake --install "$out/build" --prefix "$package/$name" >/dev/null
+# No debugging symbols in what teachers download.
+find "$package/$name" \( -name '*.exe' -o -name '*.dll' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
 
 echo "--- $name.zip"
 (cd "$package" && zip -q -r -X "$name.zip" "$name")

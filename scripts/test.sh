@@ -2,8 +2,10 @@
 # Installs what is missing, builds, and runs every test: once in the ordinary build (build/),
 # then once more with AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/).
 # The clipboard and window tests need a real X server: one is started here on a free display
-# and stopped at the end. Set DRILL_SKIP_SANITIZE=1 to run only the ordinary pass; extra
-# arguments go to ctest (for example -R Clipboard).
+# and stopped at the end. Between the two passes, the Windows build (scripts/build-windows.sh) runs its
+# tests, the portable ZIP and the installer under Wine on the same X server. Set
+# DRILL_SKIP_WINDOWS=1 or DRILL_SKIP_SANITIZE=1 to leave either out; extra arguments go to ctest
+# (for example -R Clipboard).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
@@ -14,6 +16,14 @@ start_xvfb 90 140
 
 BUILD_DIR=build scripts/build.sh -DDRILL_BUILD_TESTS=ON -DDRILL_BUILD_BENCH=ON -DDRILL_SANITIZE=OFF
 (cd build && ctest --output-on-failure --parallel "$(nproc)" "$@")
+
+if [[ "${DRILL_SKIP_WINDOWS:-0}" != 1 ]]; then
+    echo "--- the Windows build under Wine: its tests, the portable ZIP and the installer"
+    scripts/build-windows.sh
+    trap 'WINEPREFIX="$root/build-windows/build/wine-prefix" wineserver -k 2>/dev/null || true
+        kill "$xvfb_pid" 2>/dev/null || true' EXIT
+    (cd build-windows/build && ctest --output-on-failure "$@")
+fi
 
 if [[ "${DRILL_SKIP_SANITIZE:-0}" != 1 ]]; then
     echo "--- the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
