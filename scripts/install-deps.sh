@@ -22,7 +22,7 @@ fi
 if [[ "$mode" == windows ]]; then
     packages+=(g++-mingw-w64-x86-64-posix ninja-build perl dpkg-dev xz-utils
         googletest wine wine64 fonts-wine libxrender1 libxrandr2 libxi6 libxfixes3 libxcursor1
-        libxinerama1 libxcomposite1 libgl1 nsis zip unzip xvfb xauth xdotool xclip x11-utils imagemagick)
+        libxinerama1 libxcomposite1 libgl1 locales nsis zip unzip xvfb xauth xdotool xclip x11-utils imagemagick)
 fi
 
 missing=()

@@ -21,7 +21,9 @@ namespace {
 
     int refuse(const QString& why)
     {
-        std::fprintf(stderr, "%s: %s (使い方は --help)\n", programName, qPrintable(why));
+        // Whole lines through the local encoding: UTF-8 here, the console's code page on Windows.
+        std::fprintf(stderr, "%s: %s\n", programName,
+            qPrintable(QStringLiteral("%1 (使い方は --help)").arg(why)));
         return 2;
     }
 
@@ -174,8 +176,8 @@ int runCommandLine(int argc, char** argv)
 
     QString error;
     if (!sheet::writePdf(sheet::Sheet(options), output, &error)) {
-        std::fprintf(stderr, "%s: %s に書き出せませんでした: %s\n", programName, qPrintable(output),
-            qPrintable(error));
+        std::fprintf(stderr, "%s: %s\n", programName,
+            qPrintable(QStringLiteral("%1 に書き出せませんでした: %2").arg(output, error)));
         return 1;
     }
     return 0;

@@ -19,8 +19,8 @@ namespace {
     {
         if (type == QtFatalMsg) {
             const QString reason = platformReason.isEmpty() ? message : platformReason;
-            std::fprintf(stderr, "pythagoras-drill: 画面に接続できません (%s)\n",
-                qPrintable(reason.simplified()));
+            std::fprintf(stderr, "pythagoras-drill: %s\n",
+                qPrintable(QStringLiteral("画面に接続できません (%1)").arg(reason.simplified())));
             std::fflush(stderr);
             std::_Exit(1);
         }
