@@ -9,6 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
+scripts/install-deps.sh test
 scripts/install-deps.sh windows
 
 sudo=()
@@ -103,12 +104,14 @@ fi
 
 # --- the tools that draw the artwork, built for this machine --------------------------------
 
-echo "--- the build-time tools, for this machine"
-cmake -S . -B "$out/host" -DCMAKE_BUILD_TYPE=Release -DDRILL_BUILD_TESTS=OFF \
+# The gallery drawn here is what the Windows figures are compared with.
+echo "--- the build-time tools and the figure gallery, for this machine"
+cmake -S . -B "$out/host" -DCMAKE_BUILD_TYPE=Release -DDRILL_BUILD_TESTS=ON \
     -DDRILL_BUILD_BENCH=OFF >/dev/null
-cmake --build "$out/host" --parallel "$jobs" --target make-artwork make-icons
+cmake --build "$out/host" --parallel "$jobs" --target make-artwork make-icons figure_gallery
 mkdir -p "$out/host-tools"
-cp "$out/host/window/make-artwork" "$out/host/desktop/make-icons" "$out/host-tools/"
+cp "$out/host/window/make-artwork" "$out/host/desktop/make-icons" \
+    "$out/host/tests/figure/figure_gallery" "$out/host-tools/"
 
 # --- the program and its tests, for Windows -------------------------------------------------
 

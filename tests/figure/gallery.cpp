@@ -1,4 +1,6 @@
 // Writes one figure per layout as PNG files into the folder given, for a person to look at.
+// With --every FILE: every figure the program can draw, side by side in one PNG, so that two
+// builds can be compared pixel for pixel.
 #include "figure/imagesurface.h"
 
 #include "problem/problem.h"
@@ -6,12 +8,33 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QPainter>
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--every") == 0) {
+        const std::vector<problem::Problem> every = testing_support::everyProblem();
+        constexpr int columns = 60, side = 120;
+        const int rows = static_cast<int>((every.size() + columns - 1) / columns);
+        QImage sheet(columns * side, rows * side, QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        for (std::size_t i = 0; i < every.size(); ++i) {
+            figure::ImageSurface surface;
+            figure::drawFigure(surface, every[i]);
+            const int at = static_cast<int>(i);
+            painter.drawImage(at % columns * side, at / columns * side, surface.image());
+        }
+        painter.end();
+        if (!sheet.save(QString::fromLocal8Bit(argv[2]))) {
+            std::fprintf(stderr, "could not write %s\n", argv[2]);
+            return 1;
+        }
+        return 0;
+    }
     const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
     struct Sample {
         const char* name;

@@ -2,7 +2,7 @@
 # The portable ZIP as a teacher uses it on a school PC: unpacked into a folder, started from
 # there in a fresh Wine prefix on the X server (DISPLAY). Checks the window's caption and place,
 # presses 出題 and コピー through real X input, and reads the copy back with xclip: it must
-# equal the figure on the screen. The folder gets nothing written into it.
+# equal the figure on the screen. Nothing is written, into the folder or anywhere else.
 # Usage: portable_test.sh ZIP
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -19,6 +19,7 @@ unzip -q "$zip" -d "$work/stick"
 folder="$(find "$work/stick" -mindepth 1 -maxdepth 1 -type d)"
 [[ -f "$folder/pythagoras-drill.exe" ]] || fail "the ZIP has no folder with pythagoras-drill.exe"
 (cd "$folder" && find . | sort) >"$work/before"
+touch "$work/started"
 
 (cd "$folder" && exec wine pythagoras-drill.exe >"$work/program.log" 2>&1) &
 disown
@@ -73,4 +74,13 @@ echo "copy: 120 x 120, equal to the figure on screen; offered as $(tr '\n' ' ' <
 
 (cd "$folder" && find . | sort) >"$work/after"
 diff "$work/before" "$work/after" >&2 || fail "the program wrote into its folder"
+# Nor anywhere else: no file on the Windows drive, no key of its own in the registry.
+stop_prefix
+wineserver --wait
+written="$(find "$WINEPREFIX/drive_c" "$folder" -newer "$work/started" -type f)"
+[[ -z "$written" ]] || fail "the program wrote: $written"
+if grep -il 'pythagoras\|varentoscalia' "$WINEPREFIX"/*.reg; then
+    fail "the program left keys in the registry"
+fi
+echo "nothing written: not into its folder, not onto the drive, not into the registry"
 echo "PASS"
