@@ -158,7 +158,8 @@ TEST(WindowsClipboard, CopyOffersTheFigureAsADeviceIndependentBitmapAt96Dpi)
 
 TEST(WindowsClipboard, CopyWhileAnotherProgramHoldsTheClipboardSaysSoAndKeepsTheProblem)
 {
-    ScriptedRandom random(testing_support::concat({ problemDraws(12, 5, 3), problemDraws(7, 24, 7) }));
+    ScriptedRandom random(
+        testing_support::concat({ problemDraws(12, 5, 3), problemDraws(7, 24, 7) }));
     window::Form1 form(random);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -232,7 +233,8 @@ TEST_F(ProgramFile, CarriesTheIconAtEverySize)
     ASSERT_NE(module, nullptr);
     HRSRC group = FindResourceW(module, L"IDI_ICON1", MAKEINTRESOURCEW(14)); // RT_GROUP_ICON
     ASSERT_NE(group, nullptr);
-    const auto* directory = static_cast<const unsigned char*>(LockResource(LoadResource(module, group)));
+    const auto* directory
+        = static_cast<const unsigned char*>(LockResource(LoadResource(module, group)));
     ASSERT_NE(directory, nullptr);
     const int count = directory[4] | directory[5] << 8;
     QList<int> sizes;
@@ -279,8 +281,8 @@ TEST_F(ProgramFile, IsAWindowProgramThatOpensNoConsole)
     HMODULE module = LoadLibraryExW(path().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(module, nullptr);
     // A data-file mapping tags the handle's low bits; the image starts at the aligned address.
-    const auto* base = reinterpret_cast<const unsigned char*>(
-        reinterpret_cast<quintptr>(module) & ~quintptr(3));
+    const auto* base
+        = reinterpret_cast<const unsigned char*>(reinterpret_cast<quintptr>(module) & ~quintptr(3));
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
     const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS64*>(base + dos->e_lfanew);
     EXPECT_EQ(nt->OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);
