@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # The portable ZIP as a teacher uses it on a school PC: unpacked into a folder, started from
-# there in a fresh Wine prefix on the X server (DISPLAY). Checks the window's caption and place,
+# there in a fresh Wine prefix set up as a Japanese Windows, on the X server (DISPLAY). Checks the window's caption and place,
 # presses 出題 and コピー through real X input, and reads the copy back with xclip: it must
 # equal the figure on the screen. Nothing is written, into the folder or anywhere else.
 # Usage: portable_test.sh ZIP
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/wine-prefix.sh"
+source "$here/japanese-locale.sh"
 zip="$1"
 [[ -f "$zip" ]] || fail "no ZIP at $zip (scripts/build-windows.sh makes it)"
 [[ -n "${DISPLAY:-}" ]] || fail "needs an X server (DISPLAY)"
 
 work="$(mktemp -d)"
 trap 'stop_prefix; rm -rf "$work"' EXIT
+# A school PC: Japanese Windows.
+japanese_locale "$work/locales"
 fresh_prefix "$work/prefix"
 mkdir "$work/stick"
 unzip -q "$zip" -d "$work/stick"
