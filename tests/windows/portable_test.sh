@@ -37,24 +37,31 @@ read -r x y width height < <(geometry_of "$window")
     fail "window at ($x, $y), $width x $height; wanted (3, 215), 286 x 255"
 echo "window: \"$caption\" at ($x, $y), $width x $height"
 
-# The figure as the screen shows it: Picture1 stands at (8, 72) in the window, 120 x 120.
+# The figure as the screen shows it: Picture1 stands at (8, 72) in the window, 120 x 120. Taken
+# once two shots in a row agree, so that a repaint under way is not caught halfway.
 figure_on_screen() {
     import -window root -crop "120x120+$((x + 8))+$((y + 72))" +repage "$1"
+    for _ in $(seq 20); do
+        sleep 0.3
+        import -window root -crop "120x120+$((x + 8))+$((y + 72))" +repage "$work/again.png"
+        [[ "$(differing "$1" "$work/again.png")" == 0 ]] && return 0
+        mv "$work/again.png" "$1"
+    done
+    fail "the figure on screen did not settle"
 }
 differing() {
     compare -metric AE "$1" "$2" null: 2>&1 || true
 }
 press() { # press X Y: a click at (X, Y) in the window, through XTest
     xdotool mousemove --window "$window" "$1" "$2" click 1
-    sleep 1
 }
 
-sleep 1
 figure_on_screen "$work/first.png"
 # 出題: a new problem, so a new figure (two in a row may match by chance, three hardly).
 changed=0
 for _ in 1 2 3; do
     press 208 106
+    sleep 0.5
     figure_on_screen "$work/figure.png"
     if [[ "$(differing "$work/first.png" "$work/figure.png")" != 0 ]]; then
         changed=1
@@ -65,7 +72,11 @@ done
 
 printf 'worksheet text' | xclip -selection clipboard -i
 press 208 162 # コピー
-targets="$(xclip -selection clipboard -t TARGETS -o)"
+for _ in $(seq 50); do
+    targets="$(xclip -selection clipboard -t TARGETS -o 2>/dev/null || true)"
+    grep -qx 'image/png' <<<"$targets" && break
+    sleep 0.2
+done
 grep -qx 'image/png' <<<"$targets" || fail "the clipboard offers no image/png: $targets"
 grep -qx 'UTF8_STRING' <<<"$targets" && fail "the clipboard still holds text: $targets"
 xclip -selection clipboard -t image/png -o >"$work/copied.png"
