@@ -1,14 +1,26 @@
-# Sourced by the tests of the Windows packages: fresh_prefix DIR makes a new Wine prefix in DIR
-# (a Windows PC as it comes) and exports what Wine needs to use it; stop_prefix ends its programs.
-fresh_prefix() {
-    export WINEPREFIX="$1"
-    export WINEDEBUG=-all
-    # No Mono or Gecko installer dialogs: nothing here needs them.
-    export WINEDLLOVERRIDES="mscoree,mshtml="
+# Sourced by the scripts that run Windows programs under Wine. fresh_prefix DIR makes a new Wine
+# prefix in DIR (a Windows PC as it comes) and exports what Wine needs to use it; stop_prefix ends
+# its programs.
+
+# What every run under Wine here wants: quiet, and no Mono or Gecko installer dialogs (nothing
+# here needs them).
+wine_settings() {
+    export WINEDEBUG="${WINEDEBUG:--all}"
+    export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+}
+
+# Sets up the prefix in WINEPREFIX. A program that crashes there ends with its backtrace on
+# stderr, not with a dialog nobody closes.
+set_up_prefix() {
     wineboot --init >/dev/null 2>&1
-    # A program that crashes ends with its backtrace on stderr, not with a dialog nobody closes.
     wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
     wineserver --wait
+}
+
+fresh_prefix() {
+    export WINEPREFIX="$1"
+    wine_settings
+    set_up_prefix
 }
 
 stop_prefix() {
