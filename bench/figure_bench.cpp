@@ -4,7 +4,6 @@
 #include "figure/imagesurface.h"
 #include "problem/problem.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -98,14 +97,3 @@ void BM_PlainQPainter(benchmark::State& state)
 BENCHMARK(BM_PlainQPainter);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,4 +1,5 @@
 #include "window/commandline.h"
+#include "window/startup.h"
 
 #include "sheet/sheet.h"
 
@@ -106,7 +107,7 @@ int runCommandLine(int argc, char** argv)
     // runtime folder, say) is not the user's business here; only its errors are shown.
 #ifdef Q_OS_WIN
     // Windows' own plugin needs no display, and there it is the one that finds the fonts.
-    qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+    qputenv("QT_QPA_PLATFORM", windowsPlatform);
     attachToParentConsole();
 #else
     qputenv("QT_QPA_PLATFORM", "offscreen");

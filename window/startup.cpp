@@ -36,7 +36,7 @@ void chooseFontEngine()
 {
 #ifdef Q_OS_WIN
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+        qputenv("QT_QPA_PLATFORM", windowsPlatform);
 #endif
 }
 

@@ -3,6 +3,8 @@
 // The system clipboard as another program sees it, read or written by xclip on the X server
 // of DISPLAY. xclip asks this process for the data, so the event loop keeps running meanwhile.
 
+#include "support/pictures.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -49,13 +51,6 @@ inline Reading readClipboard(const QString& target)
 }
 
 // An image in 32-bit RGB at a pixel ratio of 1, so that pictures compare pixel for pixel.
-inline QImage rgb(const QImage& image)
-{
-    QImage copy = image.convertToFormat(QImage::Format_RGB32);
-    copy.setDevicePixelRatio(1.0);
-    return copy;
-}
-
 inline QImage pngPicture(const Reading& reading)
 {
     return rgb(QImage::fromData(reading.data, "PNG"));

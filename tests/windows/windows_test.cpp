@@ -4,6 +4,7 @@
 #include "figure/fonts.h"
 #include "window/form1.h"
 
+#include "support/pictures.h"
 #include "support/scriptedrandom.h"
 
 #include <QFontDatabase>
@@ -24,16 +25,10 @@
 #include <thread>
 
 using testing_support::problemDraws;
+using testing_support::rgb;
 using testing_support::ScriptedRandom;
 
 namespace {
-
-QImage rgb(const QImage& image)
-{
-    QImage copy = image.convertToFormat(QImage::Format_RGB32);
-    copy.setDevicePixelRatio(1.0);
-    return copy;
-}
 
 void press(window::Form1& form, const char* name)
 {
