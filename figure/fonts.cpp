@@ -1,5 +1,6 @@
 #include "figure/fonts.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QStringList>
 
@@ -32,11 +33,23 @@ namespace {
 
     // The face that "ＭＳ Ｐゴシック" resolves to here. Matching a family that is not installed
     // makes fontconfig search its fallbacks again for every size; the window needs several.
+    // Qt's own match takes the first of the name and its substitutes that is installed; looking
+    // that up in the list of families gives the same face without loading a font (and the
+    // fallback searches for each missing name) only to ask it its name.
     const QString& resolvedFamily()
     {
         static const QString family = [] {
             installFallbacks();
-            return QFontInfo(QFont(QStringLiteral("ＭＳ Ｐゴシック"))).family();
+            const QString wanted = QStringLiteral("ＭＳ Ｐゴシック");
+            const QStringList installed = QFontDatabase::families();
+            for (const QString& name : QStringList { wanted } + QFont::substitutes(wanted)) {
+                for (const QString& present : installed) {
+                    if (present.compare(name, Qt::CaseInsensitive) == 0)
+                        return present;
+                }
+            }
+            // None of them: whatever Qt falls back to.
+            return QFontInfo(QFont(wanted)).family();
         }();
         return family;
     }
