@@ -1,6 +1,7 @@
 // The floor for start-up: the least Qt Widgets program that looks like the drill at first
-// sight, a label as the window, of the drill's size and colour, showing one line of Japanese
-// text in "ＭＳ Ｐゴシック" with a substitution to the faces installed here.
+// sight, a label as the window, of the drill's size, place and colour, showing one line of
+// Japanese text. It names no face: the toolkit's default with fontconfig's fallback for the
+// Japanese characters, as the least program would have it.
 #include <QApplication>
 #include <QFont>
 #include <QLabel>
@@ -9,14 +10,11 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
-        { QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"),
-            QStringLiteral("Noto Sans CJK JP") });
     QLabel window(QStringLiteral("三平方の定理のドリル作成"));
     window.setWindowTitle(QStringLiteral("baseline"));
     window.setGeometry(3, 215, 286, 255);
     window.setFixedSize(286, 255);
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    QFont font = window.font();
     font.setPixelSize(13);
     window.setFont(font);
     window.setAlignment(Qt::AlignCenter);

@@ -1,13 +1,27 @@
-// Start-up time and peak memory of two programs, run alternately on the X server of DISPLAY.
+// Start-up time and peak memory of two programs, run in turn on the X server of DISPLAY.
 //
 //   startup_bench [--runs N] PROGRAM BASELINE
 //
-// Start-up is the time from just before exec to the first frame on screen: the moment a pixel of
-// the window's light-green background (client pixel 2, 70 of a window whose client area stands
-// at 3, 215, as both programs place it) shows on the screen. The bench learns of each change of
-// the screen from the X server's DAMAGE events and reads the pixel only then, so it puts no load
-// of its own on the server while the programs start. Peak memory is the child's maximum
-// resident set, read from wait4 after it has been idle for a moment and is then ended.
+// Start-up is the time from just before fork and exec to the program's first frame: the first
+// DAMAGE event on a top-level window that appeared after the fork. The bench asks the X server
+// for the creation of every top-level window (SubstructureNotify on the root) and puts a DAMAGE
+// object on each as it is created, before the program can draw into it; then it sleeps in poll
+// until an event comes, so it puts no load of its own on the server or the machine while the
+// programs start. That first frame must show the window's light-green background at client pixel
+// (2, 70), which both programs have: a run whose first frame does not is reported, not counted.
+//
+// Every child gets the same environment, the bench's own, with standard input from /dev/null.
+// Run it as a desktop session would (scripts/bench.sh: inside dbus-run-session, with an
+// XDG_RUNTIME_DIR): without a session bus address every Qt program on a display with D-Bus
+// autolaunch starts dbus-launch to look for one, about 10 ms that both programs pay and that
+// pulls their ratio towards 1.
+//
+// The two run in turn, A B B A A B ..., so neither always follows the other; a pause after each
+// lets the X server and the session bus finish with the program just ended. Reported per
+// program: the median start-up, the median processor time (user + system, from wait4, of a
+// program that was idle after its first frame) and the median peak resident set; and the median
+// of the ratios of the pairs (each run of A over the run of B next to it), which holds when the
+// machine's speed drifts during the call.
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
@@ -17,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <string>
 #include <sys/resource.h>
@@ -29,22 +44,30 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int probeX = 3 + 2;
-constexpr int probeY = 215 + 70;
+constexpr int probeX = 2;
+constexpr int probeY = 70;
 constexpr std::uint32_t green = 0x80FF80;
 constexpr auto settle = std::chrono::milliseconds(300);
+constexpr auto pause = std::chrono::milliseconds(150);
 constexpr auto giveUp = std::chrono::seconds(20);
 
 struct Sample {
     double startupMs = 0;
+    double cpuMs = 0;
     long peakKiB = 0;
 };
 
-std::uint32_t screenPixel(xcb_connection_t* connection, xcb_window_t root)
+struct Server {
+    xcb_connection_t* connection;
+    xcb_window_t root;
+    std::uint8_t damageEvent;
+};
+
+std::uint32_t windowPixel(const Server& server, xcb_window_t window)
 {
-    auto cookie
-        = xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, probeX, probeY, 1, 1, ~0u);
-    xcb_get_image_reply_t* reply = xcb_get_image_reply(connection, cookie, nullptr);
+    auto cookie = xcb_get_image(
+        server.connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, probeX, probeY, 1, 1, ~0u);
+    xcb_get_image_reply_t* reply = xcb_get_image_reply(server.connection, cookie, nullptr);
     if (!reply)
         return 0;
     std::uint32_t pixel = 0;
@@ -54,71 +77,88 @@ std::uint32_t screenPixel(xcb_connection_t* connection, xcb_window_t root)
     return pixel & 0xFFFFFF;
 }
 
-// Waits until the probe pixel is green (or, with wantGreen false, is not), looking again at each
-// change of the screen that DAMAGE reports.
-bool waitUntil(xcb_connection_t* connection, xcb_window_t root, xcb_damage_damage_t damage,
-    std::uint8_t damageEvent, bool wantGreen)
+// Events left from the run before (the end of its windows) are not this run's.
+void drainEvents(const Server& server)
 {
-    const auto deadline = Clock::now() + giveUp;
-    while (Clock::now() < deadline) {
-        xcb_damage_subtract(connection, damage, XCB_NONE, XCB_NONE);
-        if ((screenPixel(connection, root) == green) == wantGreen)
-            return true;
-        // Sleep until the next change of the screen, or a moment at most.
-        const int fd = xcb_get_file_descriptor(connection);
-        for (;;) {
-            xcb_generic_event_t* event = xcb_poll_for_event(connection);
-            if (!event) {
-                pollfd wait { fd, POLLIN, 0 };
-                if (poll(&wait, 1, 50) <= 0)
-                    break;
-                continue;
-            }
-            const bool damaged = (event->response_type & 0x7f) == damageEvent + XCB_DAMAGE_NOTIFY;
-            std::free(event);
-            if (damaged)
-                break;
-        }
-    }
-    return false;
+    std::free(xcb_get_input_focus_reply(
+        server.connection, xcb_get_input_focus(server.connection), nullptr));
+    while (xcb_generic_event_t* event = xcb_poll_for_event(server.connection))
+        std::free(event);
 }
 
-struct Screen {
-    xcb_connection_t* connection;
-    xcb_window_t root;
-    xcb_damage_damage_t damage;
-    std::uint8_t damageEvent;
-};
-
-bool runOnce(const Screen& screen, const char* program, Sample& sample)
+// Waits for the first DAMAGE on a window created since the call began; returns that window, or
+// XCB_NONE when none came in time.
+xcb_window_t waitForFirstFrame(const Server& server, std::vector<xcb_damage_damage_t>& damages)
 {
-    const auto waitUntil = [&](bool wantGreen) {
-        return ::waitUntil(
-            screen.connection, screen.root, screen.damage, screen.damageEvent, wantGreen);
-    };
-    if (!waitUntil(false)) {
-        std::fprintf(
-            stderr, "startup_bench: the probe pixel stays green; is another window there?\n");
-        return false;
+    const auto deadline = Clock::now() + giveUp;
+    const int fd = xcb_get_file_descriptor(server.connection);
+    while (Clock::now() < deadline) {
+        xcb_generic_event_t* event = xcb_poll_for_event(server.connection);
+        if (!event) {
+            if (xcb_connection_has_error(server.connection))
+                return XCB_NONE;
+            pollfd wait { fd, POLLIN, 0 };
+            poll(&wait, 1, 1000);
+            continue;
+        }
+        const int type = event->response_type & 0x7f;
+        xcb_window_t shown = XCB_NONE;
+        if (type == XCB_CREATE_NOTIFY) {
+            const auto* created = reinterpret_cast<xcb_create_notify_event_t*>(event);
+            const xcb_damage_damage_t damage = xcb_generate_id(server.connection);
+            xcb_damage_create(
+                server.connection, damage, created->window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+            xcb_flush(server.connection);
+            damages.push_back(damage);
+        } else if (type == server.damageEvent + XCB_DAMAGE_NOTIFY) {
+            shown = reinterpret_cast<xcb_damage_notify_event_t*>(event)->drawable;
+        }
+        std::free(event);
+        if (shown != XCB_NONE)
+            return shown;
     }
+    return XCB_NONE;
+}
+
+bool runOnce(const Server& server, const char* program, Sample& sample)
+{
+    drainEvents(server);
+    std::vector<xcb_damage_damage_t> damages;
     const auto start = Clock::now();
     const pid_t child = fork();
     if (child == 0) {
+        const int devNull = open("/dev/null", O_RDONLY);
+        if (devNull >= 0)
+            dup2(devNull, STDIN_FILENO);
         execl(program, program, static_cast<char*>(nullptr));
         _exit(127);
     }
-    const bool shown = waitUntil(true);
+    const xcb_window_t shown = waitForFirstFrame(server, damages);
     const auto shownAt = Clock::now();
+    const bool whole = shown != XCB_NONE && windowPixel(server, shown) == green;
     std::this_thread::sleep_for(settle);
     kill(child, SIGTERM);
     int status = 0;
     rusage usage {};
     wait4(child, &status, 0, &usage);
-    if (!shown) {
+    for (const xcb_damage_damage_t damage : damages)
+        xcb_damage_destroy(server.connection, damage);
+    xcb_flush(server.connection);
+    std::this_thread::sleep_for(pause);
+    if (shown == XCB_NONE) {
         std::fprintf(stderr, "startup_bench: %s showed no window\n", program);
         return false;
     }
+    if (!whole) {
+        std::fprintf(stderr,
+            "startup_bench: the first frame of %s is not its green window at client pixel "
+            "(%d, %d)\n",
+            program, probeX, probeY);
+        return false;
+    }
     sample.startupMs = std::chrono::duration<double, std::milli>(shownAt - start).count();
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    sample.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
     sample.peakKiB = usage.ru_maxrss;
     return true;
 }
@@ -151,6 +191,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "startup_bench: cannot connect to the X server of DISPLAY\n");
         return 1;
     }
+    // The programs get a connection of their own, never this one.
+    fcntl(xcb_get_file_descriptor(connection), F_SETFD, FD_CLOEXEC);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const xcb_query_extension_reply_t* extension
         = xcb_get_extension_data(connection, &xcb_damage_id);
@@ -160,14 +202,16 @@ int main(int argc, char** argv)
     }
     std::free(xcb_damage_query_version_reply(
         connection, xcb_damage_query_version(connection, 1, 1), nullptr));
-    const xcb_damage_damage_t damage = xcb_generate_id(connection);
-    xcb_damage_create(connection, damage, root, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
-    const Screen screen { connection, root, damage, extension->first_event };
+    const std::uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &events);
+    const Server server { connection, root, extension->first_event };
 
+    std::printf("session bus address %s; %d runs of each, in turn\n",
+        std::getenv("DBUS_SESSION_BUS_ADDRESS") ? "set" : "not set (D-Bus autolaunch)", runs);
     // One unmeasured run of each warms the file and font caches.
     Sample warm;
     for (const char* program : programs) {
-        if (!runOnce(screen, program, warm))
+        if (!runOnce(server, program, warm))
             return 1;
     }
     std::vector<Sample> samples[2];
@@ -176,30 +220,40 @@ int main(int argc, char** argv)
             // Alternate which of the two goes first, so neither always follows the other.
             const int index = run % 2 ? 1 - which : which;
             Sample sample;
-            if (!runOnce(screen, programs[index], sample))
+            if (!runOnce(server, programs[index], sample))
                 return 1;
             samples[index].push_back(sample);
         }
     }
 
     double startup[2];
+    double cpu[2];
     long peak[2];
     for (int i = 0; i < 2; ++i) {
         std::vector<double> ms;
+        std::vector<double> cpuMs;
         std::vector<long> kib;
         for (const Sample& s : samples[i]) {
             ms.push_back(s.startupMs);
+            cpuMs.push_back(s.cpuMs);
             kib.push_back(s.peakKiB);
         }
         startup[i] = median(ms);
+        cpu[i] = median(cpuMs);
         peak[i] = median(kib);
-        std::printf(
-            "%-40s start-up median %7.1f ms (min %.1f, max %.1f), peak RSS median %6ld KiB\n",
+        std::printf("%-40s start-up median %7.1f ms (min %.1f, max %.1f), processor %6.1f ms, "
+                    "peak RSS median %6ld KiB\n",
             programs[i], startup[i], *std::min_element(ms.begin(), ms.end()),
-            *std::max_element(ms.begin(), ms.end()), peak[i]);
+            *std::max_element(ms.begin(), ms.end()), cpu[i], peak[i]);
     }
-    std::printf("ratio over %d alternated runs: start-up %.3f, peak memory %.3f\n", runs,
-        startup[0] / startup[1], double(peak[0]) / double(peak[1]));
+    std::vector<double> pairs;
+    for (int run = 0; run < runs; ++run)
+        pairs.push_back(samples[0][run].startupMs / samples[1][run].startupMs);
+    std::printf("ratio over %d runs in turn: start-up %.3f (median of the pairs %.3f, from %.3f to "
+                "%.3f), processor %.3f, peak memory %.3f\n",
+        runs, startup[0] / startup[1], median(pairs), *std::min_element(pairs.begin(), pairs.end()),
+        *std::max_element(pairs.begin(), pairs.end()), cpu[0] / cpu[1],
+        double(peak[0]) / double(peak[1]));
     xcb_disconnect(connection);
     return 0;
 }

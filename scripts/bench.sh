@@ -22,7 +22,12 @@ done
 sort -n "$scratch/seconds" | awk '{s[NR] = $1} END {print "pythagoras-drill --sheet 30: median " s[int((NR + 1) / 2)] " s, slowest " s[NR] " s (10 runs)"}'
 rm -rf "$scratch"
 
+# Start-up as on a desktop: a session bus whose address the programs are given, and a runtime
+# directory of their own. Without an address each program on the display would start
+# dbus-launch to look for a bus (where dbus-x11 is installed), a cost both pay alike.
 source scripts/xvfb.sh
 start_xvfb 141 190
-build/bench/startup_bench --runs "${RUNS:-15}" \
+runtime="$(mktemp -d)"
+XDG_RUNTIME_DIR="$runtime" dbus-run-session -- build/bench/startup_bench --runs "${RUNS:-15}" \
     build/window/pythagoras-drill build/bench/startup_baseline 2>/dev/null
+rm -rf "$runtime"
