@@ -9,11 +9,9 @@ int main(int argc, char** argv)
     if (window::wantsCommandLine(argc, argv))
         return window::runCommandLine(argc, argv);
     window::chooseFontEngine();
-    window::FontConfigWarmUp fonts;
     window::exitQuietlyWithoutDisplay();
     QApplication app(argc, argv);
     window::startupFinished();
-    fonts.wait();
     if (const int status = window::refuseStrayArguments(QApplication::arguments()))
         return status;
     // Docks tie the window to its launcher by these: the desktop entry's name and the window's

@@ -4,13 +4,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
-
-#ifdef DRILL_HAVE_FONTCONFIG
-#include <fontconfig/fontconfig.h>
-#endif
 
 namespace window {
 
@@ -55,29 +50,6 @@ void startupFinished()
         qWarning("%s", qPrintable(message));
     heldBack.clear();
     platformReason.clear();
-}
-
-FontConfigWarmUp::FontConfigWarmUp()
-{
-#ifdef DRILL_HAVE_FONTCONFIG
-    // Fontconfig reads the environment and the locale's decimal point as it loads. The xcb
-    // plugin takes DESKTOP_STARTUP_ID out of the environment while the application object is
-    // made, and changing the environment while another thread reads it is not safe: with that
-    // variable set, the loading stays where the toolkit does it. The application object sets the
-    // locale from the environment as well; set here first, its own call changes nothing.
-    if (qEnvironmentVariableIsSet("DESKTOP_STARTUP_ID"))
-        return;
-    std::setlocale(LC_ALL, "");
-    m_thread = std::thread([] { FcInit(); });
-#endif
-}
-
-FontConfigWarmUp::~FontConfigWarmUp() { wait(); }
-
-void FontConfigWarmUp::wait()
-{
-    if (m_thread.joinable())
-        m_thread.join();
 }
 
 } // namespace window
