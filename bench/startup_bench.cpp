@@ -3,12 +3,14 @@
 //   startup_bench [--runs N] PROGRAM BASELINE
 //
 // Start-up is the time from just before fork and exec to the program's first frame: the first
-// DAMAGE event on a top-level window that appeared after the fork. The bench asks the X server
-// for the creation of every top-level window (SubstructureNotify on the root) and puts a DAMAGE
-// object on each as it is created, before the program can draw into it; then it sleeps in poll
-// until an event comes, so it puts no load of its own on the server or the machine while the
-// programs start. That first frame must show the window's light-green background at client pixel
-// (2, 70), which both programs have: a run whose first frame does not is reported, not counted.
+// DAMAGE event on a top-level window that appeared after the fork after which that window shows
+// its light-green background at client pixel (2, 70), which both programs have. The bench asks
+// the X server for the creation of every top-level window (SubstructureNotify on the root) and
+// puts a DAMAGE object on each as it is created, before the program can draw into it; then it
+// sleeps in poll until an event comes, so it puts no load of its own on the server or the machine
+// while the programs start. Now and then the toolkit's first drawing into a new window is a
+// black one, just before the real frame: that is not the window yet, and the bench says in how
+// many runs it came first.
 //
 // Every child gets the same environment, the bench's own, with standard input from /dev/null.
 // Run it as a desktop session would (scripts/bench.sh: inside dbus-run-session, with an
@@ -53,6 +55,7 @@ constexpr auto giveUp = std::chrono::seconds(20);
 
 struct Sample {
     double startupMs = 0;
+    double firstDamageMs = 0;
     double cpuMs = 0;
     long peakKiB = 0;
 };
@@ -86,9 +89,17 @@ void drainEvents(const Server& server)
         std::free(event);
 }
 
-// Waits for the first DAMAGE on a window created since the call began; returns that window, or
-// XCB_NONE when none came in time.
-xcb_window_t waitForFirstFrame(const Server& server, std::vector<xcb_damage_damage_t>& damages)
+struct Frames {
+    xcb_window_t window = XCB_NONE;
+    Clock::time_point firstDamage; // the first drawing into a new window, whatever it showed
+    Clock::time_point shown; // the first frame with the window's green at the probe
+};
+
+// Waits until a window created since the call began shows its green at the probe pixel, looking
+// at each DAMAGE on such a window; the damage is taken away before the pixel is read, so a frame
+// drawn meanwhile reports again.
+bool waitForFirstFrame(
+    const Server& server, std::vector<xcb_damage_damage_t>& damages, Frames& frames)
 {
     const auto deadline = Clock::now() + giveUp;
     const int fd = xcb_get_file_descriptor(server.connection);
@@ -96,13 +107,13 @@ xcb_window_t waitForFirstFrame(const Server& server, std::vector<xcb_damage_dama
         xcb_generic_event_t* event = xcb_poll_for_event(server.connection);
         if (!event) {
             if (xcb_connection_has_error(server.connection))
-                return XCB_NONE;
+                return false;
             pollfd wait { fd, POLLIN, 0 };
             poll(&wait, 1, 1000);
             continue;
         }
+        const auto at = Clock::now();
         const int type = event->response_type & 0x7f;
-        xcb_window_t shown = XCB_NONE;
         if (type == XCB_CREATE_NOTIFY) {
             const auto* created = reinterpret_cast<xcb_create_notify_event_t*>(event);
             const xcb_damage_damage_t damage = xcb_generate_id(server.connection);
@@ -111,19 +122,29 @@ xcb_window_t waitForFirstFrame(const Server& server, std::vector<xcb_damage_dama
             xcb_flush(server.connection);
             damages.push_back(damage);
         } else if (type == server.damageEvent + XCB_DAMAGE_NOTIFY) {
-            shown = reinterpret_cast<xcb_damage_notify_event_t*>(event)->drawable;
+            const auto* damaged = reinterpret_cast<xcb_damage_notify_event_t*>(event);
+            if (frames.window == XCB_NONE) {
+                frames.window = damaged->drawable;
+                frames.firstDamage = at;
+            }
+            xcb_damage_subtract(server.connection, damaged->damage, XCB_NONE, XCB_NONE);
+            if (windowPixel(server, damaged->drawable) == green) {
+                frames.window = damaged->drawable;
+                frames.shown = at;
+                std::free(event);
+                return true;
+            }
         }
         std::free(event);
-        if (shown != XCB_NONE)
-            return shown;
     }
-    return XCB_NONE;
+    return false;
 }
 
 bool runOnce(const Server& server, const char* program, Sample& sample)
 {
     drainEvents(server);
     std::vector<xcb_damage_damage_t> damages;
+    Frames frames;
     const auto start = Clock::now();
     const pid_t child = fork();
     if (child == 0) {
@@ -133,9 +154,7 @@ bool runOnce(const Server& server, const char* program, Sample& sample)
         execl(program, program, static_cast<char*>(nullptr));
         _exit(127);
     }
-    const xcb_window_t shown = waitForFirstFrame(server, damages);
-    const auto shownAt = Clock::now();
-    const bool whole = shown != XCB_NONE && windowPixel(server, shown) == green;
+    const bool shown = waitForFirstFrame(server, damages, frames);
     std::this_thread::sleep_for(settle);
     kill(child, SIGTERM);
     int status = 0;
@@ -145,20 +164,18 @@ bool runOnce(const Server& server, const char* program, Sample& sample)
         xcb_damage_destroy(server.connection, damage);
     xcb_flush(server.connection);
     std::this_thread::sleep_for(pause);
-    if (shown == XCB_NONE) {
-        std::fprintf(stderr, "startup_bench: %s showed no window\n", program);
-        return false;
-    }
-    if (!whole) {
-        std::fprintf(stderr,
-            "startup_bench: the first frame of %s is not its green window at client pixel "
-            "(%d, %d)\n",
+    if (!shown) {
+        std::fprintf(stderr, "startup_bench: %s showed no green window at client pixel (%d, %d)\n",
             program, probeX, probeY);
         return false;
     }
-    sample.startupMs = std::chrono::duration<double, std::milli>(shownAt - start).count();
-    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-    sample.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
+    const auto ms = [start](Clock::time_point t) {
+        return std::chrono::duration<double, std::milli>(t - start).count();
+    };
+    sample.startupMs = ms(frames.shown);
+    sample.firstDamageMs = ms(frames.firstDamage);
+    const auto cpuMs = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    sample.cpuMs = cpuMs(usage.ru_utime) + cpuMs(usage.ru_stime);
     sample.peakKiB = usage.ru_maxrss;
     return true;
 }
@@ -233,18 +250,20 @@ int main(int argc, char** argv)
         std::vector<double> ms;
         std::vector<double> cpuMs;
         std::vector<long> kib;
+        int earlier = 0;
         for (const Sample& s : samples[i]) {
             ms.push_back(s.startupMs);
             cpuMs.push_back(s.cpuMs);
             kib.push_back(s.peakKiB);
+            earlier += s.firstDamageMs < s.startupMs ? 1 : 0;
         }
         startup[i] = median(ms);
         cpu[i] = median(cpuMs);
         peak[i] = median(kib);
         std::printf("%-40s start-up median %7.1f ms (min %.1f, max %.1f), processor %6.1f ms, "
-                    "peak RSS median %6ld KiB\n",
+                    "peak RSS median %6ld KiB; a frame without the green came first in %d\n",
             programs[i], startup[i], *std::min_element(ms.begin(), ms.end()),
-            *std::max_element(ms.begin(), ms.end()), cpu[i], peak[i]);
+            *std::max_element(ms.begin(), ms.end()), cpu[i], peak[i], earlier);
     }
     std::vector<double> pairs;
     for (int run = 0; run < runs; ++run)
