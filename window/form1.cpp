@@ -8,6 +8,10 @@
 #include "window/bakedartwork.h"
 #include "window/figureview.h"
 #include "window/sheetdialog.h"
+#ifdef Q_OS_WIN
+#include "window/metafile.h"
+#include "window/windowsclipboard.h"
+#endif
 
 #include <QAction>
 #include <QClipboard>
@@ -235,6 +239,12 @@ void Form1::copyFigure()
 
 bool Form1::placeOnClipboard(const QImage& image)
 {
+#ifdef Q_OS_WIN
+    // Word processors paste the first format they understand: the metafile, which prints sharp
+    // and stays sharp when the picture is resized. The bitmap follows for every other program.
+    if (QGuiApplication::platformName() == QStringLiteral("windows"))
+        return placeOnWindowsClipboard(figureMetafile(m_problem), image);
+#endif
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setImage(image);
