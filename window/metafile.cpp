@@ -321,8 +321,11 @@ HENHMETAFILE figureMetafile(const problem::Problem& p)
     const QString description = programName + QChar(0)
         + QString::fromStdString(problem::spokenProblem(p)) + QChar(0) + QChar(0);
     const RECT frame { 0, 0, metafileFrame, metafileFrame };
+    // A reference kept for every copy: asking for the screen's each time costs more than the
+    // drawing. The header names a 96 dpi device in the end, whichever this is.
+    static HDC reference = CreateCompatibleDC(nullptr);
     HDC dc = CreateEnhMetaFileW(
-        nullptr, nullptr, &frame, reinterpret_cast<const wchar_t*>(description.utf16()));
+        reference, nullptr, &frame, reinterpret_cast<const wchar_t*>(description.utf16()));
     if (!dc)
         return nullptr;
     {
