@@ -10,6 +10,7 @@
 #include "window/windowsclipboard.h"
 
 #include "support/pictures.h"
+#include "windows/playback.h"
 #include "support/recordingsurface.h"
 #include "support/scriptedrandom.h"
 
@@ -286,37 +287,6 @@ std::wstring expectedFace()
         || resolved.compare(QStringLiteral("MS PGothic"), Qt::CaseInsensitive) == 0)
         return L"ＭＳ Ｐゴシック";
     return resolved.toStdWString();
-}
-
-// The metafile played back into a white bitmap of the given side.
-QImage playedBack(HENHMETAFILE metafile, int side)
-{
-    BITMAPINFO info {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = side;
-    info.bmiHeader.biHeight = -side; // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap) {
-        DeleteDC(dc);
-        return {};
-    }
-    HGDIOBJ previous = SelectObject(dc, bitmap);
-    const RECT whole { 0, 0, side, side };
-    // Black beforehand: the white must come from the metafile.
-    FillRect(dc, &whole, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    PlayEnhMetaFile(dc, metafile, &whole);
-    GdiFlush();
-    QImage picture(static_cast<const uchar*>(bits), side, side, side * 4, QImage::Format_RGB32);
-    picture = picture.copy();
-    SelectObject(dc, previous);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    return picture;
 }
 
 bool isInk(QRgb pixel) { return qGray(pixel) < 128; }
@@ -596,7 +566,7 @@ TEST(FigureMetafile, PlayedBackAtFourTimesItsInkIsTheFigureDrawnAtFourTimes)
         const QImage bitmap = testing_support::rgb(surface.image());
         Metafile metafile(window::figureMetafile(p));
         ASSERT_NE(metafile.handle, nullptr);
-        const QImage played = playedBack(metafile.handle, 480);
+        const QImage played = testing_support::playedBack(metafile.handle, 480);
         ASSERT_EQ(played.size(), bitmap.size());
 
         const int differing = inkDiffering(played, bitmap);
