@@ -95,8 +95,8 @@ int main(int argc, char** argv)
     std::printf("copy with the metafile first           %8.1f\n", median(both));
     std::printf("  of which making the metafile         %8.1f\n", median(making));
     std::printf("a press of コピー (Form1::copyFigure)  %8.1f\n", median(pressing));
-    std::printf("ratio with / alone, median of rounds   %8.2f (from %.2f to %.2f)\n", median(ratios),
-        *std::min_element(ratios.begin(), ratios.end()),
+    std::printf("ratio with / alone, median of rounds   %8.2f (from %.2f to %.2f)\n",
+        median(ratios), *std::min_element(ratios.begin(), ratios.end()),
         *std::max_element(ratios.begin(), ratios.end()));
     return 0;
 }

@@ -46,7 +46,8 @@ namespace {
     QString recordedFace(const QFont& font)
     {
         const QString family = QFontInfo(font).family();
-        if (family == faceOfWindows || family.compare(QStringLiteral("MS PGothic"), Qt::CaseInsensitive) == 0)
+        if (family == faceOfWindows
+            || family.compare(QStringLiteral("MS PGothic"), Qt::CaseInsensitive) == 0)
             return faceOfWindows;
         return family;
     }
@@ -220,7 +221,10 @@ namespace {
     };
 
     // The bitmap's own layouts: the labels are measured once, for both pictures.
-    figure::RadicalLayouts& MetafileSurface::layouts() { return figure::ImageSurface::textLayouts(); }
+    figure::RadicalLayouts& MetafileSurface::layouts()
+    {
+        return figure::ImageSurface::textLayouts();
+    }
 
     MetafileSurface::MetafileSurface(HDC dc)
         : TextSurface(layouts(), QFontMetricsF(layouts().font()).ascent(),
@@ -233,14 +237,16 @@ namespace {
             metafileUnitsPerPixel, &brush, 0, nullptr);
 
         LOGFONTW face {};
-        face.lfHeight = -figure::figureTextPixels * metafileUnitsPerPixel; // the em, as Qt's pixel size
+        face.lfHeight
+            = -figure::figureTextPixels * metafileUnitsPerPixel; // the em, as Qt's pixel size
         face.lfWeight = FW_NORMAL;
         face.lfCharSet = SHIFTJIS_CHARSET;
         face.lfOutPrecision = OUT_TT_PRECIS;
         face.lfQuality = ANTIALIASED_QUALITY;
         face.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
         const QString name = recordedFace(layouts().font()).left(LF_FACESIZE - 1);
-        std::memcpy(face.lfFaceName, name.utf16(), static_cast<size_t>(name.size()) * sizeof(wchar_t));
+        std::memcpy(
+            face.lfFaceName, name.utf16(), static_cast<size_t>(name.size()) * sizeof(wchar_t));
         m_font = CreateFontIndirectW(&face);
 
         SetMapMode(m_dc, MM_ANISOTROPIC);
@@ -281,8 +287,8 @@ namespace {
     // The bitmap's lines run through pixel centres; the metafile's run where they do.
     LONG pixelCentre(float units)
     {
-        return rounded(
-            (std::floor(units * figure::ImageSurface::pixelsPerUnit) + 0.5) * metafileUnitsPerPixel);
+        return rounded((std::floor(units * figure::ImageSurface::pixelsPerUnit) + 0.5)
+            * metafileUnitsPerPixel);
     }
 
     void MetafileSurface::line(float x1, float y1, float x2, float y2)
@@ -299,8 +305,8 @@ namespace {
     {
         const UINT size = GetEnhMetaFileBits(made, 0, nullptr);
         std::vector<BYTE> bytes(size);
-        const bool read = size >= sizeof(ENHMETAHEADER)
-            && GetEnhMetaFileBits(made, size, bytes.data()) == size;
+        const bool read
+            = size >= sizeof(ENHMETAHEADER) && GetEnhMetaFileBits(made, size, bytes.data()) == size;
         DeleteEnhMetaFile(made);
         if (!read)
             return nullptr;

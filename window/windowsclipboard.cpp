@@ -27,7 +27,8 @@ namespace {
         QList<FileFormat> formats;
         for (const QByteArray& writer : QImageWriter::supportedImageFormats()) {
             const QString name = QStringLiteral("image/") + QString::fromLatin1(writer.toLower());
-            const UINT format = RegisterClipboardFormatW(reinterpret_cast<const wchar_t*>(name.utf16()));
+            const UINT format
+                = RegisterClipboardFormatW(reinterpret_cast<const wchar_t*>(name.utf16()));
             if (format == 0)
                 continue;
             FileFormat entry { format, writer.toUpper() };

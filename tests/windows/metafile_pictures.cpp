@@ -35,8 +35,9 @@ int main(int argc, char** argv)
     }
     HENHMETAFILE metafile = window::figureMetafile(p);
     for (const int times : { 4, 8 }) {
-        written &= testing_support::playedBack(metafile, figure::ImageSurface::logicalPixels * times)
-                       .save(dir.filePath(QStringLiteral("metafile@%1x.png").arg(times)));
+        written
+            &= testing_support::playedBack(metafile, figure::ImageSurface::logicalPixels * times)
+                   .save(dir.filePath(QStringLiteral("metafile@%1x.png").arg(times)));
     }
     const std::wstring file = dir.filePath(QStringLiteral("figure.emf")).toStdWString();
     HENHMETAFILE saved = CopyEnhMetaFileW(metafile, file.c_str());

@@ -10,9 +10,9 @@
 #include "window/windowsclipboard.h"
 
 #include "support/pictures.h"
-#include "windows/playback.h"
 #include "support/recordingsurface.h"
 #include "support/scriptedrandom.h"
+#include "windows/playback.h"
 
 #include <QClipboard>
 #include <QFontInfo>
@@ -62,7 +62,8 @@ QByteArray clipboardBytes(UINT format)
         return bytes;
     if (HANDLE data = GetClipboardData(format)) {
         if (const void* locked = GlobalLock(data)) {
-            bytes = QByteArray(static_cast<const char*>(locked), static_cast<qsizetype>(GlobalSize(data)));
+            bytes = QByteArray(
+                static_cast<const char*>(locked), static_cast<qsizetype>(GlobalSize(data)));
             GlobalUnlock(data);
         }
     }
@@ -191,8 +192,8 @@ Records readRecords(HENHMETAFILE metafile)
             const auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
             const auto* chars = reinterpret_cast<const wchar_t*>(
                 reinterpret_cast<const BYTE*>(record) + text->emrtext.offString);
-            records.texts.push_back({ std::wstring(chars, text->emrtext.nChars),
-                text->emrtext.ptlReference });
+            records.texts.push_back(
+                { std::wstring(chars, text->emrtext.nChars), text->emrtext.ptlReference });
             break;
         }
         default:
@@ -344,7 +345,8 @@ struct PlacedLabel {
     std::wstring text;
     double x, baseline; // in logical units
 };
-std::vector<PlacedLabel> labelsOf(const Records& records, const testing_support::RecordingSurface& drawing)
+std::vector<PlacedLabel> labelsOf(
+    const Records& records, const testing_support::RecordingSurface& drawing)
 {
     std::vector<PlacedLabel> labels;
     size_t next = 0;
@@ -367,10 +369,7 @@ std::vector<PlacedLabel> labelsOf(const Records& records, const testing_support:
     return labels;
 }
 
-double ascent()
-{
-    return QFontMetricsF(figure::japaneseGothic(figure::figureTextPixels)).ascent();
-}
+double ascent() { return QFontMetricsF(figure::japaneseGothic(figure::figureTextPixels)).ascent(); }
 
 // Presses the button as a user does, through the X server (Wine runs xdotool as it is).
 bool pressThroughServer(QPushButton* button)
@@ -486,7 +485,8 @@ TEST(FigureMetafile, HeaderFramesTheBitmapsSizeAgainstA96DpiDeviceAndNamesTheFig
     EXPECT_LE(h.rclBounds.right, 120);
 
     const std::wstring spoken = QString::fromStdString(problem::spokenProblem(p)).toStdWString();
-    const std::wstring wanted = std::wstring(L"三平方の定理のドリル作成") + L'\0' + spoken + L'\0' + L'\0';
+    const std::wstring wanted
+        = std::wstring(L"三平方の定理のドリル作成") + L'\0' + spoken + L'\0' + L'\0';
     EXPECT_EQ(records.description, wanted);
 }
 
@@ -572,8 +572,8 @@ TEST(FigureMetafile, PlayedBackAtFourTimesItsInkIsTheFigureDrawnAtFourTimes)
         const int differing = inkDiffering(played, bitmap);
         const int ink = inkPixels(bitmap);
         const int astray = inkAstray(played, bitmap);
-        std::printf("kind %2d, legs %g %g: %d of %d ink pixels differ, %d astray\n", p.problemKind, p.legA,
-            p.legB, differing, ink, astray);
+        std::printf("kind %2d, legs %g %g: %d of %d ink pixels differ, %d astray\n", p.problemKind,
+            p.legA, p.legB, differing, ink, astray);
         EXPECT_LE(astray, mostAstray) << "kind " << p.problemKind;
         // The bound sees the figure moved by one pixel of the bitmap.
         QImage moved(bitmap.size(), QImage::Format_RGB32);
