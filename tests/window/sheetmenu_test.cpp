@@ -1,6 +1,7 @@
 // The menu, its shortcuts and the sheet dialog, driven as a teacher would.
 #include "window/form1.h"
 
+#include "support/copycountingform.h"
 #include "support/scriptedrandom.h"
 #include "window/sheetdialog.h"
 
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+using testing_support::CopyCountingForm;
 using testing_support::problemDraws;
 using testing_support::ScriptedRandom;
 using window::Form1;
@@ -35,19 +37,6 @@ QString answer(const Form1& form)
 {
     return form.findChild<QLabel*>(QStringLiteral("Label1"))->text();
 }
-
-class CopyCountingForm : public Form1 {
-public:
-    using Form1::Form1;
-    int copies = 0;
-
-protected:
-    bool placeOnClipboard(const QImage&) override
-    {
-        ++copies;
-        return true;
-    }
-};
 
 // Answers the file dialog with a path of the test's choosing.
 class ScriptedSheetDialog : public SheetDialog {
