@@ -61,7 +61,7 @@ void showActive(QWidget& widget)
 
 } // namespace
 
-TEST(Menu, ARightClickAnywhereOffersTheThreeCommandsWithTheirShortcuts)
+TEST(Menu, ARightClickAnywhereOffersTheCommandsWithTheirShortcuts)
 {
     ScriptedRandom random(problemDraws(3, 4, 3));
     Form1 form(random);
@@ -83,9 +83,9 @@ TEST(Menu, ARightClickAnywhereOffersTheThreeCommandsWithTheirShortcuts)
             QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(target, &event);
         QTest::qWait(100);
-        const QStringList expected { QStringLiteral("4"), QStringLiteral("新しい問題|Ctrl+N"),
+        const QStringList expected { QStringLiteral("5"), QStringLiteral("新しい問題|Ctrl+N"),
             QStringLiteral("図をコピー|Ctrl+C"), QStringLiteral("|"),
-            QStringLiteral("プリントを作成…|Ctrl+P") };
+            QStringLiteral("大きく表示|F5"), QStringLiteral("プリントを作成…|Ctrl+P") };
         EXPECT_EQ(shown, expected)
             << where << ": " << shown.join(QStringLiteral(", ")).toStdString();
         shown.clear();
