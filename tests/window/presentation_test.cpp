@@ -19,15 +19,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 using testing_support::concat;
 using testing_support::CopyCountingForm;
+using testing_support::difference;
+using testing_support::plainlyDifferent;
 using testing_support::problemDraws;
 using testing_support::rgb;
+using testing_support::sameToTheEye;
 using testing_support::scriptedProblem;
 using testing_support::ScriptedRandom;
 using window::PresentationView;
@@ -46,24 +48,6 @@ QRect ink(const QImage& image)
                 found |= QRect(x, y, 1, 1);
     return found;
 }
-
-// The largest difference of one colour channel between two pictures of the same size. Text drawn
-// at a new size may come out a grey level or two apart from one painting to the next, as the
-// face's outlines are rasterised afresh: that is the same picture to the eye.
-int difference(const QImage& a, const QImage& b)
-{
-    EXPECT_EQ(a.size(), b.size());
-    int most = 0;
-    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
-        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            most = std::max({ most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                std::abs(qBlue(p) - qBlue(q)) });
-        }
-    return most;
-}
-constexpr int sameToTheEye = 8;
-constexpr int plainlyDifferent = 128;
 
 QImage shown(PresentationView& view)
 {
