@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QTest>
@@ -298,3 +299,25 @@ INSTANTIATE_TEST_SUITE_P(PresentationView, PresentationKeys,
             },
             false, false, 0, false }),
     [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+TEST(PresentationView, AFailedCopySaysSoAndTheViewStays)
+{
+    ScriptedRandom random(problemDraws(3, 4, 3));
+    CopyCountingForm form(random, false);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.presentProblem();
+    QPointer<PresentationView> view = form.findChild<PresentationView*>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(form.copies, 1);
+    auto* box = form.findChild<QMessageBox*>(QStringLiteral("copyFailure"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    box->close();
+    // The view still answers the teacher.
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_TRUE(view->answerShown());
+    EXPECT_TRUE(view->isVisible());
+}
