@@ -1,6 +1,7 @@
 // The menu, its shortcuts and the sheet dialog, driven as a teacher would.
 #include "window/form1.h"
 
+#include "support/copycountingform.h"
 #include "support/scriptedrandom.h"
 #include "window/sheetdialog.h"
 
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+using testing_support::CopyCountingForm;
 using testing_support::problemDraws;
 using testing_support::ScriptedRandom;
 using window::Form1;
@@ -35,19 +37,6 @@ QString answer(const Form1& form)
 {
     return form.findChild<QLabel*>(QStringLiteral("Label1"))->text();
 }
-
-class CopyCountingForm : public Form1 {
-public:
-    using Form1::Form1;
-    int copies = 0;
-
-protected:
-    bool placeOnClipboard(const QImage&) override
-    {
-        ++copies;
-        return true;
-    }
-};
 
 // Answers the file dialog with a path of the test's choosing.
 class ScriptedSheetDialog : public SheetDialog {
@@ -72,7 +61,7 @@ void showActive(QWidget& widget)
 
 } // namespace
 
-TEST(Menu, ARightClickAnywhereOffersTheThreeCommandsWithTheirShortcuts)
+TEST(Menu, ARightClickAnywhereOffersTheCommandsWithTheirShortcuts)
 {
     ScriptedRandom random(problemDraws(3, 4, 3));
     Form1 form(random);
@@ -94,9 +83,9 @@ TEST(Menu, ARightClickAnywhereOffersTheThreeCommandsWithTheirShortcuts)
             QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(target, &event);
         QTest::qWait(100);
-        const QStringList expected { QStringLiteral("4"), QStringLiteral("新しい問題|Ctrl+N"),
+        const QStringList expected { QStringLiteral("5"), QStringLiteral("新しい問題|Ctrl+N"),
             QStringLiteral("図をコピー|Ctrl+C"), QStringLiteral("|"),
-            QStringLiteral("プリントを作成…|Ctrl+P") };
+            QStringLiteral("大きく表示|F5"), QStringLiteral("プリントを作成…|Ctrl+P") };
         EXPECT_EQ(shown, expected)
             << where << ": " << shown.join(QStringLiteral(", ")).toStdString();
         shown.clear();
