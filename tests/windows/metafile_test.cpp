@@ -7,6 +7,7 @@
 #include "problem/problem.h"
 #include "window/form1.h"
 #include "window/metafile.h"
+#include "window/presentationview.h"
 #include "window/windowsclipboard.h"
 
 #include "support/pictures.h"
@@ -14,6 +15,7 @@
 #include "support/scriptedrandom.h"
 #include "windows/playback.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -30,6 +32,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -426,6 +429,53 @@ TEST(FigureMetafile, CopyPressedThroughTheServerOffersTheMetafileFirstAndKeepsWh
     const Records records = readRecords(copied.handle);
     EXPECT_EQ(records.header.rclFrame.right, window::metafileFrame);
     EXPECT_FALSE(records.texts.empty());
+}
+
+TEST(FigureMetafile, EveryWayToCopyPlacesTheMetafileOfTheProblemShownFirst)
+{
+    ScriptedRandom random(testing_support::concat({ problemDraws(3, 4, 1), problemDraws(12, 5, 3),
+        problemDraws(7, 24, 7), problemDraws(2, 14, 10), problemDraws(20, 21, 12) }));
+    window::Form1 form(random);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QAction* menuCopy = nullptr;
+    for (QAction* action : form.actions()) {
+        if (action->text() == QStringLiteral("図をコピー"))
+            menuCopy = action;
+    }
+    ASSERT_NE(menuCopy, nullptr);
+
+    const std::vector<std::pair<const char*, std::function<void()>>> ways {
+        { "Ctrl+C", [&] { QTest::keyClick(&form, Qt::Key_C, Qt::ControlModifier); } },
+        { "図をコピー", [&] { menuCopy->trigger(); } },
+        { "Ctrl+C in the big view",
+            [&] {
+                form.presentProblem();
+                auto* view = form.findChild<window::PresentationView*>();
+                ASSERT_NE(view, nullptr);
+                QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+                view->close();
+            } },
+        { "コピー",
+            [&] {
+                QTest::mouseClick(
+                    form.findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
+            } },
+    };
+    for (const auto& [way, copy] : ways) {
+        form.newProblem();
+        // Text there beforehand: an earlier figure must not pass for this one.
+        QGuiApplication::clipboard()->setText(QStringLiteral("worksheet text"));
+        copy();
+        const std::vector<UINT> formats = clipboardFormats();
+        ASSERT_FALSE(formats.empty()) << way;
+        EXPECT_EQ(formats.front(), UINT(CF_ENHMETAFILE)) << way;
+        Metafile copied(clipboardMetafile());
+        ASSERT_NE(copied.handle, nullptr) << way;
+        const std::wstring spoken
+            = QString::fromStdString(problem::spokenProblem(form.currentProblem())).toStdWString();
+        EXPECT_NE(readRecords(copied.handle).description.find(spoken), std::wstring::npos) << way;
+    }
 }
 
 TEST(FigureMetafile, BesideItTheBitmapAndTheImageFilesAreTheBytesOfQtsOwnCopy)
