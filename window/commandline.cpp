@@ -1,6 +1,7 @@
 #include "window/commandline.h"
 #include "window/startup.h"
 
+#include "sheet/output.h"
 #include "sheet/sheet.h"
 
 #include <QCommandLineParser>
@@ -43,7 +44,7 @@ namespace {
             "                   省略すると新しい番号になります。\n"
             "  --title T        題名 (省略すると「三平方の定理」)\n"
             "  --no-answers     解答のページをつけない\n"
-            "  --output FILE    書き出す PDF のファイル名\n"
+            "  --output FILE    書き出す PDF のファイル名 (- で標準出力)\n"
             "  -h, --help       この説明を表示する\n"
             "  -v, --version    版を表示する\n");
     }
@@ -175,10 +176,21 @@ int runCommandLine(int argc, char** argv)
     if (output.isEmpty())
         return refuse(QStringLiteral("--output で書き出す PDF のファイル名を指定してください"));
 
+    if (const QString why = sheet::refusal(options); !why.isEmpty())
+        return refuse(why);
+
     QString error;
-    if (!sheet::writePdf(sheet::Sheet(options), output, &error)) {
+    const bool toStandardOutput = output == QStringLiteral("-");
+    const QByteArray pdf = sheet::pdfOf(sheet::Sheet(options));
+    const bool written = pdf.isEmpty() ? false
+        : toStandardOutput             ? sheet::writeToStandardOutput(pdf, &error)
+                                       : sheet::writeBytes(pdf, output, &error);
+    if (pdf.isEmpty())
+        error = QStringLiteral("PDF を作れませんでした");
+    if (!written) {
         std::fprintf(stderr, "%s: %s\n", programName,
-            qPrintable(QStringLiteral("%1 に書き出せませんでした: %2").arg(output, error)));
+            qPrintable(QStringLiteral("%1 に書き出せませんでした: %2")
+                          .arg(toStandardOutput ? QStringLiteral("標準出力") : output, error)));
         return 1;
     }
     return 0;

@@ -1,12 +1,14 @@
 #include "window/sheetdialog.h"
 
 #include "figure/fonts.h"
+#include "sheet/output.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QValidator>
 #include <QVBoxLayout>
 
 namespace window {
@@ -22,6 +25,20 @@ namespace window {
 namespace {
 
     QString pdfFileName() { return QStringLiteral("三平方の定理_ドリル.pdf"); }
+
+    // Lets the title grow only as long as it fits the page: on one line, smaller, or on two
+    // lines, on the problem pages and, with 「解答」 beside it, on the key.
+    class TitleValidator : public QValidator {
+    public:
+        using QValidator::QValidator;
+        State validate(QString& input, int&) const override
+        {
+            sheet::Options options;
+            options.title = input;
+            options.answers = true;
+            return sheet::refusal(options).isEmpty() ? Acceptable : Invalid;
+        }
+    };
 
 } // namespace
 
@@ -40,6 +57,12 @@ SheetDialog::SheetDialog(QWidget* parent)
     m_count->setSuffix(QStringLiteral(" 問"));
     m_title = new QLineEdit(sheet::defaultTitle(), this);
     m_title->setObjectName(QStringLiteral("title"));
+    m_title->setValidator(new TitleValidator(m_title));
+    m_titleLimit = new QLabel(QStringLiteral("題名は用紙の幅に 2 行で収まる長さまでです"), this);
+    m_titleLimit->setObjectName(QStringLiteral("titleLimit"));
+    m_titleLimit->setVisible(false);
+    connect(m_title, &QLineEdit::inputRejected, m_titleLimit, &QWidget::show);
+    connect(m_title, &QLineEdit::textEdited, m_titleLimit, &QWidget::hide);
     m_answers = new QCheckBox(QStringLiteral("解答のページをつける"), this);
     m_answers->setObjectName(QStringLiteral("answers"));
     m_answers->setChecked(true);
@@ -47,6 +70,7 @@ SheetDialog::SheetDialog(QWidget* parent)
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("問題の数"), m_count);
     form->addRow(QStringLiteral("題名"), m_title);
+    form->addRow(QString(), m_titleLimit);
     form->addRow(QString(), m_answers);
 
     auto* buttons = new QDialogButtonBox(this);

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPrinter;
 class QPrintPreviewDialog;
@@ -41,6 +42,7 @@ private:
     std::uint64_t m_seed;
     QSpinBox* m_count = nullptr;
     QLineEdit* m_title = nullptr;
+    QLabel* m_titleLimit = nullptr; // why the title will not grow
     QCheckBox* m_answers = nullptr;
 };
 

@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -195,4 +196,36 @@ TEST(SheetDialog, SavesThePdfWhereTheTeacherSaysAndReportsWhatFails)
     QTest::mouseClick(save, Qt::LeftButton);
     EXPECT_EQ(
         QDir(folder.path()).entryList(QDir::Files), QStringList { QStringLiteral("drill.pdf") });
+}
+
+TEST(SheetDialog, TheTitleGrowsOnlyAsFarAsThePageHoldsItAndSaysWhy)
+{
+    SheetDialog dialog;
+    showActive(dialog);
+    auto* title = dialog.findChild<QLineEdit*>(QStringLiteral("title"));
+    auto* why = dialog.findChild<QLabel*>(QStringLiteral("titleLimit"));
+    ASSERT_NE(why, nullptr);
+    title->clear();
+    const QString stock = QStringLiteral("三平方の定理の利用と確認テスト、第三章");
+    for (int i = 0; i < 200; ++i) {
+        // As an input method hands over each character typed.
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+            QString(stock.at(i % stock.size())));
+        QApplication::sendEvent(title, &typed);
+    }
+    // Taken as far as two lines hold it, the key's 「解答」 included, and no further.
+    const int kept = static_cast<int>(title->text().size());
+    EXPECT_GT(kept, 60);
+    EXPECT_LT(kept, 200);
+    EXPECT_EQ(title->text(), stock.repeated(20).left(kept));
+    sheet::Options options = dialog.options();
+    options.answers = true;
+    EXPECT_TRUE(sheet::refusal(options).isEmpty());
+    options.title += stock.at(kept % stock.size());
+    EXPECT_FALSE(sheet::refusal(options).isEmpty());
+    EXPECT_TRUE(why->isVisible());
+    EXPECT_TRUE(why->text().contains(QStringLiteral("2 行")));
+    // A title that fits again puts the word away.
+    QTest::keyClick(title, Qt::Key_Backspace);
+    EXPECT_FALSE(why->isVisible());
 }
