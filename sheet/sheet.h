@@ -21,7 +21,7 @@ struct Options {
     QString title = defaultTitle();
     bool answers = true; // add the key
     std::uint64_t seed = 0;
-    KeyForm key = KeyForm::List;
+    KeyForm key = KeyForm::Sheet;
     int perPage = defaultPerPage;
     int versions = 1;
     Kinds kinds;
