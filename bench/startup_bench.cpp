@@ -15,8 +15,8 @@
 // Every child gets the same environment, the bench's own, with standard input from /dev/null.
 // Run it as a desktop session would (scripts/bench.sh: inside dbus-run-session, with an
 // XDG_RUNTIME_DIR): without a session bus address every Qt program on a display with D-Bus
-// autolaunch starts dbus-launch to look for one, about 10 ms that both programs pay and that
-// pulls their ratio towards 1.
+// autolaunch starts dbus-launch to look for one, 4 to 8 ms more to the first frame here, which
+// both programs pay and which pulls their ratio towards 1.
 //
 // The two run in turn, A B B A A B ..., so neither always follows the other; a pause after each
 // lets the X server and the session bus finish with the program just ended. Reported per
