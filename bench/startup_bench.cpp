@@ -50,7 +50,7 @@ constexpr int probeX = 2;
 constexpr int probeY = 70;
 constexpr std::uint32_t green = 0x80FF80;
 constexpr auto settle = std::chrono::milliseconds(300);
-constexpr auto pause = std::chrono::milliseconds(150);
+constexpr auto quietGap = std::chrono::milliseconds(150);
 constexpr auto giveUp = std::chrono::seconds(20);
 
 struct Sample {
@@ -163,7 +163,7 @@ bool runOnce(const Server& server, const char* program, Sample& sample)
     for (const xcb_damage_damage_t damage : damages)
         xcb_damage_destroy(server.connection, damage);
     xcb_flush(server.connection);
-    std::this_thread::sleep_for(pause);
+    std::this_thread::sleep_for(quietGap);
     if (!shown) {
         std::fprintf(stderr, "startup_bench: %s showed no green window at client pixel (%d, %d)\n",
             program, probeX, probeY);
