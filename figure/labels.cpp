@@ -210,6 +210,21 @@ namespace {
     constexpr float searchReach = 30.0f;
     constexpr int searchDirections = 36;
 
+    // The directions a label may move in, evenly round the circle.
+    const std::array<Point, searchDirections>& compass()
+    {
+        static const std::array<Point, searchDirections> directions = [] {
+            std::array<Point, searchDirections> out {};
+            for (int k = 0; k < searchDirections; ++k) {
+                const double angle = 2 * std::numbers::pi * k / searchDirections;
+                out[static_cast<std::size_t>(k)]
+                    = { static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle)) };
+            }
+            return out;
+        }();
+        return directions;
+    }
+
     struct Clearing {
         const std::array<Segment, 5>& lines;
         const Vertices& v;
@@ -274,11 +289,9 @@ namespace {
             // The directions most directly away from the side first: the move found there bounds
             // how far every other direction is searched.
             std::array<std::pair<float, Point>, searchDirections> directions {};
-            for (int k = 0; k < searchDirections; ++k) {
-                const double angle = 2 * std::numbers::pi * k / searchDirections;
-                const Point u { static_cast<float>(std::cos(angle)),
-                    static_cast<float>(std::sin(angle)) };
-                directions[static_cast<std::size_t>(k)] = { u.x * nx + u.y * ny, u };
+            for (std::size_t k = 0; k < directions.size(); ++k) {
+                const Point u = compass()[k];
+                directions[k] = { u.x * nx + u.y * ny, u };
             }
             std::sort(directions.begin(), directions.end(),
                 [](const auto& a, const auto& b) { return a.first > b.first; });
