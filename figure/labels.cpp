@@ -244,8 +244,11 @@ namespace {
             if (box.left < by.edge || box.top < by.edge || box.right > surfaceUnits - by.edge
                 || box.bottom > surfaceUnits - by.edge)
                 return false;
-            for (const Segment& line : lines) {
-                if (nearerThan(box, line, by.line))
+            // Its own side first: a label on the move meets that one most often.
+            if (nearerThan(box, side(index), by.line))
+                return false;
+            for (std::size_t line = 0; line < lines.size(); ++line) {
+                if (line != static_cast<std::size_t>(index) && nearerThan(box, lines[line], by.line))
                     return false;
             }
             for (int other = 0; other < 3; ++other) {
@@ -300,7 +303,7 @@ namespace {
             float bestDistance = searchReach + 1, bestAway = -2;
             const auto fits = [&](Point u, float d) {
                 const Box candidate = translated(box, u.x * d, u.y * d);
-                return clear(index, candidate, cleared) && besideItsSide(index, candidate);
+                return besideItsSide(index, candidate) && clear(index, candidate, cleared);
             };
             for (const auto& [away, u] : directions) {
                 const float reach = std::min(searchReach, bestDistance + searchStep / 2);

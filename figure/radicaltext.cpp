@@ -99,7 +99,9 @@ RadicalText::RadicalText(const QString& text, const QFont& font)
 
 void RadicalText::draw(QPainter& painter, QPointF origin) const
 {
-    painter.setFont(m_font);
+    // Setting even the same font again makes the painter look its face up anew.
+    if (painter.font() != m_font)
+        painter.setFont(m_font);
     if (!m_before.isEmpty())
         painter.drawText(origin, m_before);
     if (!m_hasRoot)
