@@ -108,6 +108,72 @@ bool nearerThan(const Box& box, const Segment& segment, float limit)
     return false;
 }
 
+NearBand::NearBand(const Box& box, const Segment& segment, float limit)
+{
+    // The moved box surely comes nearer than the limit where it meets a band along the
+    // segment, a little narrower and shorter than the reach of the limit: any of its points in
+    // the band lies within the limit less that margin, far more than rounding can take away.
+    // Box and band are convex, so they meet exactly where their shadows overlap on each of the
+    // four axes: x, y, along the segment and across it.
+    constexpr double margin = 1e-3;
+    const double px = segment.from.x, py = segment.from.y;
+    const double dx = double(segment.to.x) - px, dy = double(segment.to.y) - py;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    const double halfWidth = double(limit) - margin;
+    if (!(length > 2 * margin) || !(halfWidth > 0))
+        return;
+    m_empty = false;
+    const double ex = dx / length, ey = dy / length; // along
+    const double nx = -ey, ny = ex; // across
+    const double alongFrom = margin, alongTo = length - margin;
+
+    const std::array<Point, 4> corners = cornersOf(box);
+    const double band[4][2] { { ex * alongFrom + nx * halfWidth, ey * alongFrom + ny * halfWidth },
+        { ex * alongFrom - nx * halfWidth, ey * alongFrom - ny * halfWidth },
+        { ex * alongTo + nx * halfWidth, ey * alongTo + ny * halfWidth },
+        { ex * alongTo - nx * halfWidth, ey * alongTo - ny * halfWidth } };
+    const double axes[4][2] { { 1, 0 }, { 0, 1 }, { ex, ey }, { nx, ny } };
+    for (std::size_t a = 0; a < m_shadows.size(); ++a) {
+        const double ax = axes[a][0], ay = axes[a][1];
+        Shadow& shadow = m_shadows[a];
+        shadow = { ax, ay, std::numeric_limits<double>::infinity(),
+            -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+            -std::numeric_limits<double>::infinity() };
+        for (const Point& c : corners) {
+            const double v = (c.x - px) * ax + (c.y - py) * ay;
+            shadow.low = std::min(shadow.low, v);
+            shadow.high = std::max(shadow.high, v);
+        }
+        for (const auto& b : band) {
+            const double v = b[0] * ax + b[1] * ay;
+            shadow.bandLow = std::min(shadow.bandLow, v);
+            shadow.bandHigh = std::max(shadow.bandHigh, v);
+        }
+    }
+}
+
+Span NearBand::along(Point u) const
+{
+    if (m_empty)
+        return {};
+    Span span { -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity() };
+    for (const Shadow& s : m_shadows) {
+        // The box's shadow [low, high] + t * speed must overlap the band's.
+        const double speed = s.axisX * u.x + s.axisY * u.y;
+        if (speed == 0) {
+            if (s.low > s.bandHigh || s.high < s.bandLow)
+                return {};
+            continue;
+        }
+        double from = (s.bandLow - s.high) / speed, to = (s.bandHigh - s.low) / speed;
+        if (from > to)
+            std::swap(from, to);
+        span.from = std::max(span.from, from);
+        span.to = std::min(span.to, to);
+    }
+    return span;
+}
+
 Box translated(const Box& box, float dx, float dy)
 {
     return { box.left + dx, box.top + dy, box.right + dx, box.bottom + dy };

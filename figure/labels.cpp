@@ -305,16 +305,20 @@ namespace {
                 const Box candidate = translated(box, u.x * d, u.y * d);
                 return besideItsSide(index, candidate) && clear(index, candidate, cleared);
             };
+            // Moves that surely stay too near the label's own side need no trying.
+            const NearBand nearOwnSide(box, s, cleared.line);
             for (const auto& [away, u] : directions) {
                 const float reach = std::min(searchReach, bestDistance + searchStep / 2);
+                const Span blocked = nearOwnSide.along(u);
+                const auto fitsHere = [&](float d) { return !blocked.contains(d) && fits(u, d); };
                 // Coarse steps to the first place that fits, then back in fine steps to the
                 // least distance that does.
                 for (int coarse = 1; (coarse - 1) * coarseStep < reach; ++coarse) {
-                    if (!fits(u, static_cast<float>(coarse) * coarseStep))
+                    if (!fitsHere(static_cast<float>(coarse) * coarseStep))
                         continue;
                     int step
                         = static_cast<int>(std::lround((coarse - 1) * coarseStep / searchStep)) + 1;
-                    while (!fits(u, static_cast<float>(step) * searchStep))
+                    while (!fitsHere(static_cast<float>(step) * searchStep))
                         ++step;
                     const float d = static_cast<float>(step) * searchStep;
                     const bool shorter = d < bestDistance - searchStep / 2;
