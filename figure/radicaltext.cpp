@@ -139,10 +139,14 @@ void RadicalText::draw(QPainter& painter, QPointF origin) const
     }
     painter.restore();
 
-    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    // The bar covers whole device rows, so it needs no smoothing; each change of a hint costs
+    // a PDF a new graphics state, so there none is made.
+    const bool smoothed = raster && painter.testRenderHint(QPainter::Antialiasing);
+    if (smoothed)
+        painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(snapped, painter.pen().color());
-    painter.setRenderHint(QPainter::Antialiasing, antialiased);
+    if (smoothed)
+        painter.setRenderHint(QPainter::Antialiasing, true);
     painter.drawText(origin + QPointF(m_radicandX, 0), m_radicand);
 }
 

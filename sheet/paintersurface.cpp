@@ -30,10 +30,16 @@ namespace {
         return kept;
     }
 
+    qreal ascent()
+    {
+        static const qreal kept = QFontMetricsF(layouts().font()).ascent();
+        return kept;
+    }
+
 } // namespace
 
 PainterSurface::PainterSurface(QPainter& painter, const QRectF& square)
-    : TextSurface(layouts(), QFontMetricsF(layouts().font()).ascent(), perFigureUnit)
+    : TextSurface(layouts(), ascent(), perFigureUnit)
     , m_painter(painter)
 {
     m_painter.save();
