@@ -188,10 +188,14 @@ TEST(DrawSideLabels, EveryProblemShowsTwoValuesAndTheMarkerInsideTheArea)
 namespace {
 
 // A surface that measures its text as a plain monospaced face would: a leading blank is 3 units
-// of space, every other character 5.25 units of ink, 8 units tall from 1 below the text
-// position; trailing blanks carry no ink.
+// of space, every other character 5.25 units of ink (or as wide as asked), 8 units tall from 1
+// below the text position; trailing blanks carry no ink.
 class MeasuringSurface : public RecordingSurface {
 public:
+    explicit MeasuringSurface(float characterWidth = 5.25f)
+        : m_width(characterWidth)
+    {
+    }
     figure::Box textInk(std::string_view utf8) const override { return ink(utf8); }
     figure::Box numberInk(double wholeNumber) const override
     {
@@ -199,7 +203,7 @@ public:
     }
 
 private:
-    static figure::Box ink(std::string_view utf8)
+    figure::Box ink(std::string_view utf8) const
     {
         std::size_t start = 0;
         while (start < utf8.size() && utf8[start] == ' ')
@@ -211,8 +215,9 @@ private:
         for (std::size_t i = start; i < end; ++i)
             characters += (static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80;
         const float left = 3.0f * static_cast<float>(start);
-        return { left, 1, left + 5.25f * static_cast<float>(characters), 9 };
+        return { left, 1, left + m_width * static_cast<float>(characters), 9 };
     }
+    float m_width;
 };
 
 struct MoveCase {
@@ -266,16 +271,20 @@ float sideOf(const figure::Segment& s, figure::Point p)
     return (s.to.x - s.from.x) * (p.y - s.from.y) - (s.to.y - s.from.y) * (p.x - s.from.x);
 }
 
+class MovedLabels : public testing::TestWithParam<float> { };
+
 } // namespace
 
-TEST(DrawSideLabels, AMovedLabelEndsClearOfEveryLineAndBesideItsSide)
+// With the fake face at its usual width, and wider: wide labels crowd each other and their
+// sides, so more of them move, and further.
+TEST_P(MovedLabels, EndClearOfEveryLineAndBesideTheirSides)
 {
     int moved = 0;
     for (const auto& p : testing_support::everyProblem()) {
         RecordingSurface described;
         const figure::Vertices v = figure::drawTriangle(described, p);
         figure::drawSideLabels(described, p, v);
-        MeasuringSurface measured;
+        MeasuringSurface measured(GetParam());
         figure::drawFigure(measured, p);
         const auto lines = figure::triangleLines(figure::layoutOf(p), v);
         // The vertex each side faces away from: P3 for legA (P1-P2), P1 for legB (P2-P3), P2
@@ -317,3 +326,8 @@ TEST(DrawSideLabels, AMovedLabelEndsClearOfEveryLineAndBesideItsSide)
     // The fake face puts some labels in the way, so the checks above do run.
     EXPECT_GT(moved, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(FakeFace, MovedLabels, testing::Values(5.25f, 8.0f, 12.0f),
+    [](const testing::TestParamInfo<float>& info) {
+        return "width_" + std::to_string(static_cast<int>(info.param * 100));
+    });
