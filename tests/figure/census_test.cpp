@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,8 @@ Census takeCensus(const CensusSurface& on, bool measures)
     }
     return census;
 }
+
+void PrintTo(const CensusSurface& on, std::ostream* out) { *out << on.name; }
 
 class Censuses : public testing::TestWithParam<CensusSurface> { };
 
