@@ -46,15 +46,19 @@ namespace {
         return layout;
     }
 
-    // Draws the line with the left end of its baseline at origin, to the same device positions
-    // as QPainter::drawText(origin, text). A layout draws its line from the top, the top's y cut
-    // to a 64th of a unit first; drawText cuts only the glyphs' device positions. On a painter
-    // that scales (a HiDPI image), the part cut away is moved into the transform instead, so
-    // that both land on the same device positions.
+    // Draws the line with the left end of its baseline at origin, to the same positions as
+    // QPainter::drawText(origin, text). A layout draws its line from the top, the top's y cut to
+    // the text engine's 64th of a unit first. The PDF engine cuts every text position so in the
+    // painter's own units, which comes to the same. The raster engine cuts only the glyphs'
+    // device positions: on a painter that scales (a HiDPI image), the part the layout cuts away
+    // is moved into the transform, so that the glyphs land where drawText puts them. Any other
+    // engine is left to drawText.
     void drawLine(QPainter& painter, const QTextLayout* layout, const QString& text,
         const QFont& font, QPointF origin)
     {
-        if (!layout) {
+        const QPaintEngine* engine = painter.paintEngine();
+        const QPaintEngine::Type type = engine ? engine->type() : QPaintEngine::User;
+        if (!layout || (type != QPaintEngine::Raster && type != QPaintEngine::Pdf)) {
             if (text.isEmpty())
                 return;
             // Setting even the same font again makes the painter look its face up anew.
@@ -67,8 +71,7 @@ namespace {
         const qreal top = origin.y() - layout->lineAt(0).ascent();
         const qreal cut = std::trunc(top * steps) / steps;
         const bool scales = painter.deviceTransform().type() > QTransform::TxTranslate;
-        if (!scales || cut == top || !painter.paintEngine()
-            || painter.paintEngine()->type() != QPaintEngine::Raster) {
+        if (type == QPaintEngine::Pdf || !scales || cut == top) {
             layout->draw(&painter, QPointF(origin.x(), top));
             return;
         }
