@@ -151,6 +151,7 @@ RadicalText::RadicalText(const QString& text, const QFont& font)
     // the outline of the sign by a trace.
     m_beforeLine = shapedLine(m_before, font);
     m_radicandLine = shapedLine(m_radicand, font);
+    m_signLine = shapedLine(QString(rootSign), font);
 }
 
 void RadicalText::draw(QPainter& painter, QPointF origin) const
@@ -185,11 +186,9 @@ void RadicalText::draw(QPainter& painter, QPointF origin) const
                                 QPointF(signOrigin.x() + m_check.right(),
                                     signOrigin.y() + m_check.bottom() * m_signScale)),
             Qt::IntersectClip);
-        if (painter.font() != m_font)
-            painter.setFont(m_font);
         painter.translate(signOrigin);
         painter.scale(1, m_signScale);
-        painter.drawText(QPointF(0, 0), QString(rootSign));
+        drawLine(painter, m_signLine.get(), QString(rootSign), m_font, QPointF(0, 0));
     }
     painter.restore();
 

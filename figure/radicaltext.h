@@ -35,8 +35,8 @@ private:
     QFont m_font;
     QString m_before; // up to the sign, as it is
     QString m_radicand; // after the sign
-    // Both parts shaped once, drawn as QPainter::drawText draws them.
-    std::shared_ptr<const QTextLayout> m_beforeLine, m_radicandLine;
+    // Both parts and the sign shaped once, drawn as QPainter::drawText draws them.
+    std::shared_ptr<const QTextLayout> m_beforeLine, m_radicandLine, m_signLine;
     bool m_hasRoot = false;
     qreal m_radicandX = 0; // where the radicand's pen starts
     qreal m_signX = 0; // where the sign's pen starts
