@@ -25,6 +25,32 @@ float distance(const Box& box, const Segment& segment);
 // Whether that distance is below the limit; quick where the two lie far apart.
 bool nearerThan(const Box& box, const Segment& segment, float limit);
 
+// A closed range of distances; empty where `from` exceeds `to`.
+struct Span {
+    double from = 1, to = 0;
+    bool contains(double t) const { return t >= from && t <= to; }
+};
+
+// Where a box, moved in a straight line, surely comes nearer a segment than a limit: for each
+// distance of the span that along() gives, nearerThan() answers true, its rounding included.
+// The span may leave out some moves that do come nearer. Made once for a box, it answers each
+// direction quickly.
+class NearBand {
+public:
+    NearBand(const Box& box, const Segment& segment, float limit);
+
+    // The distances t for which the box moved by t along the unit direction u is surely near.
+    Span along(Point u) const;
+
+private:
+    // The box's shadow on one axis and the band's: they overlap while the box moves.
+    struct Shadow {
+        double axisX, axisY, low, high, bandLow, bandHigh;
+    };
+    std::array<Shadow, 4> m_shadows {};
+    bool m_empty = true;
+};
+
 Box translated(const Box& box, float dx, float dy);
 
 // The space between two boxes, 0 where they touch or overlap.

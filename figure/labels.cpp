@@ -210,6 +210,21 @@ namespace {
     constexpr float searchReach = 30.0f;
     constexpr int searchDirections = 36;
 
+    // The directions a label may move in, evenly round the circle.
+    const std::array<Point, searchDirections>& compass()
+    {
+        static const std::array<Point, searchDirections> directions = [] {
+            std::array<Point, searchDirections> out {};
+            for (int k = 0; k < searchDirections; ++k) {
+                const double angle = 2 * std::numbers::pi * k / searchDirections;
+                out[static_cast<std::size_t>(k)]
+                    = { static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle)) };
+            }
+            return out;
+        }();
+        return directions;
+    }
+
     struct Clearing {
         const std::array<Segment, 5>& lines;
         const Vertices& v;
@@ -229,8 +244,11 @@ namespace {
             if (box.left < by.edge || box.top < by.edge || box.right > surfaceUnits - by.edge
                 || box.bottom > surfaceUnits - by.edge)
                 return false;
-            for (const Segment& line : lines) {
-                if (nearerThan(box, line, by.line))
+            // Its own side first: a label on the move meets that one most often.
+            if (nearerThan(box, side(index), by.line))
+                return false;
+            for (std::size_t line = 0; line < lines.size(); ++line) {
+                if (line != static_cast<std::size_t>(index) && nearerThan(box, lines[line], by.line))
                     return false;
             }
             for (int other = 0; other < 3; ++other) {
@@ -274,11 +292,9 @@ namespace {
             // The directions most directly away from the side first: the move found there bounds
             // how far every other direction is searched.
             std::array<std::pair<float, Point>, searchDirections> directions {};
-            for (int k = 0; k < searchDirections; ++k) {
-                const double angle = 2 * std::numbers::pi * k / searchDirections;
-                const Point u { static_cast<float>(std::cos(angle)),
-                    static_cast<float>(std::sin(angle)) };
-                directions[static_cast<std::size_t>(k)] = { u.x * nx + u.y * ny, u };
+            for (std::size_t k = 0; k < directions.size(); ++k) {
+                const Point u = compass()[k];
+                directions[k] = { u.x * nx + u.y * ny, u };
             }
             std::sort(directions.begin(), directions.end(),
                 [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -287,18 +303,22 @@ namespace {
             float bestDistance = searchReach + 1, bestAway = -2;
             const auto fits = [&](Point u, float d) {
                 const Box candidate = translated(box, u.x * d, u.y * d);
-                return clear(index, candidate, cleared) && besideItsSide(index, candidate);
+                return besideItsSide(index, candidate) && clear(index, candidate, cleared);
             };
+            // Moves that surely stay too near the label's own side need no trying.
+            const NearBand nearOwnSide(box, s, cleared.line);
             for (const auto& [away, u] : directions) {
                 const float reach = std::min(searchReach, bestDistance + searchStep / 2);
+                const Span blocked = nearOwnSide.along(u);
+                const auto fitsHere = [&](float d) { return !blocked.contains(d) && fits(u, d); };
                 // Coarse steps to the first place that fits, then back in fine steps to the
                 // least distance that does.
                 for (int coarse = 1; (coarse - 1) * coarseStep < reach; ++coarse) {
-                    if (!fits(u, static_cast<float>(coarse) * coarseStep))
+                    if (!fitsHere(static_cast<float>(coarse) * coarseStep))
                         continue;
                     int step
                         = static_cast<int>(std::lround((coarse - 1) * coarseStep / searchStep)) + 1;
-                    while (!fits(u, static_cast<float>(step) * searchStep))
+                    while (!fitsHere(static_cast<float>(step) * searchStep))
                         ++step;
                     const float d = static_cast<float>(step) * searchStep;
                     const bool shorter = d < bestDistance - searchStep / 2;

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QTextLayout>
 #include <QTransform>
 
 #include <algorithm>
@@ -29,6 +30,55 @@ namespace {
         QPainterPath path;
         path.addText(0, 0, font, text);
         return path;
+    }
+
+    // The text shaped once as one line, its layout kept for drawing again and again. A face
+    // sized in points is left to the painter, which sizes it for its device.
+    std::shared_ptr<const QTextLayout> shapedLine(const QString& text, const QFont& font)
+    {
+        if (text.isEmpty() || font.pixelSize() <= 0)
+            return {};
+        auto layout = std::make_shared<QTextLayout>(text, font);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        layout->createLine();
+        layout->endLayout();
+        return layout;
+    }
+
+    // Draws the line with the left end of its baseline at origin, to the same positions as
+    // QPainter::drawText(origin, text). A layout draws its line from the top, the top's y cut to
+    // the text engine's 64th of a unit first. The PDF engine cuts every text position so in the
+    // painter's own units, which comes to the same. The raster engine cuts only the glyphs'
+    // device positions: on a painter that scales (a HiDPI image), the part the layout cuts away
+    // is moved into the transform, so that the glyphs land where drawText puts them. Any other
+    // engine is left to drawText.
+    void drawLine(QPainter& painter, const QTextLayout* layout, const QString& text,
+        const QFont& font, QPointF origin)
+    {
+        const QPaintEngine* engine = painter.paintEngine();
+        const QPaintEngine::Type type = engine ? engine->type() : QPaintEngine::User;
+        if (!layout || (type != QPaintEngine::Raster && type != QPaintEngine::Pdf)) {
+            if (text.isEmpty())
+                return;
+            // Setting even the same font again makes the painter look its face up anew.
+            if (painter.font() != font)
+                painter.setFont(font);
+            painter.drawText(origin, text);
+            return;
+        }
+        constexpr qreal steps = 64; // the text engine's fixed point
+        const qreal top = origin.y() - layout->lineAt(0).ascent();
+        const qreal cut = std::trunc(top * steps) / steps;
+        const bool scales = painter.deviceTransform().type() > QTransform::TxTranslate;
+        if (type == QPaintEngine::Pdf || !scales || cut == top) {
+            layout->draw(&painter, QPointF(origin.x(), top));
+            return;
+        }
+        const QTransform world = painter.worldTransform();
+        painter.translate(0, top - cut);
+        layout->draw(&painter, QPointF(origin.x(), cut));
+        painter.setWorldTransform(world);
     }
 
     // The stroke of the face's bar along the top of its sign: where the rising stroke meets
@@ -60,8 +110,10 @@ RadicalText::RadicalText(const QString& text, const QFont& font)
     m_before = m_hasRoot ? text.left(at) : text;
     m_ink = outline(m_before, font).boundingRect();
     m_advance = metrics.horizontalAdvance(m_before);
-    if (!m_hasRoot)
+    if (!m_hasRoot) {
+        m_beforeLine = shapedLine(m_before, font);
         return;
+    }
 
     m_radicand = text.mid(at + 1);
     const qreal em = QFontInfo(font).pixelSize();
@@ -95,13 +147,16 @@ RadicalText::RadicalText(const QString& text, const QFont& font)
     m_ink |= radicand.translated(m_radicandX, 0);
     m_ink |= m_bar;
     m_advance = std::max(m_radicandX + metrics.horizontalAdvance(m_radicand), m_bar.right());
+    // Shaped last: laid out before the outlines are taken, the digits' layout was seen to move
+    // the outline of the sign by a trace.
+    m_beforeLine = shapedLine(m_before, font);
+    m_radicandLine = shapedLine(m_radicand, font);
+    m_signLine = shapedLine(QString(rootSign), font);
 }
 
 void RadicalText::draw(QPainter& painter, QPointF origin) const
 {
-    painter.setFont(m_font);
-    if (!m_before.isEmpty())
-        painter.drawText(origin, m_before);
+    drawLine(painter, m_beforeLine.get(), m_before, m_font, origin);
     if (!m_hasRoot)
         return;
 
@@ -133,15 +188,19 @@ void RadicalText::draw(QPainter& painter, QPointF origin) const
             Qt::IntersectClip);
         painter.translate(signOrigin);
         painter.scale(1, m_signScale);
-        painter.drawText(QPointF(0, 0), QString(rootSign));
+        drawLine(painter, m_signLine.get(), QString(rootSign), m_font, QPointF(0, 0));
     }
     painter.restore();
 
-    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    // The bar covers whole device rows, so it needs no smoothing; each change of a hint costs
+    // a PDF a new graphics state, so there none is made.
+    const bool smoothed = raster && painter.testRenderHint(QPainter::Antialiasing);
+    if (smoothed)
+        painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(snapped, painter.pen().color());
-    painter.setRenderHint(QPainter::Antialiasing, antialiased);
-    painter.drawText(origin + QPointF(m_radicandX, 0), m_radicand);
+    if (smoothed)
+        painter.setRenderHint(QPainter::Antialiasing, true);
+    drawLine(painter, m_radicandLine.get(), m_radicand, m_font, origin + QPointF(m_radicandX, 0));
 }
 
 const RadicalText& RadicalLayouts::of(const QString& text)

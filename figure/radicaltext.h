@@ -6,7 +6,10 @@
 #include <QRectF>
 #include <QString>
 
+#include <memory>
+
 class QPainter;
+class QTextLayout;
 
 namespace figure {
 
@@ -32,6 +35,8 @@ private:
     QFont m_font;
     QString m_before; // up to the sign, as it is
     QString m_radicand; // after the sign
+    // Both parts and the sign shaped once, drawn as QPainter::drawText draws them.
+    std::shared_ptr<const QTextLayout> m_beforeLine, m_radicandLine, m_signLine;
     bool m_hasRoot = false;
     qreal m_radicandX = 0; // where the radicand's pen starts
     qreal m_signX = 0; // where the sign's pen starts

@@ -31,10 +31,16 @@ namespace {
         return kept;
     }
 
+    qreal ascent()
+    {
+        static const qreal kept = QFontMetricsF(layouts().font()).ascent();
+        return kept;
+    }
+
 } // namespace
 
 PainterSurface::PainterSurface(QPainter& painter, const QRectF& square, Clearing clearing)
-    : TextSurface(layouts(), QFontMetricsF(layouts().font()).ascent(), perFigureUnit)
+    : TextSurface(layouts(), ascent(), perFigureUnit)
     , m_painter(painter)
     , m_clearing(clearing)
 {
@@ -65,9 +71,8 @@ void PainterSurface::line(float x1, float y1, float x2, float y2)
 void PainterSurface::print(const QString& text)
 {
     // The item's top-left corner stands at the text position.
-    static const qreal ascent = QFontMetricsF(layouts().font()).ascent();
     drawLineOfText(m_painter, layouts(), text,
-        QPointF(currentX() * perFigureUnit, currentY() * perFigureUnit + ascent));
+        QPointF(currentX() * perFigureUnit, currentY() * perFigureUnit + ascent()));
 }
 
 } // namespace sheet

@@ -1,15 +1,18 @@
-// Every figure the program can draw, on the raster surface, with the ink of its lines and of
-// each label kept apart: no label may touch a line, leave the square or touch another label,
-// and each stays nearest its own side.
+// Every figure the program can draw, with the ink of its lines and of each label kept apart:
+// no label may touch a line, leave the square or touch another label, and each stays nearest
+// its own side. Taken on the window's raster surface at 1x and 2x, and on the sheet's surface
+// painted into an image.
 #include "figure/figure.h"
 
 #include "figure/geometry.h"
 #include "figure/imagesurface.h"
 #include "problem/problem.h"
+#include "sheet/paintersurface.h"
 #include "support/recordingsurface.h"
 #include "support/scriptedrandom.h"
 
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -17,28 +20,83 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Lines go to one raster surface and each item to a raster surface of its own; text is
-// measured as the program's surface measures it.
+// Something to draw one figure, or one part of it, on, and the picture that comes of it.
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+    virtual figure::Surface& surface() = 0;
+    virtual QImage picture() = 0;
+};
+
+// The window's surface at a device pixel ratio.
+class RasterCanvas : public Canvas {
+public:
+    explicit RasterCanvas(qreal ratio)
+        : m_surface(ratio)
+    {
+    }
+    figure::Surface& surface() override { return m_surface; }
+    QImage picture() override { return m_surface.image(); }
+
+private:
+    figure::ImageSurface m_surface;
+};
+
+// The sheet's surface on a QPainter over an image of the given side.
+class PainterCanvas : public Canvas {
+public:
+    explicit PainterCanvas(int side)
+        : m_image(side, side, QImage::Format_RGB32)
+    {
+        m_image.fill(Qt::white);
+        m_painter.begin(&m_image);
+        m_surface = std::make_unique<sheet::PainterSurface>(m_painter, QRectF(0, 0, side, side));
+    }
+    figure::Surface& surface() override { return *m_surface; }
+    QImage picture() override
+    {
+        m_surface.reset();
+        m_painter.end();
+        return m_image;
+    }
+
+private:
+    QImage m_image;
+    QPainter m_painter;
+    std::unique_ptr<sheet::PainterSurface> m_surface;
+};
+
+using MakeCanvas = std::function<std::unique_ptr<Canvas>()>;
+
+// Lines go to one canvas and each item to a canvas of its own; text is measured as the
+// canvas's surface measures it.
 class SplitSurface : public figure::Surface {
 public:
     // Without measuring, the labels keep the places their layouts give them.
-    explicit SplitSurface(bool measures)
-        : m_measures(measures)
+    SplitSurface(const MakeCanvas& make, bool measures)
+        : m_make(make)
+        , m_lines(make())
+        , m_measures(measures)
     {
     }
 
     void cls() override
     {
-        lines.cls();
+        m_lines->surface().cls();
         items.clear();
     }
-    void line(float x1, float y1, float x2, float y2) override { lines.line(x1, y1, x2, y2); }
+    void line(float x1, float y1, float x2, float y2) override
+    {
+        m_lines->surface().line(x1, y1, x2, y2);
+    }
     void setCurrentX(float x) override { m_x = x; }
     void setCurrentY(float y) override { m_y = y; }
     float currentX() const override { return m_x; }
@@ -47,49 +105,54 @@ public:
     void printNumber(double wholeNumber) override { next().printNumber(wholeNumber); }
     figure::Box textInk(std::string_view utf8) const override
     {
-        return m_measures ? lines.textInk(utf8) : figure::Box {};
+        return m_measures ? m_lines->surface().textInk(utf8) : figure::Box {};
     }
     figure::Box numberInk(double n) const override
     {
-        return m_measures ? lines.numberInk(n) : figure::Box {};
+        return m_measures ? m_lines->surface().numberInk(n) : figure::Box {};
     }
 
-    figure::ImageSurface lines;
-    std::vector<std::unique_ptr<figure::ImageSurface>> items;
+    QImage lines() { return m_lines->picture(); }
+    std::vector<std::unique_ptr<Canvas>> items;
     std::vector<figure::Point> positions;
 
 private:
-    figure::ImageSurface& next()
+    figure::Surface& next()
     {
-        items.push_back(std::make_unique<figure::ImageSurface>());
-        items.back()->setCurrentX(m_x);
-        items.back()->setCurrentY(m_y);
+        items.push_back(m_make());
+        figure::Surface& surface = items.back()->surface();
+        surface.cls();
+        surface.setCurrentX(m_x);
+        surface.setCurrentY(m_y);
         positions.push_back({ m_x, m_y });
-        return *items.back();
+        return surface;
     }
+    MakeCanvas m_make;
+    std::unique_ptr<Canvas> m_lines;
     bool m_measures;
     float m_x = 0, m_y = 0;
 };
 
-bool inked(QRgb pixel) { return qGray(pixel) < 255; }
+// A pixel darker than `level` is ink.
+bool inked(QRgb pixel, int level) { return qGray(pixel) < level; }
 
-std::vector<QPoint> inkOf(const QImage& image)
+std::vector<QPoint> inkOf(const QImage& image, int level)
 {
     std::vector<QPoint> ink;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (inked(image.pixel(x, y)))
+            if (inked(image.pixel(x, y), level))
                 ink.push_back({ x, y });
     return ink;
 }
 
 // Whether any inked pixel of `image` lies within `reach` pixels (either way) of `point`.
-bool near(const QImage& image, QPoint point, int reach)
+bool near(const QImage& image, QPoint point, int reach, int level)
 {
     for (int dy = -reach; dy <= reach; ++dy)
         for (int dx = -reach; dx <= reach; ++dx) {
             const QPoint p = point + QPoint(dx, dy);
-            if (image.rect().contains(p) && inked(image.pixel(p)))
+            if (image.rect().contains(p) && inked(image.pixel(p), level))
                 return true;
         }
     return false;
@@ -108,14 +171,24 @@ struct Census {
     std::string largestMoveAt;
 };
 
+// How one surface is looked at: its canvas, how many pixels make a figure unit, how many
+// pixels a moved label's ink must keep from line ink, and the grey below which a pixel is ink.
+struct CensusSurface {
+    const char* name;
+    MakeCanvas make;
+    double pixelsPerUnit;
+    int movedReach;
+    int inkLevel;
+};
+
 // Draws every figure and counts the figures in which label ink lies on line ink (or, for a
-// label that moved, within a pixel of it), reaches the outermost pixels, touches another
-// label's ink, or stands nearer another side than its own.
-Census takeCensus(bool measures)
+// label that moved, within the surface's reach of it), reaches the outermost pixels, touches
+// another label's ink, or stands nearer another side than its own.
+Census takeCensus(const CensusSurface& on, bool measures)
 {
     Census census;
     for (const problem::Problem& p : testing_support::everyProblem()) {
-        SplitSurface split(measures);
+        SplitSurface split(on.make, measures);
         figure::drawFigure(split, p);
         testing_support::RecordingSurface described;
         const figure::Vertices v = figure::drawTriangle(described, p);
@@ -123,9 +196,13 @@ Census takeCensus(bool measures)
         EXPECT_EQ(split.items.size(), 3u);
         if (split.items.size() != 3)
             return census;
-        const QImage lines = split.lines.image();
+        const QImage lines = split.lines();
+        const int last = lines.width() - 1;
         const auto sides = figure::triangleLines(figure::layoutOf(p), v);
 
+        std::vector<QImage> pictures;
+        for (const auto& item : split.items)
+            pictures.push_back(item->picture());
         bool touches = false, clips = false, overlaps = false, strays = false;
         for (std::size_t i = 0; i < 3; ++i) {
             ++census.labels;
@@ -138,20 +215,22 @@ Census takeCensus(bool measures)
                 census.largestMoveAt = describe(p) + " label " + std::to_string(i);
             }
 
-            const std::vector<QPoint> ink = inkOf(split.items[i]->image());
+            const std::vector<QPoint> ink = inkOf(pictures[i], on.inkLevel);
             EXPECT_FALSE(ink.empty()) << describe(p);
             double cx = 0, cy = 0;
             for (const QPoint& point : ink) {
-                touches = touches || near(lines, point, moved ? 1 : 0);
-                clips = clips || point.x() == 0 || point.y() == 0 || point.x() == 119
-                    || point.y() == 119;
+                touches = touches || near(lines, point, moved ? on.movedReach : 0, on.inkLevel);
+                clips = clips || point.x() == 0 || point.y() == 0 || point.x() == last
+                    || point.y() == last;
                 for (std::size_t j = 0; j < 3; ++j)
-                    overlaps = overlaps || (j != i && near(split.items[j]->image(), point, 0));
+                    overlaps
+                        = overlaps || (j != i && near(pictures[j], point, 0, on.inkLevel));
                 cx += point.x() + 0.5;
                 cy += point.y() + 0.5;
             }
             const auto n = static_cast<double>(std::max<std::size_t>(ink.size(), 1));
-            const float x = static_cast<float>(cx / n / 1.2), y = static_cast<float>(cy / n / 1.2);
+            const float x = static_cast<float>(cx / n / on.pixelsPerUnit),
+                        y = static_cast<float>(cy / n / on.pixelsPerUnit);
             const figure::Box centre { x, y, x, y };
             const float own = figure::distance(centre, sides[i]);
             for (std::size_t j = 0; j < 3; ++j)
@@ -165,22 +244,43 @@ Census takeCensus(bool measures)
     return census;
 }
 
+void PrintTo(const CensusSurface& on, std::ostream* out) { *out << on.name; }
+
+class Censuses : public testing::TestWithParam<CensusSurface> { };
+
 } // namespace
 
-TEST(Census, NoLabelTouchesALineAnEdgeOrAnotherLabel)
+TEST_P(Censuses, NoLabelTouchesALineAnEdgeOrAnotherLabel)
 {
-    const Census before = takeCensus(false);
-    const Census after = takeCensus(true);
-    std::printf("where the layouts put them: %d figures with label ink on a line, %d clipped\n",
-        before.touching, before.clipped);
-    std::printf("as drawn: %d of %d labels moved, the largest move %.2f units (%s)\n", after.moved,
-        after.labels, after.largestMove, after.largestMoveAt.c_str());
+    const CensusSurface& on = GetParam();
+    const Census before = takeCensus(on, false);
+    const Census after = takeCensus(on, true);
+    std::printf("%s, where the layouts put them: %d figures with label ink on a line, %d clipped\n",
+        on.name, before.touching, before.clipped);
+    std::printf("%s, as drawn: %d of %d labels moved, the largest move %.2f units (%s)\n", on.name,
+        after.moved, after.labels, after.largestMove, after.largestMoveAt.c_str());
     // The census sees collisions where there are some.
     EXPECT_GT(before.touching, 0);
     EXPECT_EQ(before.moved, 0);
 
+    EXPECT_GT(after.moved, 0);
     EXPECT_EQ(after.touching, 0);
     EXPECT_EQ(after.clipped, 0);
     EXPECT_EQ(after.overlapping, 0);
     EXPECT_EQ(after.strayed, 0);
 }
+
+// The window's figure is 120 pixels, 1.2 to a unit: a moved label keeps a clear pixel from
+// every line, whatever the rounding, and every pixel not white is ink. At 2x a pixel is half as
+// wide, and the same clearance leaves two. The sheet's surface paints for paper, lines a window
+// pixel wide and everything antialiased: drawn 240 pixels square, ink is what covers more than
+// half a pixel (the faint rim of a stroke is no ink on paper), and a moved label keeps two
+// pixels from the lines.
+INSTANTIATE_TEST_SUITE_P(Surfaces, Censuses,
+    testing::Values(CensusSurface { "window_1x", [] { return std::make_unique<RasterCanvas>(1.0); },
+                        1.2, 1, 255 },
+        CensusSurface {
+            "window_2x", [] { return std::make_unique<RasterCanvas>(2.0); }, 2.4, 2, 255 },
+        CensusSurface {
+            "sheet_painter", [] { return std::make_unique<PainterCanvas>(240); }, 2.4, 2, 128 }),
+    [](const testing::TestParamInfo<CensusSurface>& info) { return std::string(info.param.name); });

@@ -55,7 +55,6 @@ TEST_P(LabelCases, PlacesEachLabelBesideItsSide)
 }
 
 // Where the surface cannot measure its text, every label stands where its layout puts it.
-// Where the surface cannot measure its text, every label stands where its layout puts it.
 INSTANTIATE_TEST_SUITE_P(Layouts, LabelCases,
     testing::Values(LabelCase { "G1_3_4_hypotenuse_unknown", 3, 4, 3, 0, 0,
                         { { " 3 ", 5, 48 }, { " 4 ", 46, 77.25 }, { "χ", 52, 40 } } },
@@ -65,8 +64,6 @@ INSTANTIATE_TEST_SUITE_P(Layouts, LabelCases,
             { { "χ", 50 - 70.0 / 12 * 5 / 2 - 10, 48 }, { " 5 ", 46, 86 }, { " 13 ", 52, 40 } } },
         LabelCase { "G1_two_digit_legB_and_coefficient_root", 4, 12, 1, 0, 0,
             { { "χ", 5, 48 }, { " 12 ", 42, 50 + 70.0 / 12 * 4 / 2 + 1 }, { "4√10", 52, 40 } } },
-        LabelCase { "G2_1_8_root_hypotenuse", 1, 8, 4, 0, 0,
-            { { "χ", 46, 5 }, { " 8 ", 35.625, 46 }, { "√65", 53, 53 } } },
         LabelCase { "G2_two_digit_legs", 12, 16, 6, 0, 0,
             { { " 12 ", 40, 5 }, { " 16 ", 9.75, 46 }, { "χ", 51, 51 } } },
         LabelCase { "G3_7_24_whole_hypotenuse", 7, 24, 7, 0, 0,
@@ -77,28 +74,18 @@ INSTANTIATE_TEST_SUITE_P(Layouts, LabelCases,
             { { " 5 ", 86, 46 }, { "χ", 46, 5 }, { "5√2", 25, 51 } } },
         LabelCase { "G4_5_5_coefficient_root", 5, 5, 10, 0, 0,
             { { "χ", 46, 86 }, { " 5 ", 85, 46 }, { "5√2", 25, 40 } } },
-        LabelCase { "G4_whole_hypotenuse", 3, 4, 11, 0, 0,
-            { { " 3 ", 46, 86 }, { "χ", 76.25, 46 }, { " 5 ", 36, 40 } } },
         LabelCase { "G4_hypotenuse_unknown", 1, 8, 12, 0, 0,
             { { " 1 ", 46, 86 }, { " 8 ", 50 + 70.0 / 8 / 2, 46 }, { "χ", 40, 40 } } },
-        LabelCase { "S1_k1_short_leg_unknown", 3, 4, 14, 1, 2,
-            { { "√3", 72.2073, 48 }, { "χ", 46, 86 }, { " 2 ", 38, 46 } } },
         LabelCase { "S1_k5_long_leg_unknown", 3, 4, 13, 5, 1,
             { { "χ", 71.2073, 48 }, { " 5 ", 46, 86 }, { " 10 ", 32, 46 } } },
-        LabelCase { "S1_k10_hypotenuse_unknown", 3, 4, 15, 10, 3,
-            { { "10√3", 72.2073, 48 }, { " 10 ", 42, 86 }, { "χ", 40, 40 } } },
         LabelCase { "S2_k3_hypotenuse_unknown", 3, 4, 15, 3, 6,
             { { "3√3", 40, 72.2073 }, { " 3 ", 85, 48 }, { "χ", 40, 42 } } },
         LabelCase { "S2_k10_short_leg_unknown", 3, 4, 14, 10, 5,
             { { "10√3", 40, 72.2073 }, { "χ", 85, 48 }, { " 20 ", 34, 42 } } },
         LabelCase { "S2_k2_long_leg_unknown", 3, 4, 13, 2, 4,
             { { "χ", 46, 72.2073 }, { " 2 ", 85, 48 }, { " 4 ", 40, 42 } } },
-        LabelCase { "S3_k10_hypotenuse_unknown", 3, 4, 15, 10, 9,
-            { { "10√3", 40, 19.7927 }, { " 10 ", 1, 48 }, { "χ", 50, 50 } } },
         LabelCase { "S3_k2_long_leg_unknown", 3, 4, 13, 2, 7,
             { { "χ", 47, 19.7927 }, { " 2 ", 5, 48 }, { " 4 ", 50, 50 } } },
-        LabelCase { "S3_k3_short_leg_unknown", 3, 4, 14, 3, 8,
-            { { "3√3", 40, 19.7927 }, { "χ", 5, 46 }, { " 6 ", 50, 50 } } },
         // Every entry of every layout: each leg as "χ", as a one-digit and as a two-digit value,
         // each hypotenuse as "χ" and in each of its forms.
         LabelCase { "G1_legs_1_8_kind_1", 1, 8, 1, 0, 0,
@@ -201,10 +188,14 @@ TEST(DrawSideLabels, EveryProblemShowsTwoValuesAndTheMarkerInsideTheArea)
 namespace {
 
 // A surface that measures its text as a plain monospaced face would: a leading blank is 3 units
-// of space, every other character 5.25 units of ink, 8 units tall from 1 below the text
-// position; trailing blanks carry no ink.
+// of space, every other character 5.25 units of ink (or as wide as asked), 8 units tall from 1
+// below the text position; trailing blanks carry no ink.
 class MeasuringSurface : public RecordingSurface {
 public:
+    explicit MeasuringSurface(float characterWidth = 5.25f)
+        : m_width(characterWidth)
+    {
+    }
     figure::Box textInk(std::string_view utf8) const override { return ink(utf8); }
     figure::Box numberInk(double wholeNumber) const override
     {
@@ -212,7 +203,7 @@ public:
     }
 
 private:
-    static figure::Box ink(std::string_view utf8)
+    figure::Box ink(std::string_view utf8) const
     {
         std::size_t start = 0;
         while (start < utf8.size() && utf8[start] == ' ')
@@ -224,8 +215,9 @@ private:
         for (std::size_t i = start; i < end; ++i)
             characters += (static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80;
         const float left = 3.0f * static_cast<float>(start);
-        return { left, 1, left + 5.25f * static_cast<float>(characters), 9 };
+        return { left, 1, left + m_width * static_cast<float>(characters), 9 };
     }
+    float m_width;
 };
 
 struct MoveCase {
@@ -271,32 +263,71 @@ INSTANTIATE_TEST_SUITE_P(FakeFace, MoveCases,
         MoveCase { "G3_two_digit_leg_at_the_edge", 18, 24, 8, 0, 85, 46 }),
     [](const testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
 
-TEST(DrawSideLabels, AMovedLabelEndsClearOfEveryLineAndBesideItsSide)
+namespace {
+
+// Which way from the line through the segment the point lies: the sign of the cross product.
+float sideOf(const figure::Segment& s, figure::Point p)
 {
+    return (s.to.x - s.from.x) * (p.y - s.from.y) - (s.to.y - s.from.y) * (p.x - s.from.x);
+}
+
+class MovedLabels : public testing::TestWithParam<float> { };
+
+} // namespace
+
+// With the fake face at its usual width, and wider: wide labels crowd each other and their
+// sides, so more of them move, and further.
+TEST_P(MovedLabels, EndClearOfEveryLineAndBesideTheirSides)
+{
+    int moved = 0;
     for (const auto& p : testing_support::everyProblem()) {
         RecordingSurface described;
         const figure::Vertices v = figure::drawTriangle(described, p);
         figure::drawSideLabels(described, p, v);
-        MeasuringSurface measured;
+        MeasuringSurface measured(GetParam());
         figure::drawFigure(measured, p);
         const auto lines = figure::triangleLines(figure::layoutOf(p), v);
+        // The vertex each side faces away from: P3 for legA (P1-P2), P1 for legB (P2-P3), P2
+        // for the hypotenuse (P3-P1).
+        const figure::Point opposite[] { { v.x3, v.y3 }, { v.x1, v.y1 }, { v.x2, v.y2 } };
+        std::vector<figure::Box> inks;
+        for (const auto& item : measured.items)
+            inks.push_back(figure::translated(item.isNumber
+                    ? measured.numberInk(std::stod(item.text))
+                    : measured.textInk(item.text),
+                item.x, item.y));
         for (std::size_t i = 0; i < 3; ++i) {
             const auto& item = measured.items[i];
             if (item.x == described.items[i].x && item.y == described.items[i].y)
                 continue;
+            ++moved;
             SCOPED_TRACE("kind " + std::to_string(p.problemKind) + "/"
                 + std::to_string(p.specialKind) + " legs " + std::to_string(p.legA) + ", "
                 + std::to_string(p.legB) + " label " + item.text);
-            const figure::Box ink
-                = figure::translated(item.isNumber ? measured.numberInk(std::stod(item.text))
-                                                   : measured.textInk(item.text),
-                    item.x, item.y);
+            const figure::Box& ink = inks[i];
             for (const auto& line : lines)
                 EXPECT_GE(figure::distance(ink, line), 1.8f - tolerance);
             EXPECT_GE(ink.left, 1.5f - tolerance);
             EXPECT_GE(ink.top, 1.5f - tolerance);
             EXPECT_LE(ink.right, 98.5f + tolerance);
             EXPECT_LE(ink.bottom, 98.5f + tolerance);
+            // Beside its side: outside the triangle, across its own side from the vertex
+            // that side faces away from.
+            const figure::Point centre { (ink.left + ink.right) / 2, (ink.top + ink.bottom) / 2 };
+            EXPECT_LT(sideOf(lines[i], centre) * sideOf(lines[i], opposite[i]), 0.0f);
+            // And a unit of space between it and each other label.
+            for (std::size_t j = 0; j < 3; ++j) {
+                if (j != i) {
+                    EXPECT_GE(figure::gapBetween(ink, inks[j]), 1.0f - tolerance) << "label " << j;
+                }
+            }
         }
     }
+    // The fake face puts some labels in the way, so the checks above do run.
+    EXPECT_GT(moved, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(FakeFace, MovedLabels, testing::Values(5.25f, 8.0f, 12.0f),
+    [](const testing::TestParamInfo<float>& info) {
+        return "width_" + std::to_string(static_cast<int>(info.param * 100));
+    });

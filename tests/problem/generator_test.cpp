@@ -106,9 +106,14 @@ TEST(ReduceRoot, AgreesWithPrimeFactoringForEveryLegPair)
             ASSERT_EQ(root.coefficient, c) << a << ", " << b;
             ASSERT_EQ(root.radicand, r) << a << ", " << b;
             ASSERT_EQ(root.coefficient * root.coefficient * root.radicand, s);
-            // A pair and its mirror share s and so the whole verdict.
-            const auto mirrored = reduceRoot(b * b + a * a);
-            EXPECT_EQ(isAdmitted(root), isAdmitted(mirrored));
+            // The generator takes a pair and its mirror alike: drawn (b, a) first, with an
+            // admitted 3-4 ready after, it keeps (b, a) exactly when the oracle admits (a, b).
+            ScriptedRandom random(testing_support::concat(
+                { { ScriptedRandom::drawing(b, 25), ScriptedRandom::drawing(a, 25) },
+                    testing_support::problemDraws(3, 4, 1) }));
+            const problem::Problem mirrored = problem::generateProblem(random);
+            const bool keptMirror = mirrored.legA == b && mirrored.legB == a;
+            EXPECT_EQ(keptMirror, isAdmitted(problem::RootForm { c, r })) << a << ", " << b;
             admitted += isAdmitted(root) ? 1 : 0;
         }
     }
