@@ -28,6 +28,8 @@ sheet::Options options()
     sheet::Options o;
     o.count = problems;
     o.seed = seed;
+    // The sheet with its answer list on one page, as the replay below lays it out.
+    o.key = sheet::KeyForm::List;
     return o;
 }
 
