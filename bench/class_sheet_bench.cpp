@@ -3,7 +3,7 @@
 // lines and texts where the layout and the figures put them, recorded beforehand, every text in
 // the same face, but no layout, no surface, no measuring of labels and no drawing of roots.
 #include "figure/figure.h"
-#include "figure/fonts.h"
+#include "drawing/fonts.h"
 #include "sheet/output.h"
 #include "sheet/paintersurface.h"
 #include "sheet/sheet.h"

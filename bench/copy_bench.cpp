@@ -2,7 +2,7 @@
 // bitmap alone as Qt places it, and a whole press of 「コピー」. Runs under Wine (see the README):
 //   copy_bench [ROUNDS] -platform windows:fontengine=freetype
 #include "figure/figure.h"
-#include "figure/imagesurface.h"
+#include "drawing/imagesurface.h"
 #include "problem/problem.h"
 #include "window/form1.h"
 #include "window/metafile.h"

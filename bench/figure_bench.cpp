@@ -1,7 +1,7 @@
 // One whole problem (generation plus drawing on the raster surface) against the same drawing
 // done straight with QPainter, and generation alone.
-#include "figure/fonts.h"
-#include "figure/imagesurface.h"
+#include "drawing/fonts.h"
+#include "drawing/imagesurface.h"
 #include "problem/problem.h"
 
 #include <QImage>

@@ -3,7 +3,7 @@
 // labels where the sheet puts them, every text in the same face, but no surface, no measuring
 // of labels and no drawing of roots.
 #include "figure/figure.h"
-#include "figure/fonts.h"
+#include "drawing/fonts.h"
 #include "sheet/paintersurface.h"
 #include "sheet/sheet.h"
 

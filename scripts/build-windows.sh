@@ -111,7 +111,7 @@ cmake -S . -B "$out/host" -DCMAKE_BUILD_TYPE=Release -DDRILL_BUILD_TESTS=ON \
 cmake --build "$out/host" --parallel "$jobs" --target make-artwork make-icons figure_gallery
 mkdir -p "$out/host-tools"
 cp "$out/host/window/make-artwork" "$out/host/desktop/make-icons" \
-    "$out/host/tests/figure/figure_gallery" "$out/host-tools/"
+    "$out/host/tests/drawing/figure_gallery" "$out/host-tools/"
 
 # --- the program and its tests, for Windows -------------------------------------------------
 

@@ -1,6 +1,6 @@
 #include "sheet/linetext.h"
 
-#include "figure/radicaltext.h"
+#include "drawing/radicaltext.h"
 
 #include <QGlyphRun>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "sheet/paintersurface.h"
 
-#include "figure/fonts.h"
-#include "figure/radicaltext.h"
+#include "drawing/fonts.h"
+#include "drawing/radicaltext.h"
 #include "sheet/linetext.h"
 
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "figure/textsurface.h"
+#include "drawing/textsurface.h"
 
 #include <QRectF>
 

@@ -1,8 +1,8 @@
 #include "sheet/sheet.h"
 
 #include "figure/figure.h"
-#include "figure/fonts.h"
-#include "figure/radicaltext.h"
+#include "drawing/fonts.h"
+#include "drawing/radicaltext.h"
 #include "sheet/linetext.h"
 #include "sheet/paintersurface.h"
 

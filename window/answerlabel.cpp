@@ -1,6 +1,6 @@
 #include "window/answerlabel.h"
 
-#include "figure/radicaltext.h"
+#include "drawing/radicaltext.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "window/artwork.h"
 
-#include "figure/fonts.h"
+#include "drawing/fonts.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,10 +1,10 @@
 #include "window/metafile.h"
 
 #include "figure/figure.h"
-#include "figure/fonts.h"
-#include "figure/imagesurface.h"
-#include "figure/radicaltext.h"
-#include "figure/textsurface.h"
+#include "drawing/fonts.h"
+#include "drawing/imagesurface.h"
+#include "drawing/radicaltext.h"
+#include "drawing/textsurface.h"
 #include "problem/problem.h"
 
 #include <QFontInfo>

@@ -1,8 +1,8 @@
 #include "window/presentationview.h"
 
 #include "figure/figure.h"
-#include "figure/fonts.h"
-#include "figure/radicaltext.h"
+#include "drawing/fonts.h"
+#include "drawing/radicaltext.h"
 #include "sheet/paintersurface.h"
 
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "window/sheetdialog.h"
 
-#include "figure/fonts.h"
+#include "drawing/fonts.h"
 #include "sheet/output.h"
 
 #include <QCheckBox>

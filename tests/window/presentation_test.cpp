@@ -3,7 +3,7 @@
 #include "window/presentationview.h"
 
 #include "figure/figure.h"
-#include "figure/imagesurface.h"
+#include "drawing/imagesurface.h"
 #include "sheet/paintersurface.h"
 #include "support/copycountingform.h"
 #include "support/pictures.h"

@@ -3,7 +3,7 @@
 #include "window/form1.h"
 
 #include "figure/figure.h"
-#include "figure/imagesurface.h"
+#include "drawing/imagesurface.h"
 #include "support/pictures.h"
 #include "support/scriptedrandom.h"
 #include "support/xclip.h"

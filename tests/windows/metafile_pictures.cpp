@@ -3,7 +3,7 @@
 // metafile itself (figure.emf).
 //   metafile_pictures DIR -platform windows:fontengine=freetype
 #include "figure/figure.h"
-#include "figure/imagesurface.h"
+#include "drawing/imagesurface.h"
 #include "window/metafile.h"
 
 #include "support/pictures.h"

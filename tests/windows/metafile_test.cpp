@@ -2,8 +2,8 @@
 // a word processor reads it (its formats, its header, its records, its picture played back), and
 // the bitmap beside it unchanged. Runs under Wine in the test suite.
 #include "figure/figure.h"
-#include "figure/fonts.h"
-#include "figure/imagesurface.h"
+#include "drawing/fonts.h"
+#include "drawing/imagesurface.h"
 #include "problem/problem.h"
 #include "window/form1.h"
 #include "window/metafile.h"

@@ -1,7 +1,7 @@
 // What is Windows' own in the Windows build: the clipboard formats a word processor pastes, the
 // copy while another program holds the clipboard, the Japanese face the figure resolves to, and
 // the icon, version and subsystem of the program file. Runs under Wine in the test suite.
-#include "figure/fonts.h"
+#include "drawing/fonts.h"
 #include "window/form1.h"
 
 #include "support/pictures.h"

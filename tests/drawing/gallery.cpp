@@ -1,7 +1,7 @@
 // Writes one figure per layout as PNG files into the folder given, for a person to look at.
 // With --every FILE: every figure the program can draw, side by side in one PNG, so that two
 // builds can be compared pixel for pixel.
-#include "figure/imagesurface.h"
+#include "drawing/imagesurface.h"
 
 #include "problem/problem.h"
 #include "support/scriptedrandom.h"

@@ -5,7 +5,7 @@
 #include "figure/figure.h"
 
 #include "figure/geometry.h"
-#include "figure/imagesurface.h"
+#include "drawing/imagesurface.h"
 #include "problem/problem.h"
 #include "sheet/paintersurface.h"
 #include "support/recordingsurface.h"

@@ -1,4 +1,4 @@
-#include "figure/radicaltext.h"
+#include "drawing/radicaltext.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
-#include "figure/textsurface.h"
+#include "drawing/textsurface.h"
 
-#include "figure/radicaltext.h"
+#include "drawing/radicaltext.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "figure/imagesurface.h"
+#include "drawing/imagesurface.h"
 
-#include "figure/fonts.h"
-#include "figure/radicaltext.h"
+#include "drawing/fonts.h"
+#include "drawing/radicaltext.h"
 
 #include <QFontMetricsF>
 #include <QPen>

@@ -1,4 +1,4 @@
-#include "figure/fonts.h"
+#include "drawing/fonts.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

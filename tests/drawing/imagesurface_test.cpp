@@ -1,6 +1,6 @@
-#include "figure/imagesurface.h"
+#include "drawing/imagesurface.h"
 
-#include "figure/fonts.h"
+#include "drawing/fonts.h"
 #include "problem/problem.h"
 #include "support/scriptedrandom.h"
 
