@@ -25,7 +25,10 @@ start_xvfb() {
     fi
     for n in $(seq "$first" "$last"); do
         [[ ! -e "/tmp/.X$n-lock" && ! -e "/tmp/.X11-unix/X$n" ]] || continue
-        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"/tmp/drill-xvfb-$n.log" 2>&1 &
+        # -noreset: a server that resets each time its last client leaves turns away a client
+        # that connects at that moment (a test that starts the program just after another
+        # program closed), and the program cannot open its display.
+        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >"/tmp/drill-xvfb-$n.log" 2>&1 &
         server=$!
         # Ready when its socket is there. The lock file names the server that holds the number:
         # one started at the same moment by someone else may have won it, and then the next
