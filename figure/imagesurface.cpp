@@ -19,17 +19,16 @@ namespace {
     // that contains it, as on the window, so horizontal and vertical sides stay one pixel wide.
     qreal pixelCentre(float units) { return std::floor(units * ImageSurface::pixelsPerUnit) + 0.5; }
 
-    // The figure's face, and its lines laid out once, for every raster figure.
-    RadicalLayouts& layouts()
-    {
-        static RadicalLayouts kept(japaneseGothic(figureTextPixels));
-        return kept;
-    }
-
 } // namespace
 
+RadicalLayouts& ImageSurface::textLayouts()
+{
+    static RadicalLayouts kept(japaneseGothic(figureTextPixels));
+    return kept;
+}
+
 ImageSurface::ImageSurface(qreal devicePixelRatio)
-    : TextSurface(layouts(), QFontMetricsF(layouts().font()).ascent(), pixelsPerUnit)
+    : TextSurface(textLayouts(), QFontMetricsF(textLayouts().font()).ascent(), pixelsPerUnit)
     , m_image(qRound(logicalPixels * devicePixelRatio), qRound(logicalPixels * devicePixelRatio),
           QImage::Format_RGB32)
 {
@@ -61,7 +60,7 @@ QPainter& ImageSurface::painter()
         m_painter.setRenderHint(QPainter::Antialiasing, false);
         m_painter.setRenderHint(QPainter::TextAntialiasing, true);
         m_painter.setPen(QPen(Qt::black, 1.0, Qt::SolidLine, Qt::SquareCap));
-        m_painter.setFont(layouts().font());
+        m_painter.setFont(textLayouts().font());
     }
     return m_painter;
 }

@@ -18,6 +18,10 @@ public:
     explicit ImageSurface(qreal devicePixelRatio = 1.0);
     ~ImageSurface() override;
 
+    // The face of every raster figure and its lines as laid out once. A surface that must put
+    // its labels exactly where the bitmap has them measures with these same layouts.
+    static RadicalLayouts& textLayouts();
+
     // The figure as drawn so far; any drawing still in progress is finished first.
     const QImage& image() const;
     qreal devicePixelRatio() const { return m_image.devicePixelRatio(); }

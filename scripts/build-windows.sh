@@ -119,7 +119,7 @@ echo "--- the program and its tests, for Windows"
 cmake -S . -B "$out/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DDRILL_BUILD_TESTS=ON -DDRILL_BUILD_BENCH=OFF \
+    -DCMAKE_BUILD_TYPE=Release -DDRILL_BUILD_TESTS=ON -DDRILL_BUILD_BENCH=ON \
     -DDRILL_HOST_TOOLS="$out/host-tools" -DDRILL_QT_SOURCE_DIR="$qt_src" \
     -DDRILL_PACKAGE_DIR="$out/package" --log-level=NOTICE
 cmake --build "$out/build" --parallel "$jobs"

@@ -7,7 +7,12 @@
 #include "window/artwork.h"
 #include "window/bakedartwork.h"
 #include "window/figureview.h"
+#include "window/presentationview.h"
 #include "window/sheetdialog.h"
+#ifdef Q_OS_WIN
+#include "window/metafile.h"
+#include "window/windowsclipboard.h"
+#endif
 
 #include <QAction>
 #include <QClipboard>
@@ -204,6 +209,7 @@ void Form1::createMenu()
     auto* separator = new QAction(this);
     separator->setSeparator(true);
     addAction(separator);
+    command(QStringLiteral("大きく表示"), QKeySequence(Qt::Key_F5), &Form1::presentProblem);
     command(QStringLiteral("プリントを作成…"), QKeySequence(Qt::CTRL | Qt::Key_P),
         &Form1::openSheetDialog);
     setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -214,6 +220,22 @@ void Form1::openSheetDialog()
     auto* dialog = new SheetDialog(this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
+}
+
+void Form1::presentProblem()
+{
+    if (!m_presentation) {
+        m_presentation = new PresentationView(this);
+        m_presentation->setAttribute(Qt::WA_DeleteOnClose);
+        // The window's own new problem and copy: its figure follows what the class sees.
+        connect(m_presentation, &PresentationView::newProblemWanted, this, [this] {
+            newProblem();
+            m_presentation->showProblem(m_problem);
+        });
+        connect(m_presentation, &PresentationView::copyWanted, this, &Form1::copyFigure);
+    }
+    m_presentation->showProblem(m_problem);
+    m_presentation->showOn(screen());
 }
 
 void Form1::newProblem()
@@ -235,6 +257,12 @@ void Form1::copyFigure()
 
 bool Form1::placeOnClipboard(const QImage& image)
 {
+#ifdef Q_OS_WIN
+    // Word processors paste the first format they understand: the metafile, which prints sharp
+    // and stays sharp when the picture is resized. The bitmap follows for every other program.
+    if (QGuiApplication::platformName() == QStringLiteral("windows"))
+        return placeOnWindowsClipboard(figureMetafile(m_problem), image);
+#endif
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setImage(image);

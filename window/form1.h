@@ -2,6 +2,7 @@
 
 #include "problem/problem.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -16,6 +17,7 @@ class ImageSurface;
 namespace window {
 
 class FigureView;
+class PresentationView;
 
 // The program's one window: the figure with its answer, the buttons "出題" and "コピー" with
 // their instructions, and the artwork. It wires the buttons to the operations and holds the
@@ -36,6 +38,8 @@ public:
     void copyFigure();
     // 「プリントを作成…」: the dialog that makes a whole drill sheet.
     void openSheetDialog();
+    // 「大きく表示」: the current problem full screen for a class, its answer hidden until asked.
+    void presentProblem();
 
     const problem::Problem& currentProblem() const { return m_problem; }
     const QImage& figureImage() const;
@@ -58,6 +62,7 @@ private:
     QPushButton* m_command1 = nullptr;
     QPushButton* m_command2 = nullptr;
     QLabel* m_label1 = nullptr;
+    QPointer<PresentationView> m_presentation;
 };
 
 } // namespace window

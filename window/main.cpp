@@ -11,9 +11,11 @@ int main(int argc, char** argv)
     window::chooseFontEngine();
     window::exitQuietlyWithoutDisplay();
     QApplication app(argc, argv);
-    window::startupFinished();
+    // A refused argument gets its one line and nothing else: what the toolkit said while it
+    // started is held back still.
     if (const int status = window::refuseStrayArguments(QApplication::arguments()))
         return status;
+    window::startupFinished();
     // Docks tie the window to its launcher by these: the desktop entry's name and the window's
     // class, which the entry names as StartupWMClass.
     QApplication::setApplicationName(QStringLiteral("pythagoras-drill"));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What a screen reader reads of the window, through AT-SPI on a private session bus: the figure
 # described in words, kept current when 「出題」 is pressed (a real click through the X server),
-# and the banner and credit pictures by the text they show.
+# the banner and credit pictures by the text they show, and 「大きく表示」 (F5) reading the problem
+# and, once revealed, its answer.
 set -euo pipefail
 program="$1"
 
@@ -47,3 +48,31 @@ done
 [[ "$now" != "$first" ]] || fail "the description stayed '$first' after ten presses"
 [[ "$now" =~ ^直角三角形。 ]] || fail "figure described as: '$now'"
 echo "figure read as: $first, then $now"
+
+# 「大きく表示」: the problem read in words, the answer only once it is shown.
+read_view() {
+    local tree=""
+    for _ in $(seq 50); do
+        tree="$(/usr/bin/python3 "$probe" pythagoras-drill 2>/dev/null || true)"
+        grep -qP "$1" <<<"$tree" && break
+        sleep 0.2
+    done
+    printf '%s\n' "$tree"
+}
+xdotool windowfocus --sync "$window"
+xdotool key F5
+tree="$(read_view $'\t答えはまだ隠れています。$')"
+grep -qF $'\t'"$now"$'\t答えはまだ隠れています。' <<<"$tree" || fail "the view as read: $tree"
+xdotool key space
+tree="$(read_view $'\t答えは χ=')"
+answer="$(grep -F $'\t'"$now"$'\t答えは χ=' <<<"$tree" | cut -f3)"
+[[ "$answer" =~ ^答えは\ χ=[0-9ルート]+。$ ]] || fail "the revealed view as read: $tree"
+echo "the view read as: $now $answer"
+xdotool key Escape
+for _ in $(seq 50); do
+    tree="$(/usr/bin/python3 "$probe" pythagoras-drill 2>/dev/null || true)"
+    grep -qF $'\t答えは' <<<"$tree" || break
+    sleep 0.2
+done
+! grep -qF $'\t答えは' <<<"$tree" || fail "the view is still there after Esc: $tree"
+grep -qF $'\t図\t'"$now" <<<"$tree" || fail "the window lost its problem: $tree"

@@ -2,6 +2,7 @@
 
 #include "figure/figure.h"
 #include "figure/imagesurface.h"
+#include "support/copycountingform.h"
 #include "support/scriptedrandom.h"
 #include "window/figureview.h"
 
@@ -21,6 +22,7 @@
 #include <vector>
 
 using testing_support::concat;
+using testing_support::CopyCountingForm;
 using testing_support::problemDraws;
 using testing_support::ScriptedRandom;
 using window::Form1;
@@ -268,42 +270,15 @@ TEST(Form1, TheWidestAnswersShowWholeAtEveryScale)
     }
 }
 
-namespace {
-
-// Counts the copies instead of touching the clipboard; each one succeeds as `succeeds` says.
-class CountingClipboardForm : public Form1 {
-public:
-    CountingClipboardForm(problem::RandomSource& random, bool succeeds)
-        : Form1(random)
-        , m_succeeds(succeeds)
-    {
-    }
-    int attempts = 0;
-    QImage copied;
-
-protected:
-    bool placeOnClipboard(const QImage& image) override
-    {
-        ++attempts;
-        copied = image;
-        return m_succeeds;
-    }
-
-private:
-    bool m_succeeds;
-};
-
-} // namespace
-
 TEST(Form1, FailedCopySaysSoAndKeepsTheProblem)
 {
     ScriptedRandom random(firstProblem);
-    CountingClipboardForm form(random, false);
+    CopyCountingForm form(random, false);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     const QImage before = form.figureImage();
     QTest::mouseClick(control<QPushButton>(form, "Command2"), Qt::LeftButton);
-    EXPECT_EQ(form.attempts, 1);
+    EXPECT_EQ(form.copies, 1);
     auto* box = form.findChild<QMessageBox*>(QStringLiteral("copyFailure"));
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isVisible());
@@ -316,7 +291,7 @@ TEST(Form1, FailedCopySaysSoAndKeepsTheProblem)
 TEST(Form1, ReturnAndEnterPressTheFocusedButton)
 {
     ScriptedRandom random(concat({ firstProblem, problemDraws(12, 5, 1) }));
-    CountingClipboardForm form(random, true);
+    CopyCountingForm form(random);
     form.show();
     QApplication::setActiveWindow(&form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -326,18 +301,18 @@ TEST(Form1, ReturnAndEnterPressTheFocusedButton)
     command1->setFocus(Qt::TabFocusReason);
     QTest::keyClick(command1, Qt::Key_Return);
     EXPECT_EQ(text(form, "Label1").toStdString(), "χ=12");
-    EXPECT_EQ(form.attempts, 0);
+    EXPECT_EQ(form.copies, 0);
 
     command2->setFocus(Qt::TabFocusReason);
     QTest::keyClick(command2, Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_EQ(form.attempts, 1);
+    EXPECT_EQ(form.copies, 1);
     EXPECT_EQ(random.left(), 0u);
 }
 
 TEST(Form1, TheFigureShowsItsFocusAndCtrlCCopiesIt)
 {
     ScriptedRandom random(firstProblem);
-    CountingClipboardForm form(random, true);
+    CopyCountingForm form(random);
     form.show();
     QApplication::setActiveWindow(&form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -357,7 +332,7 @@ TEST(Form1, TheFigureShowsItsFocusAndCtrlCCopiesIt)
     EXPECT_EQ(focused.copy(1, 1, 118, 118), figure.copy(1, 1, 118, 118));
 
     QTest::keyClick(picture, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(form.attempts, 1);
+    EXPECT_EQ(form.copies, 1);
     // What is copied is the figure, without the frame.
     EXPECT_EQ(form.copied.convertToFormat(QImage::Format_RGB32), figure);
 }

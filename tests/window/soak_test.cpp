@@ -55,7 +55,6 @@ TEST(Soak, TenThousandProblemsAndCopiesKeepTheClipboardRightAndMemoryFlat)
     QClipboard* clipboard = QGuiApplication::clipboard();
 
     long startKiB = 0;
-    int externalChecks = 0;
     for (int i = 1; i <= presses; ++i) {
         ASSERT_TRUE(testing_support::pressThroughServer(command1)) << "press " << i;
         ASSERT_TRUE(testing_support::pressThroughServer(command2)) << "press " << i;
@@ -66,7 +65,6 @@ TEST(Soak, TenThousandProblemsAndCopiesKeepTheClipboardRightAndMemoryFlat)
         ASSERT_EQ(testing_support::rgb(clipboard->image()), figure) << "press " << i;
         if (i % externalCheckEvery == 0) {
             ASSERT_EQ(externalPicture(), figure) << "press " << i;
-            ++externalChecks;
         }
         if (i == warmUp)
             startKiB = residentKiB();
@@ -75,7 +73,6 @@ TEST(Soak, TenThousandProblemsAndCopiesKeepTheClipboardRightAndMemoryFlat)
     ASSERT_GT(startKiB, 0);
     std::printf("resident memory after %d presses: %ld KiB, after %d: %ld KiB (growth %ld KiB)\n",
         warmUp, startKiB, presses, endKiB, endKiB - startKiB);
-    EXPECT_EQ(externalChecks, presses / externalCheckEvery);
 #if defined(__SANITIZE_ADDRESS__)
     // AddressSanitizer holds freed blocks in quarantine, so resident memory says nothing here;
     // the bound is checked in the ordinary build.
