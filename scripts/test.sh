@@ -22,9 +22,14 @@ BUILD_DIR=build scripts/build.sh -DDRILL_BUILD_TESTS=ON -DDRILL_BUILD_BENCH=ON -
 (cd build && ctest --output-on-failure --parallel "$jobs" "$@")
 
 # The tests of the real window on the X server, once more as on a desktop: there the session
-# bus is always there, and Qt's accessibility bridge talks to it.
+# bus is always there, and Qt's accessibility bridge talks to it. They are the tests that hold
+# the X server's lock (RESOURCE_LOCK x11_screen).
 echo "--- the window tests inside a desktop session's environment (dbus-run-session)"
-desktop_tests='^(Clipboard|Soak|StartWithoutDisplay|TouchesNothing|ScreenReader|WindowClass)'
+desktop_tests="$(cd build && ctest --show-only=json-v1 2>/dev/null | python3 -c '
+import json, re, sys
+names = [test["name"] for test in json.load(sys.stdin)["tests"]
+         if any(p["name"] == "RESOURCE_LOCK" and "x11_screen" in p["value"] for p in test.get("properties", []))]
+print("^(" + "|".join(re.escape(name) for name in names) + ")$")')"
 session_runtime="$(mktemp -d)"
 chmod 700 "$session_runtime"
 on_exit "rm -rf '$session_runtime'"
