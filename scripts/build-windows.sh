@@ -20,7 +20,7 @@ fi
 out="$root/build-windows"
 cache="${DRILL_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pythagoras-drill-windows}"
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
-jobs="$(nproc)"
+jobs="${DRILL_JOBS:-$(nproc)}"
 
 # --- Qt for Windows ------------------------------------------------------------------------
 
@@ -107,7 +107,7 @@ fi
 # The gallery drawn here is what the Windows figures are compared with.
 echo "--- the build-time tools and the figure gallery, for this machine"
 cmake -S . -B "$out/host" -DCMAKE_BUILD_TYPE=Release -DDRILL_BUILD_TESTS=ON \
-    -DDRILL_BUILD_BENCH=OFF >/dev/null
+    -DDRILL_BUILD_BENCH=OFF --log-level=NOTICE
 cmake --build "$out/host" --parallel "$jobs" --target make-artwork make-icons figure_gallery
 mkdir -p "$out/host-tools"
 cp "$out/host/window/make-artwork" "$out/host/desktop/make-icons" \
@@ -121,7 +121,7 @@ cmake -S . -B "$out/build" -G Ninja \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DDRILL_BUILD_TESTS=ON -DDRILL_BUILD_BENCH=ON \
     -DDRILL_HOST_TOOLS="$out/host-tools" -DDRILL_QT_SOURCE_DIR="$qt_src" \
-    -DDRILL_PACKAGE_DIR="$out/package" >/dev/null
+    -DDRILL_PACKAGE_DIR="$out/package" --log-level=NOTICE
 cmake --build "$out/build" --parallel "$jobs"
 
 # --- the packages ---------------------------------------------------------------------------

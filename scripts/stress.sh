@@ -6,22 +6,19 @@
 # scripts/test.sh. Usage: ROUNDS=200 PARALLEL=12 scripts/stress.sh
 set -uo pipefail
 cd "$(dirname "$0")/.."
-root="$(pwd)"
 rounds="${ROUNDS:-200}"
 parallel="${PARALLEL:-12}"
-tests="${TESTS:-Clipboard|Soak|TouchesNothing}"
+tests="${TESTS:-Clipboard|Soak|^TouchesNothing$}"
 log="$(mktemp -d)"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp"
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+source scripts/sanitizer-env.sh
+source scripts/xvfb.sh
 
-loop() {
-    local index="$1" count="$2" display=$((200 + $1))
-    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    local server=$!
-    sleep 1
+# Each loop in a subshell with an X server of its own, stopped when the loop ends.
+loop() (
+    local index="$1" count="$2"
+    start_xvfb 200 298 || exit 1
     for round in $(seq "$count"); do
-        if (cd build-sanitize && DISPLAY=":$display" ctest -R "$tests" --output-on-failure \
+        if (cd build-sanitize && ctest -R "$tests" --output-on-failure \
             >"$log/loop$index-round$round.txt" 2>&1); then
             rm "$log/loop$index-round$round.txt"
             echo pass >>"$log/loop$index.passed"
@@ -29,8 +26,7 @@ loop() {
             echo "loop $index round $round failed: $log/loop$index-round$round.txt"
         fi
     done
-    kill "$server"
-}
+)
 
 # Each ctest lists the tests that GoogleTest executables hold when it starts and writes that list
 # into the build tree; list them once before the loops start, so that they never write it at once.
@@ -38,14 +34,11 @@ loop() {
 
 # The rest of the suite, round after round, on its own display, until the loops are done.
 (
-    Xvfb :199 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    server=$!
-    sleep 1
+    start_xvfb 199 298 || exit 1
     while [[ ! -e "$log/done" ]]; do
-        (cd build && DISPLAY=:199 ctest --parallel 4 -E "$tests" >"$log/suite-last.txt" 2>&1) \
+        (cd build && ctest --parallel 4 -E "$tests" >"$log/suite-last.txt" 2>&1) \
             && echo pass >>"$log/suite.passed" || cp "$log/suite-last.txt" "$log/suite-failed-$(date +%s).txt"
     done
-    kill "$server"
 ) &
 beside=$!
 
