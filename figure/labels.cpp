@@ -272,15 +272,18 @@ namespace {
                 ny = -ny;
             }
             // The directions most directly away from the side first: the move found there bounds
-            // how far every other direction is searched.
+            // how far every other direction is searched. Directions equally far from the normal
+            // keep a fixed order (the later angle first), so that every standard library, the
+            // desktop's and the browser's, picks the same one of two equal moves.
             std::array<std::pair<float, Point>, searchDirections> directions {};
             for (int k = 0; k < searchDirections; ++k) {
                 const double angle = 2 * std::numbers::pi * k / searchDirections;
                 const Point u { static_cast<float>(std::cos(angle)),
                     static_cast<float>(std::sin(angle)) };
-                directions[static_cast<std::size_t>(k)] = { u.x * nx + u.y * ny, u };
+                directions[static_cast<std::size_t>(searchDirections - 1 - k)]
+                    = { u.x * nx + u.y * ny, u };
             }
-            std::sort(directions.begin(), directions.end(),
+            std::stable_sort(directions.begin(), directions.end(),
                 [](const auto& a, const auto& b) { return a.first > b.first; });
 
             std::optional<Point> best;

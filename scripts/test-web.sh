@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# The web edition's tests: the WebAssembly core against a native build of the same sources
+# under Node, then the page in Debian's Chromium, headless, driven by puppeteer-core (pinned by
+# package-lock.json; it uses the system browser and downloads none).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/build-web.sh
+export NODE_PATH=/usr/share/nodejs
+
+cmake -S web -B build-web/native -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-web/native --parallel "${DRILL_JOBS:-6}" --target figure-record
+cmake --build build-web/wasm --parallel "${DRILL_JOBS:-6}" --target figure-record
+echo "--- the WebAssembly core against the native build"
+node tests/web/core_test.mjs build-web/native/figure-record build-web/wasm/figure-record.js
