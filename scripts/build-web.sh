@@ -18,5 +18,6 @@ cmake -S . -B build-web/host -DDRILL_BUILD_TESTS=OFF -DDRILL_BUILD_BENCH=OFF >/d
 cmake --build build-web/host --parallel "$jobs" --target make-artwork
 build-web/host/window/make-artwork build-web/artwork 1 2 3
 
-node web/bundle.mjs build-web/wasm/drill-module.js build-web/artwork build-web/pythagoras-drill.html
+node web/bundle.mjs build-web/wasm/drill-module.js build-web/wasm/drill-module.wasm build-web/artwork \
+    build-web/pythagoras-drill.html
 echo "built build-web/pythagoras-drill.html ($(stat -c %s build-web/pythagoras-drill.html) bytes)"

@@ -1,0 +1,289 @@
+'use strict';
+// The page: the window's content (出題, コピー, the figure and its answer) on the core built
+// for WebAssembly, the copy as a PNG (or its download where the browser will not copy
+// images), and the figure shown big for the classroom display.
+
+const answerPixels = 27;
+const messages = {
+    copied: '図をコピーしました。ワープロソフトに貼り付けられます。',
+    copyRefused: 'このブラウザーでは図をクリップボードにコピーできません。「画像を保存」で保存してから挿入してください。',
+    noCore: 'このブラウザーでは問題を作れません。新しいブラウザー（Chrome、Edge、Safari、Firefox）で開いてください。',
+};
+
+const byId = (id) => document.getElementById(id);
+const view = {
+    figure: byId('Picture1'),
+    answerArt: byId('answerArt'),
+    answerText: byId('answerText'),
+    spoken: byId('spoken'),
+    newButton: byId('Command1'),
+    copyButton: byId('Command2'),
+    bigButton: byId('showBig'),
+    copyStatus: byId('copyStatus'),
+    saveImage: byId('saveImage'),
+    pageError: byId('pageError'),
+    stage: byId('stage'),
+    bigFigure: byId('bigFigure'),
+    bigAnswer: byId('bigAnswer'),
+    bigAnswerArt: byId('bigAnswerArt'),
+    bigAnswerText: byId('bigAnswerText'),
+};
+
+function decodeBase64(text) {
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i)
+        bytes[i] = binary.charCodeAt(i);
+    return bytes;
+}
+
+function showFault(text) {
+    view.pageError.textContent = text;
+    view.pageError.hidden = false;
+}
+
+// The spoken form of an answer: "χ=5√2" is read "χ＝5ルート2".
+const spokenAnswer = (answer) => '答え ' + answer.replace('√', 'ルート');
+
+class Drill {
+    constructor(core) {
+        this.core = core;
+        this.ratio = window.devicePixelRatio || 1;
+        this.surface = new FigureSurface(view.figure, { ratio: this.ratio });
+        this.png = null;
+        this.saveUrl = null;
+        const seed = new Uint32Array(2);
+        crypto.getRandomValues(seed);
+        core._drill_seed(seed[0], seed[1]);
+    }
+
+    text(pointer) { return this.core.UTF8ToString(pointer); }
+    answer() { return this.text(this.core._drill_answer()); }
+    spoken() { return this.text(this.core._drill_spoken()); }
+    problem() { return JSON.parse(this.text(this.core._drill_problem())); }
+
+    // Draws the current figure on a surface; the same problem always draws the same figure.
+    drawOn(surface) {
+        this.core.surface = surface;
+        try {
+            this.core._drill_draw();
+        } finally {
+            this.core.surface = this.surface;
+        }
+    }
+
+    newProblem() {
+        this.core._drill_new_problem();
+        this.png = null;
+        this.show();
+        if (!view.stage.hidden)
+            big.show(false);
+    }
+
+    // What the page shows of the current problem; a change of screen draws it again, never
+    // a new one.
+    show() {
+        this.ratio = window.devicePixelRatio || 1;
+        this.surface.setRatio(this.ratio);
+        this.drawOn(this.surface);
+        const answer = this.answer();
+        drawAnswer(view.answerArt, answer, answerPixels, this.ratio, 117, 23);
+        view.answerText.textContent = spokenAnswer(answer);
+        view.spoken.textContent = this.spoken();
+    }
+
+    // The figure as the clipboard takes it: 120 x 120 pixels, marked 96 dpi.
+    figurePng() {
+        if (!this.png) {
+            const canvas = document.createElement('canvas');
+            this.drawOn(new FigureSurface(canvas, { ratio: 1 }));
+            this.png = new Promise((resolve, reject) => canvas.toBlob((blob) => {
+                if (!blob) {
+                    reject(new Error('no PNG'));
+                    return;
+                }
+                blob.arrayBuffer().then((buffer) => resolve(new Blob(
+                    [withResolution(new Uint8Array(buffer))], { type: 'image/png' })), reject);
+            }, 'image/png'));
+        }
+        return this.png;
+    }
+
+    async copyFigure() {
+        const png = this.figurePng();
+        view.saveImage.hidden = true;
+        if (!navigator.clipboard || !navigator.clipboard.write || typeof ClipboardItem !== 'function') {
+            this.offerSave(png);
+            return;
+        }
+        try {
+            // The item takes the promise, so that the browser sees the copy inside the press.
+            await navigator.clipboard.write([new ClipboardItem({ 'image/png': png })]);
+            view.copyStatus.textContent = messages.copied;
+        } catch {
+            this.offerSave(png);
+        }
+    }
+
+    async offerSave(png) {
+        view.copyStatus.textContent = messages.copyRefused;
+        const blob = await png;
+        if (this.saveUrl)
+            URL.revokeObjectURL(this.saveUrl);
+        this.saveUrl = URL.createObjectURL(blob);
+        view.saveImage.href = this.saveUrl;
+        view.saveImage.hidden = false;
+    }
+}
+
+// 「大きく表示」: the figure as large as the screen, the answer hidden until asked for.
+const big = {
+    surface: null,
+    revealed: false,
+    touch: null,
+
+    open() {
+        view.stage.hidden = false;
+        this.show(false);
+        view.stage.focus();
+        if (view.stage.requestFullscreen)
+            view.stage.requestFullscreen().catch(() => {});
+    },
+    close() {
+        if (view.stage.hidden)
+            return;
+        view.stage.hidden = true;
+        if (document.fullscreenElement)
+            document.exitFullscreen().catch(() => {});
+        view.bigButton.focus();
+    },
+    // Draws the current problem to the size of the screen, its answer veiled or shown.
+    show(revealed) {
+        this.revealed = revealed;
+        const ratio = window.devicePixelRatio || 1;
+        const side = Math.min(window.innerWidth * 0.9, window.innerHeight * 0.72);
+        const scale = Math.max(1, Math.floor(side / 120 * 4) / 4);
+        view.bigFigure.style.width = view.bigFigure.style.height = `${120 * scale}px`;
+        this.surface = new FigureSurface(view.bigFigure, { scale, ratio });
+        drill.drawOn(this.surface);
+        const answer = drill.answer();
+        const answerSize = Math.round(answerPixels * scale * 0.6);
+        drawAnswer(view.bigAnswerArt, answer, answerSize, ratio);
+        view.bigAnswer.classList.toggle('veiled', !revealed);
+        view.bigAnswerText.textContent = revealed ? spokenAnswer(answer) : '';
+    },
+    reveal() {
+        if (!this.revealed)
+            this.show(true);
+    },
+    key(event) {
+        if (event.key === 'Escape') {
+            this.close();
+        } else if (event.key === ' ' || event.key === 'Enter') {
+            this.reveal();
+        } else if (event.key === 'ArrowRight' || event.key === 'n' || event.key === 'N') {
+            drill.newProblem();
+        } else {
+            return;
+        }
+        event.preventDefault();
+    },
+    pointerDown(event) { this.touch = { x: event.clientX, y: event.clientY }; },
+    pointerUp(event) {
+        if (!this.touch)
+            return;
+        const dx = event.clientX - this.touch.x, dy = event.clientY - this.touch.y;
+        this.touch = null;
+        const swipe = 40;
+        if (Math.abs(dx) >= swipe && Math.abs(dx) > Math.abs(dy))
+            drill.newProblem();
+        else if (Math.hypot(dx, dy) < swipe)
+            this.reveal();
+    },
+};
+
+let drill = null;
+
+function selectionIsEmpty() {
+    const selection = window.getSelection();
+    return !selection || selection.isCollapsed;
+}
+
+function wire() {
+    view.newButton.addEventListener('click', () => drill.newProblem());
+    view.copyButton.addEventListener('click', () => drill.copyFigure());
+    view.bigButton.addEventListener('click', () => big.open());
+    // Enter presses a focused command as Space does; Ctrl+N and Ctrl+C work wherever the
+    // focus is, as on the desktop (Ctrl+C copies text instead while some is selected).
+    document.addEventListener('keydown', (event) => {
+        if (!view.stage.hidden) {
+            big.key(event);
+            return;
+        }
+        const command = event.ctrlKey || event.metaKey;
+        if (command && !event.altKey && (event.key === 'n' || event.key === 'N')) {
+            event.preventDefault();
+            drill.newProblem();
+        } else if (command && !event.altKey && (event.key === 'c' || event.key === 'C')
+            && selectionIsEmpty()) {
+            event.preventDefault();
+            drill.copyFigure();
+        }
+    });
+    view.stage.addEventListener('pointerdown', (event) => big.pointerDown(event));
+    view.stage.addEventListener('pointerup', (event) => big.pointerUp(event));
+    view.stage.addEventListener('pointercancel', () => { big.touch = null; });
+    document.addEventListener('fullscreenchange', () => {
+        if (!document.fullscreenElement)
+            big.close();
+    });
+    // A rotation, a resize or a move to another screen draws the same problem again.
+    let ratio = window.devicePixelRatio;
+    window.addEventListener('resize', () => {
+        if (window.devicePixelRatio !== ratio) {
+            ratio = window.devicePixelRatio;
+            drill.show();
+        }
+        if (!view.stage.hidden)
+            big.show(big.revealed);
+    });
+}
+
+async function start() {
+    try {
+        const core = await createDrillModule({
+            wasmBinary: decodeBase64(coreWasm),
+            print: () => {},
+            printErr: () => {},
+        });
+        drill = new Drill(core);
+    } catch {
+        showFault(messages.noCore);
+        view.newButton.disabled = view.copyButton.disabled = view.bigButton.disabled = true;
+        return;
+    }
+    wire();
+    drill.newProblem();
+    view.newButton.focus();
+    document.documentElement.dataset.ready = '1';
+}
+
+// For checks from outside (the browser tests): the current problem and the figure drawn in
+// layers, the lines alone and each item alone.
+window.drill = {
+    problem: () => drill.problem(),
+    answer: () => drill.answer(),
+    spoken: () => drill.spoken(),
+    newProblem: () => drill.newProblem(),
+    figureLayers: (ratio = window.devicePixelRatio || 1) => {
+        const layer = (only) => {
+            const canvas = document.createElement('canvas');
+            drill.drawOn(new FigureSurface(canvas, { ratio, only }));
+            return canvas;
+        };
+        return { lines: layer('lines'), items: [0, 1, 2].map(layer), whole: layer(null) };
+    },
+    figurePng: async () => new Uint8Array(await (await drill.figurePng()).arrayBuffer()),
+};
+
+start();
