@@ -208,6 +208,9 @@ namespace {
     constexpr float searchStep = 0.1f;
     constexpr float coarseStep = 1.0f;
     constexpr float searchReach = 30.0f;
+    // Where a face's digits are too wide for the room beside a side, the search goes on over
+    // the whole area (the diagonal of the square) before the label is left where it is.
+    constexpr float wholeAreaReach = 142.0f;
     constexpr int searchDirections = 36;
 
     struct Clearing {
@@ -255,9 +258,9 @@ namespace {
             return (s.to.x - s.from.x) * (p.y - s.from.y) - (s.to.y - s.from.y) * (p.x - s.from.x);
         }
 
-        // The least move, in any direction, that clears the label; among equal moves, the one
-        // most directly away from its side.
-        std::optional<Point> leastMove(int index) const
+        // The least move, in any direction and at most maxReach long, that clears the label;
+        // among equal moves, the one most directly away from its side.
+        std::optional<Point> leastMove(int index, float maxReach) const
         {
             const Box& box = ink[static_cast<std::size_t>(index)];
             const Segment s = side(index);
@@ -287,13 +290,13 @@ namespace {
                 [](const auto& a, const auto& b) { return a.first > b.first; });
 
             std::optional<Point> best;
-            float bestDistance = searchReach + 1, bestAway = -2;
+            float bestDistance = maxReach + 1, bestAway = -2;
             const auto fits = [&](Point u, float d) {
                 const Box candidate = translated(box, u.x * d, u.y * d);
                 return clear(index, candidate, cleared) && besideItsSide(index, candidate);
             };
             for (const auto& [away, u] : directions) {
-                const float reach = std::min(searchReach, bestDistance + searchStep / 2);
+                const float reach = std::min(maxReach, bestDistance + searchStep / 2);
                 // Coarse steps to the first place that fits, then back in fine steps to the
                 // least distance that does.
                 for (int coarse = 1; (coarse - 1) * coarseStep < reach; ++coarse) {
@@ -332,7 +335,10 @@ namespace {
             const auto index = static_cast<std::size_t>(i);
             if (clearing.clear(i, clearing.ink[index], meets))
                 continue;
-            if (const std::optional<Point> move = clearing.leastMove(i)) {
+            std::optional<Point> move = clearing.leastMove(i, searchReach);
+            if (!move)
+                move = clearing.leastMove(i, wholeAreaReach);
+            if (move) {
                 labels[index].at.x += move->x;
                 labels[index].at.y += move->y;
                 clearing.ink[index] = translated(clearing.ink[index], move->x, move->y);

@@ -12,3 +12,7 @@ cmake --build build-web/native --parallel "${DRILL_JOBS:-6}" --target figure-rec
 cmake --build build-web/wasm --parallel "${DRILL_JOBS:-6}" --target figure-record
 echo "--- the WebAssembly core against the native build"
 node tests/web/core_test.mjs build-web/native/figure-record build-web/wasm/figure-record.js
+
+echo "--- the page in Chromium, headless"
+npm ci --no-audit --no-fund --loglevel=error
+node --test --test-reporter=spec tests/web/page_test.mjs

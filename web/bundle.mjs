@@ -75,8 +75,9 @@ let page = read(join(here, 'page.html'));
 page = put(page, '/*@STYLE@*/', read(join(here, 'page.css')));
 page = put(page, '/*@CORE@*/', noScriptEnd(read(coreJs)) +
     `\nconst coreWasm = '${readFileSync(coreWasm).toString('base64')}';\n`);
-page = put(page, '/*@SCRIPT@*/', ['surface.js', 'png.js', 'page.js']
-    .map((file) => noScriptEnd(read(join(here, file)))).join('\n'));
+// The page's scripts share one function scope: only window.drill is seen from outside.
+page = put(page, '/*@SCRIPT@*/', "(() => {\n'use strict';\n" + ['surface.js', 'png.js', 'page.js']
+    .map((file) => noScriptEnd(read(join(here, file)).replace(/^'use strict';\n/, ''))).join('\n') + '\n})();');
 for (const [marker, uri] of Object.entries(images))
     page = put(page, marker, uri);
 writeFileSync(output, page);

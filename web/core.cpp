@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 // clang-format off
 EM_JS(void, surfaceCls, (), { Module.surface.cls(); });
@@ -72,6 +73,22 @@ private:
     float m_x = 0, m_y = 0;
 };
 
+// Hands out the draws that make one chosen problem: u in the middle of each value's interval.
+class ChosenDraws : public problem::RandomSource {
+public:
+    explicit ChosenDraws(std::vector<double> draws)
+        : m_draws(std::move(draws))
+    {
+    }
+    double next() override { return m_at < m_draws.size() ? m_draws[m_at++] : 0.0; }
+
+private:
+    std::vector<double> m_draws;
+    std::size_t m_at = 0;
+};
+
+double drawing(int value, int n) { return (value - 0.5) / n; }
+
 std::unique_ptr<problem::ClockSeededRandom> pageRandom;
 problem::Problem current;
 std::string text; // the last text handed out
@@ -99,6 +116,16 @@ EMSCRIPTEN_KEEPALIVE void drill_new_problem()
     if (!pageRandom)
         pageRandom = std::make_unique<problem::ClockSeededRandom>();
     current = problem::generateProblem(*pageRandom);
+}
+
+// Makes the current problem the one these draws give (legs 1 to 25, kind 1 to 15 and, for
+// kinds from 13, the unit length 1 to 10 and the special kind 1 to 9), for the page's checks.
+EMSCRIPTEN_KEEPALIVE void drill_choose_problem(int legA, int legB, int kind, int unit, int special)
+{
+    constexpr int legs = 25, kinds = 15, units = 10, specials = 9;
+    ChosenDraws draws({ drawing(legA, legs), drawing(legB, legs), drawing(kind, kinds),
+        drawing(unit, units), drawing(special, specials) });
+    current = problem::generateProblem(draws);
 }
 
 // Draws the current problem's figure on Module.surface; drawing again draws the same figure.

@@ -153,9 +153,11 @@ const big = {
         if (view.stage.hidden)
             return;
         view.stage.hidden = true;
+        const back = () => view.bigButton.focus();
         if (document.fullscreenElement)
-            document.exitFullscreen().catch(() => {});
-        view.bigButton.focus();
+            document.exitFullscreen().then(back, back);
+        else
+            back();
     },
     // Draws the current problem to the size of the screen, its answer veiled or shown.
     show(revealed) {
@@ -165,8 +167,8 @@ const big = {
         const scale = Math.max(1, Math.floor(side / 120 * 4) / 4);
         view.bigFigure.style.width = view.bigFigure.style.height = `${120 * scale}px`;
         this.surface = new FigureSurface(view.bigFigure, { scale, ratio });
-        drill.drawOn(this.surface);
-        const answer = drill.answer();
+        session.drawOn(this.surface);
+        const answer = session.answer();
         const answerSize = Math.round(answerPixels * scale * 0.6);
         drawAnswer(view.bigAnswerArt, answer, answerSize, ratio);
         view.bigAnswer.classList.toggle('veiled', !revealed);
@@ -182,7 +184,7 @@ const big = {
         } else if (event.key === ' ' || event.key === 'Enter') {
             this.reveal();
         } else if (event.key === 'ArrowRight' || event.key === 'n' || event.key === 'N') {
-            drill.newProblem();
+            session.newProblem();
         } else {
             return;
         }
@@ -196,13 +198,13 @@ const big = {
         this.touch = null;
         const swipe = 40;
         if (Math.abs(dx) >= swipe && Math.abs(dx) > Math.abs(dy))
-            drill.newProblem();
+            session.newProblem();
         else if (Math.hypot(dx, dy) < swipe)
             this.reveal();
     },
 };
 
-let drill = null;
+let session = null;
 
 function selectionIsEmpty() {
     const selection = window.getSelection();
@@ -210,8 +212,8 @@ function selectionIsEmpty() {
 }
 
 function wire() {
-    view.newButton.addEventListener('click', () => drill.newProblem());
-    view.copyButton.addEventListener('click', () => drill.copyFigure());
+    view.newButton.addEventListener('click', () => session.newProblem());
+    view.copyButton.addEventListener('click', () => session.copyFigure());
     view.bigButton.addEventListener('click', () => big.open());
     // Enter presses a focused command as Space does; Ctrl+N and Ctrl+C work wherever the
     // focus is, as on the desktop (Ctrl+C copies text instead while some is selected).
@@ -223,11 +225,11 @@ function wire() {
         const command = event.ctrlKey || event.metaKey;
         if (command && !event.altKey && (event.key === 'n' || event.key === 'N')) {
             event.preventDefault();
-            drill.newProblem();
+            session.newProblem();
         } else if (command && !event.altKey && (event.key === 'c' || event.key === 'C')
             && selectionIsEmpty()) {
             event.preventDefault();
-            drill.copyFigure();
+            session.copyFigure();
         }
     });
     view.stage.addEventListener('pointerdown', (event) => big.pointerDown(event));
@@ -242,7 +244,7 @@ function wire() {
     window.addEventListener('resize', () => {
         if (window.devicePixelRatio !== ratio) {
             ratio = window.devicePixelRatio;
-            drill.show();
+            session.show();
         }
         if (!view.stage.hidden)
             big.show(big.revealed);
@@ -256,14 +258,14 @@ async function start() {
             print: () => {},
             printErr: () => {},
         });
-        drill = new Drill(core);
+        session = new Drill(core);
     } catch {
         showFault(messages.noCore);
         view.newButton.disabled = view.copyButton.disabled = view.bigButton.disabled = true;
         return;
     }
     wire();
-    drill.newProblem();
+    session.newProblem();
     view.newButton.focus();
     document.documentElement.dataset.ready = '1';
 }
@@ -271,19 +273,37 @@ async function start() {
 // For checks from outside (the browser tests): the current problem and the figure drawn in
 // layers, the lines alone and each item alone.
 window.drill = {
-    problem: () => drill.problem(),
-    answer: () => drill.answer(),
-    spoken: () => drill.spoken(),
-    newProblem: () => drill.newProblem(),
+    problem: () => session.problem(),
+    answer: () => session.answer(),
+    spoken: () => session.spoken(),
+    newProblem: () => session.newProblem(),
+    // Shows the problem that these draws make (see drill_choose_problem).
+    choose: (legA, legB, kind, unit = 1, special = 1) => {
+        session.core._drill_choose_problem(legA, legB, kind, unit, special);
+        session.png = null;
+        session.show();
+    },
+    // The calls the current figure makes on its surface, in order.
+    calls: () => {
+        const calls = [];
+        session.drawOn({
+            cls: () => calls.push(['cls']),
+            line: (...at) => calls.push(['line', ...at]),
+            print: (text, x, y) => calls.push(['print', text, x, y]),
+            ink: (text) => session.surface.ink(text),
+        });
+        return calls;
+    },
+    ink: (text) => new FigureSurface(document.createElement('canvas')).ink(text),
     figureLayers: (ratio = window.devicePixelRatio || 1) => {
         const layer = (only) => {
             const canvas = document.createElement('canvas');
-            drill.drawOn(new FigureSurface(canvas, { ratio, only }));
+            session.drawOn(new FigureSurface(canvas, { ratio, only }));
             return canvas;
         };
         return { lines: layer('lines'), items: [0, 1, 2].map(layer), whole: layer(null) };
     },
-    figurePng: async () => new Uint8Array(await (await drill.figurePng()).arrayBuffer()),
+    figurePng: async () => new Uint8Array(await (await session.figurePng()).arrayBuffer()),
 };
 
 start();

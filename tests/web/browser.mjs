@@ -36,8 +36,11 @@ export async function launch() {
 }
 
 // Opens the page offline and keeps a list of every request it makes past its own file.
-export async function openPage(browser, { width = 1024, height = 768, ratio = 1, hash = '' } = {}) {
+// `prepare` runs on the new page before the file loads. `browser` may be a browser context.
+export async function openPage(browser, { width = 1024, height = 768, ratio = 1, hash = '', prepare } = {}) {
     const page = await browser.newPage();
+    if (prepare)
+        await prepare(page);
     await page.setViewport({ width, height, deviceScaleFactor: ratio });
     await page.setOfflineMode(true);
     const requests = [];
