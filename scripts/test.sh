@@ -16,6 +16,7 @@ start_xvfb 90 140
 
 BUILD_DIR=build scripts/build.sh -DDRILL_BUILD_TESTS=ON -DDRILL_BUILD_BENCH=ON -DDRILL_SANITIZE=OFF
 (cd build && ctest --output-on-failure --parallel "$(nproc)" "$@")
+scripts/test-web.sh # the web edition: its core under Node, the page in headless Chromium
 
 if [[ "${DRILL_SKIP_WINDOWS:-0}" != 1 ]]; then
     echo "--- the Windows build under Wine: its tests, the portable ZIP and the installer"

@@ -266,6 +266,7 @@ async function start() {
     }
     wire();
     session.newProblem();
+    performance.mark('first-figure');
     view.newButton.focus();
     document.documentElement.dataset.ready = '1';
 }
@@ -290,10 +291,20 @@ window.drill = {
             cls: () => calls.push(['cls']),
             line: (...at) => calls.push(['line', ...at]),
             print: (text, x, y) => calls.push(['print', text, x, y]),
-            ink: (text) => session.surface.ink(text),
+            // A figure surface on any canvas (or an object with getContext and size), for benchmarks.
+    surface: (canvas, options) => new FigureSurface(canvas, options),
+    drawOn: (surface) => session.drawOn(surface),
+    // A new problem for the core alone: nothing on the page changes.
+    generate: () => session.core._drill_new_problem(),
+    ink: (text) => session.surface.ink(text),
         });
         return calls;
     },
+    // A figure surface on any canvas (or an object with getContext and size), for benchmarks.
+    surface: (canvas, options) => new FigureSurface(canvas, options),
+    drawOn: (surface) => session.drawOn(surface),
+    // A new problem for the core alone: nothing on the page changes.
+    generate: () => session.core._drill_new_problem(),
     ink: (text) => new FigureSurface(document.createElement('canvas')).ink(text),
     figureLayers: (ratio = window.devicePixelRatio || 1) => {
         const layer = (only) => {
