@@ -1,6 +1,6 @@
 #pragma once
 
-#include "problem/problem.h"
+#include "sheet/layout.h"
 
 #include <QString>
 
@@ -12,57 +12,48 @@ class QPainter;
 
 namespace sheet {
 
-inline constexpr int fewestProblems = 1;
-inline constexpr int mostProblems = 30;
-inline constexpr int defaultProblems = 12;
 QString defaultTitle(); // 「三平方の定理」
 
-// What a drill sheet is made of. The seed fixes its problems: the same seed, count and title
-// give the same sheet.
+// What a drill sheet is made of, as the dialog and the command line hold it. The seed fixes its
+// problems: the same options give the same sheet.
 struct Options {
     int count = defaultProblems; // fewestProblems to mostProblems
     QString title = defaultTitle();
-    bool answers = true; // add the answer page
+    bool answers = true; // add the key
     std::uint64_t seed = 0;
+    KeyForm key = KeyForm::Sheet;
+    int perPage = defaultPerPage;
+    int versions = 1;
+    Kinds kinds;
+
+    Choices choices() const;
 };
 
-// A seed for a new sheet, from the clock: a whole number of at most nine digits, short enough to
-// be read off the sheet and typed again.
-std::uint64_t newSeed();
+// The page layout's measure of text, by the faces the pages are drawn in.
+const TextMeasure& pageMeasure();
 
-// The sheet's problems, in order: drawn by the generator from the seed, each figure different
-// from every one before it.
-std::vector<problem::Problem> sheetProblems(int count, std::uint64_t seed);
+// Why the options cannot make a sheet, in one Japanese sentence; empty when they can.
+QString refusal(const Options& options);
 
-// A drill sheet on A4 portrait pages: the title, a line for the pupil's class and name, the
-// task, the problems numbered (1), (2), ... twelve to a page, each figure 44 mm square with an
-// answer blank under it; then, if asked for, the answer page with each problem's answer. Every
-// page carries its number and, small, the sheet's seed.
+// A drill sheet on A4 portrait pages (see Layout), drawn with a QPainter.
 class Sheet {
 public:
+    // The options must be ones refusal() accepts.
     explicit Sheet(Options options);
 
     const Options& options() const { return m_options; }
-    const std::vector<problem::Problem>& problems() const { return m_problems; }
-    int pageCount() const;
+    // The first version's problems.
+    const std::vector<problem::Problem>& problems() const { return m_layout.versions().front(); }
+    const Layout& layout() const { return m_layout; }
+    int pageCount() const { return static_cast<int>(m_layout.pages().size()); }
 
     // Draws every page onto the device, starting a new page for each after the first; the
     // painter must be active on the device, with its page margins at zero.
     void paint(QPainter& painter, QPagedPaintDevice& device) const;
 
 private:
-    void paintProblemPage(QPainter& painter, int page) const;
-    void paintAnswerPage(QPainter& painter) const;
-    void paintHeader(QPainter& painter, const QString& title) const;
-    void paintFooter(QPainter& painter, int page) const;
-
     Options m_options;
-    std::vector<problem::Problem> m_problems;
+    Layout m_layout;
 };
-
-// Writes the sheet as a PDF. The file appears whole or not at all: it is written beside the
-// path under another name and renamed into place, so a file already there stays as it was when
-// writing fails. On failure, *error says why.
-bool writePdf(const Sheet& sheet, const QString& path, QString* error);
 
 } // namespace sheet

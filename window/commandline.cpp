@@ -1,6 +1,7 @@
 #include "window/commandline.h"
 #include "window/startup.h"
 
+#include "sheet/output.h"
 #include "sheet/sheet.h"
 
 #include <QCommandLineParser>
@@ -33,23 +34,29 @@ namespace {
         return QStringLiteral(
             "使い方: pythagoras-drill\n"
             "        三平方の定理の問題を作るウィンドウを開きます。\n"
-            "    pythagoras-drill --sheet N [--seed S] [--title T] [--no-answers] --output "
-            "FILE.pdf\n"
+            "    pythagoras-drill --sheet N [--seed S] [--title T] [--kinds LIST] [--per-page 6|9|12]\n"
+            "                     [--versions V] [--key sheet|list] [--no-answers] --output FILE.pdf\n"
             "        問題 N 問 (1〜30) のプリントを PDF に書き出します。画面は要りません。\n"
             "\n"
-            "  --sheet N        問題の数 (1〜30)\n"
-            "  --seed S         プリントの番号 (0 "
-            "以上の整数)。同じ番号から同じプリントができます。\n"
-            "                   省略すると新しい番号になります。\n"
-            "  --title T        題名 (省略すると「三平方の定理」)\n"
-            "  --no-answers     解答のページをつけない\n"
-            "  --output FILE    書き出す PDF のファイル名\n"
-            "  -h, --help       この説明を表示する\n"
-            "  -v, --version    版を表示する\n");
+            "  --sheet N          問題の数 (1〜30)\n"
+            "  --seed S           プリントの番号 (0 以上の整数)。同じ番号から同じプリントができます。\n"
+            "                     省略すると新しい番号になります。\n"
+            "  --title T          題名 (省略すると「三平方の定理」)\n"
+            "  --kinds LIST       問題の種類をコンマで区切って: hypotenuse (斜辺を求める)、\n"
+            "                     leg (直角をはさむ辺を求める)、special (30°・60°・90° の三角形)。\n"
+            "                     省略するとすべて\n"
+            "  --per-page 6|9|12  1 ページの問題の数 (省略すると 12)\n"
+            "  --versions V       枚数 (1〜45)。1 枚ごとに問題が違い、番号は S, S+1, ... です\n"
+            "  --key sheet|list   解答の形: sheet は問題のページに赤で答えを書いたもの (省略時)、\n"
+            "                     list は答えの一覧\n"
+            "  --no-answers       解答をつけない\n"
+            "  --output FILE      書き出す PDF のファイル名 (- で標準出力)\n"
+            "  -h, --help         この説明を表示する\n"
+            "  -v, --version      版を表示する\n");
     }
 
-    // A whole number of decimal digits only, as a seed.
-    bool parseSeed(const QString& text, std::uint64_t* seed)
+    // A whole number of decimal digits only.
+    bool parseWhole(const QString& text, std::uint64_t* number)
     {
         if (text.isEmpty())
             return false;
@@ -58,8 +65,103 @@ namespace {
                 return false;
         }
         bool ok = false;
-        *seed = text.toULongLong(&ok);
+        *number = text.toULongLong(&ok);
         return ok;
+    }
+
+    // A whole number from lowest to highest, or why not.
+    QString parseInRange(const QString& option, const QString& text, int lowest, int highest,
+        int* number)
+    {
+        std::uint64_t whole = 0;
+        if (!parseWhole(text, &whole) || whole < static_cast<std::uint64_t>(lowest)
+            || whole > static_cast<std::uint64_t>(highest))
+            return QStringLiteral("--%1 には %2 から %3 までの整数を指定してください (「%4」は使えません)")
+                .arg(option)
+                .arg(lowest)
+                .arg(highest)
+                .arg(text);
+        *number = static_cast<int>(whole);
+        return {};
+    }
+
+    QString parseKinds(const QString& text, sheet::Kinds* kinds)
+    {
+        *kinds = { false, false, false };
+        for (const QString& kind : text.split(QLatin1Char(','))) {
+            if (kind == QStringLiteral("hypotenuse"))
+                kinds->hypotenuse = true;
+            else if (kind == QStringLiteral("leg"))
+                kinds->leg = true;
+            else if (kind == QStringLiteral("special"))
+                kinds->special = true;
+            else
+                return QStringLiteral("--kinds には hypotenuse、leg、special をコンマで区切って"
+                                      "指定してください (「%1」は使えません)")
+                    .arg(kind);
+        }
+        return {};
+    }
+
+    // The options of a sheet from the parsed command line, or why they cannot make one.
+    QString readOptions(const QCommandLineParser& parser, sheet::Options* options)
+    {
+        for (const QString& name : parser.optionNames()) {
+            if (parser.optionNames().count(name) > 1)
+                return QStringLiteral("--%1 が二度以上指定されています").arg(name);
+        }
+        if (!parser.positionalArguments().isEmpty())
+            return QStringLiteral("この引数は使えません: %1").arg(parser.positionalArguments().first());
+        if (!parser.isSet(QStringLiteral("sheet")))
+            return QStringLiteral("--sheet N で問題の数を指定してください");
+        const auto value = [&](const char* name) { return parser.value(QLatin1String(name)); };
+        const auto isSet = [&](const char* name) { return parser.isSet(QLatin1String(name)); };
+
+        if (QString why = parseInRange(QStringLiteral("sheet"), value("sheet"),
+                sheet::fewestProblems, sheet::mostProblems, &options->count);
+            !why.isEmpty())
+            return why;
+        if (isSet("seed")) {
+            if (!parseWhole(value("seed"), &options->seed))
+                return QStringLiteral("--seed には 0 以上の整数を指定してください (「%1」は使えません)")
+                    .arg(value("seed"));
+        } else {
+            options->seed = sheet::newSeed();
+        }
+        if (isSet("title"))
+            options->title = value("title");
+        if (isSet("kinds")) {
+            if (QString why = parseKinds(value("kinds"), &options->kinds); !why.isEmpty())
+                return why;
+        }
+        if (isSet("per-page")) {
+            const QString text = value("per-page");
+            if (text != QStringLiteral("6") && text != QStringLiteral("9")
+                && text != QStringLiteral("12"))
+                return QStringLiteral("--per-page には 6、9、12 のどれかを指定してください (「%1」は使えません)")
+                    .arg(text);
+            options->perPage = text.toInt();
+        }
+        if (isSet("versions")) {
+            if (QString why = parseInRange(QStringLiteral("versions"), value("versions"),
+                    sheet::fewestVersions, sheet::mostVersions, &options->versions);
+                !why.isEmpty())
+                return why;
+        }
+        if (isSet("key")) {
+            const QString key = value("key");
+            if (key == QStringLiteral("sheet"))
+                options->key = sheet::KeyForm::Sheet;
+            else if (key == QStringLiteral("list"))
+                options->key = sheet::KeyForm::List;
+            else
+                return QStringLiteral("--key には sheet か list を指定してください (「%1」は使えません)")
+                    .arg(key);
+        }
+        options->answers = !isSet("no-answers");
+        if (value("output").isEmpty())
+            return QStringLiteral("--output で書き出す PDF のファイル名を指定してください");
+        return sheet::refusal(*options);
     }
 
 } // namespace
@@ -119,18 +221,17 @@ int runCommandLine(int argc, char** argv)
     QGuiApplication app(argc, argv);
 
     QCommandLineParser parser;
-    const QCommandLineOption sheetOption(QStringLiteral("sheet"), QString(), QStringLiteral("N"));
-    const QCommandLineOption seedOption(QStringLiteral("seed"), QString(), QStringLiteral("S"));
-    const QCommandLineOption titleOption(QStringLiteral("title"), QString(), QStringLiteral("T"));
-    const QCommandLineOption noAnswersOption(QStringLiteral("no-answers"), QString());
-    const QCommandLineOption outputOption(
-        QStringLiteral("output"), QString(), QStringLiteral("FILE"));
+    const auto valued = [](const char* name, const char* valueName) {
+        return QCommandLineOption(QLatin1String(name), QString(), QLatin1String(valueName));
+    };
     const QCommandLineOption helpOption(
         { QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?") }, QString());
     const QCommandLineOption versionOption(
         { QStringLiteral("v"), QStringLiteral("version") }, QString());
-    parser.addOptions({ sheetOption, seedOption, titleOption, noAnswersOption, outputOption,
-        helpOption, versionOption });
+    parser.addOptions({ valued("sheet", "N"), valued("seed", "S"), valued("title", "T"),
+        valued("kinds", "LIST"), valued("per-page", "N"), valued("versions", "V"),
+        valued("key", "FORM"), QCommandLineOption(QStringLiteral("no-answers"), QString()),
+        valued("output", "FILE"), helpOption, versionOption });
     if (!parser.parse(QCoreApplication::arguments())) {
         if (!parser.unknownOptionNames().isEmpty())
             return refuse(QStringLiteral("知らないオプションです: %1")
@@ -145,40 +246,23 @@ int runCommandLine(int argc, char** argv)
         std::printf("%s %s\n", programName, DRILL_VERSION);
         return 0;
     }
-    if (!parser.positionalArguments().isEmpty())
-        return refuse(
-            QStringLiteral("この引数は使えません: %1").arg(parser.positionalArguments().first()));
-    if (!parser.isSet(sheetOption))
-        return refuse(QStringLiteral("--sheet N で問題の数を指定してください"));
-
     sheet::Options options;
-    bool countOk = false;
-    options.count = parser.value(sheetOption).toInt(&countOk);
-    if (!countOk || options.count < sheet::fewestProblems || options.count > sheet::mostProblems)
-        return refuse(QStringLiteral(
-            "--sheet には %1 から %2 までの整数を指定してください (「%3」は使えません)")
-                          .arg(sheet::fewestProblems)
-                          .arg(sheet::mostProblems)
-                          .arg(parser.value(sheetOption)));
-    if (parser.isSet(seedOption)) {
-        if (!parseSeed(parser.value(seedOption), &options.seed))
-            return refuse(
-                QStringLiteral("--seed には 0 以上の整数を指定してください (「%1」は使えません)")
-                    .arg(parser.value(seedOption)));
-    } else {
-        options.seed = sheet::newSeed();
-    }
-    if (parser.isSet(titleOption))
-        options.title = parser.value(titleOption);
-    options.answers = !parser.isSet(noAnswersOption);
-    const QString output = parser.value(outputOption);
-    if (output.isEmpty())
-        return refuse(QStringLiteral("--output で書き出す PDF のファイル名を指定してください"));
+    if (const QString why = readOptions(parser, &options); !why.isEmpty())
+        return refuse(why);
+    const QString output = parser.value(QStringLiteral("output"));
 
     QString error;
-    if (!sheet::writePdf(sheet::Sheet(options), output, &error)) {
+    const bool toStandardOutput = output == QStringLiteral("-");
+    const QByteArray pdf = sheet::pdfOf(sheet::Sheet(options));
+    const bool written = pdf.isEmpty() ? false
+        : toStandardOutput             ? sheet::writeToStandardOutput(pdf, &error)
+                                       : sheet::writeBytes(pdf, output, &error);
+    if (pdf.isEmpty())
+        error = QStringLiteral("PDF を作れませんでした");
+    if (!written) {
         std::fprintf(stderr, "%s: %s\n", programName,
-            qPrintable(QStringLiteral("%1 に書き出せませんでした: %2").arg(output, error)));
+            qPrintable(QStringLiteral("%1 に書き出せませんでした: %2")
+                          .arg(toStandardOutput ? QStringLiteral("標準出力") : output, error)));
         return 1;
     }
     return 0;

@@ -237,5 +237,211 @@ ls "{folder}/full"
         result = run(option)
         check(result.returncode == 0 and result.stdout.strip(), f"{option}: {result.returncode} {result.stderr}")
 
+# --- Where the PDF goes: every kind of path a teacher or an administrator points it at. ---
+# The Windows program under Wine sees none of these as Linux has them (named pipes, device
+# nodes, terminals, a binary standard output), so they are checked for the Linux program only.
+LINUX_PROGRAM = "DRILL_WINDOWS_PROGRAM" not in os.environ
+
+
+def is_pdf(data, label):
+    """The bytes are a whole PDF: its header, its end, and Poppler reads its pages."""
+    if not check(data.startswith(b"%PDF-") and data.rstrip().endswith(b"%%EOF"), f"{label}: the bytes form a PDF ({len(data)} bytes)"):
+        return
+    with tempfile.NamedTemporaryFile(suffix=".pdf") as copy:
+        copy.write(data)
+        copy.flush()
+        info = subprocess.run(["pdfinfo", copy.name], capture_output=True, text=True)
+        check(info.returncode == 0 and re.search(r"^Pages:\s+\d+$", info.stdout, re.M), f"{label}: Poppler reads it: {info.stderr}")
+
+
+def read_all_in_background(open_reader):
+    """Reads what arrives at a reader opened by open_reader() on a thread of its own."""
+    import threading
+    got = {"data": b""}
+
+    def read():
+        with open_reader() as reader:
+            while True:
+                try:
+                    chunk = os.read(reader.fileno(), 65536)
+                except OSError:  # a terminal whose other side closed
+                    break
+                if not chunk:
+                    break
+                got["data"] += chunk
+
+    thread = threading.Thread(target=read, daemon=True)
+    thread.start()
+    return thread, got
+
+
+def file_kind(path):
+    import stat
+    mode = os.lstat(path).st_mode
+    for name, test in (("fifo", stat.S_ISFIFO), ("character device", stat.S_ISCHR), ("link", stat.S_ISLNK),
+                       ("regular file", stat.S_ISREG), ("socket", stat.S_ISSOCK)):
+        if test(mode):
+            return name
+    return "other"
+
+
+def failed_without_claim(result, label):
+    check(result.returncode == 1, f"{label}: status {result.returncode}, wanted 1")
+    lines = result.stderr.strip().splitlines()
+    check(len(lines) == 1 and "書き出せません" in lines[0], f"{label}: one line saying the write failed: {lines}")
+    check(not result.stdout, f"{label}: nothing on standard output: {result.stdout[:80]!r}")
+
+
+def check_destinations(folder):
+    path = lambda name: os.path.join(folder, name)
+
+    # A named pipe: the reader gets the PDF, the pipe stays a pipe.
+    fifo = path("pipe")
+    os.mkfifo(fifo)
+    thread, got = read_all_in_background(lambda: open(fifo, "rb"))
+    result = run("--sheet", "3", "--seed", "11", "--output", fifo)
+    thread.join(60)
+    check(result.returncode == 0 and not result.stderr, f"FIFO: status {result.returncode} {result.stderr}")
+    is_pdf(got["data"], "FIFO")
+    check(file_kind(fifo) == "fifo", f"FIFO: still a named pipe, is a {file_kind(fifo)}")
+
+    # A pseudo-terminal made here, in raw mode so that the bytes pass unchanged.
+    import pty
+    import tty
+    master, slave = pty.openpty()
+    tty.setraw(slave)
+    terminal = os.ttyname(slave)
+    thread, got = read_all_in_background(lambda: os.fdopen(master, "rb"))
+    result = run("--sheet", "2", "--seed", "12", "--output", terminal)
+    kind = file_kind(terminal)
+    os.close(slave)
+    thread.join(60)
+    check(result.returncode == 0 and not result.stderr, f"terminal: status {result.returncode} {result.stderr}")
+    is_pdf(got["data"], "terminal")
+    check(kind == "character device", f"terminal: still a device, is a {kind}")
+
+    # A device that takes no byte: a node of /dev/full's numbers in this folder (as root), or,
+    # unprivileged, /dev/full bound onto a file here in a mount namespace of the test's own.
+    full = path("full")
+    if os.geteuid() == 0:
+        device = os.stat("/dev/full").st_rdev
+        os.mknod(full, 0o666 | __import__("stat").S_IFCHR, device)
+        result = run("--sheet", "2", "--output", full)
+        kind = file_kind(full)
+    else:
+        open(full, "w").close()
+        script = f'mount --bind /dev/full "{full}" || exit 77; "$0" "$@"; status=$?; stat -c %F "{full}" >&3; exit $status'
+        kind_file = path("full-kind")
+        with open(kind_file, "w") as kind_out:
+            result = subprocess.run(["unshare", "-rm", "sh", "-c", script, PROGRAM, "--sheet", "2", "--output", full],
+                                    capture_output=True, text=True, timeout=120, pass_fds=(kind_out.fileno(),),
+                                    preexec_fn=lambda: os.dup2(kind_out.fileno(), 3))
+        kind = "character device" if "character" in open(kind_file).read() else "not the device"
+        check(result.returncode != 77, f"full device: no mount namespace to bind /dev/full in: {result.stderr}")
+    failed_without_claim(result, "full device")
+    check("No space left on device" in result.stderr or "空き" in result.stderr, f"full device: says the device is full: {result.stderr}")
+    check(kind == "character device", f"full device: still a device, is a {kind}")
+
+    # "-": the PDF on standard output, nothing else there; the same through /dev/stdout.
+    for name in ("-", "/dev/stdout"):
+        result = subprocess.run([PROGRAM, "--sheet", "4", "--seed", "13", "--output", name], capture_output=True, timeout=120)
+        check(result.returncode == 0 and not result.stderr, f"--output {name}: status {result.returncode} {result.stderr!r}")
+        is_pdf(result.stdout, f"--output {name}")
+    check(not os.path.exists("-"), "--output -: no file named '-' appears")
+
+    # A reader that has gone before the first byte: a failed write, not a success.
+    read_end, write_end = os.pipe()
+    os.close(read_end)
+    result = subprocess.run([PROGRAM, "--sheet", "2", "--output", "-"], stdout=write_end, stderr=subprocess.PIPE, text=True, timeout=120)
+    os.close(write_end)
+    result.stdout = ""
+    failed_without_claim(result, "standard output closed")
+
+    # A symbolic link to a sheet: the sheet it points to is replaced, the link stays a link.
+    with open(path("old.pdf"), "w") as old:
+        old.write("the old sheet")
+    os.symlink("old.pdf", path("link.pdf"))
+    result = run("--sheet", "2", "--seed", "14", "--output", path("link.pdf"))
+    check(result.returncode == 0, f"symbolic link: status {result.returncode} {result.stderr}")
+    check(file_kind(path("link.pdf")) == "link", "symbolic link: still a link")
+    is_pdf(open(path("old.pdf"), "rb").read(), "symbolic link's target")
+
+
+# --- Titles of every length fit between the margins, on the problem pages and the key. ---
+MARGIN_MM, PAGE_MM = 15, 210
+
+
+def title_ink_columns(pdf, page, folder):
+    """The leftmost and rightmost ink, in mm, of the band above the name line."""
+    dpi = 100
+    stem = os.path.join(folder, f"title-{page}")
+    tool("pdftoppm", "-f", str(page), "-l", str(page), "-r", str(dpi), "-gray", "-singlefile", pdf, stem)
+    with open(stem + ".pgm", "rb") as image:
+        data = image.read()
+    # A binary PGM: "P5\nW H\n255\n" then the pixels.
+    header = data.split(b"\n", 3)
+    width, height = map(int, header[1].split())
+    pixels = header[3]
+    band = int(28 / 25.4 * dpi)  # the title ends above 28 mm; the name line starts below
+    columns = [x for x in range(width) if any(pixels[y * width + x] < 160 for y in range(band))]
+    mm = lambda px: px * 25.4 / dpi
+    return (mm(columns[0]), mm(columns[-1] + 1)) if columns else None
+
+
+def title_words(pdf, page):
+    html = tool("pdftotext", "-f", str(page), "-l", str(page), "-bbox", pdf, "-")
+    words = re.findall(r'xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)<', html)
+    return [(float(top), float(bottom), text, float(left)) for left, top, bottom, text in words if float(bottom) < 28 / 25.4 * 72]
+
+
+def check_titles(folder):
+    stock = "三平方の定理の利用と確認テスト、第三章" * 10
+    lengths = {}
+    for length in (1, 20, 40, 80):
+        title = stock[:length]
+        for key in ("list",):
+            pdf = os.path.join(folder, f"title{length}-{key}.pdf")
+            result = run("--sheet", "12", "--seed", "5", "--title", title, "--output", pdf)
+            label = f"a title of {length} characters, key as {key}"
+            if not check(result.returncode == 0, f"{label}: status {result.returncode} {result.stderr}"):
+                continue
+            for page in (1, 2):
+                ink = title_ink_columns(pdf, page, folder)
+                check(ink and ink[0] >= MARGIN_MM and ink[1] <= PAGE_MM - MARGIN_MM,
+                      f"{label}, page {page}: the title's ink stays between the margins: {ink}")
+                words = title_words(pdf, page)
+                read = "".join(w[2] for w in sorted(words, key=lambda w: (round(w[0]), w[3])))
+                wanted = title + ("解答" if page == 2 else "")
+                check(read == wanted, f"{label}, page {page}: the whole title is there: {read!r}")
+                lines = sorted({round(w[0]) for w in words})
+                lengths[(length, key, page)] = (len(lines), max(w[1] - w[0] for w in words))
+    # Short titles at their size; a longer one smaller, but not below two thirds; the longest on
+    # two lines.
+    full = lengths.get((1, "list", 1), (0, 0))[1]
+    for (length, key, page), (lines, height) in sorted(lengths.items()):
+        label = f"a title of {length} characters, key as {key}, page {page}"
+        if length == 20 and page == 1:
+            check(lines == 1 and abs(height - full) < 0.1, f"{label}: one line at the full size: {lines}, {height} against {full}")
+        if length == 40:
+            check(lines == 1 and 2 / 3 * full - 0.1 <= height < full, f"{label}: one line, smaller: {height} against {full}")
+        if length == 80:
+            check(lines == 2 and height >= 2 / 3 * full - 0.1, f"{label}: two lines: {lines}, {height}")
+    # Longer still does not fit: refused, and nothing written.
+    target = os.path.join(folder, "too-long.pdf")
+    for title in (stock[:120], stock[:81] + "解答の" * 2):
+        result = run("--sheet", "12", "--title", title, "--output", target)
+        lines = result.stderr.strip().splitlines()
+        check(result.returncode == 2 and len(lines) == 1 and "題名" in lines[0], f"a title of {len(title)}: refused with one line: {result.returncode} {lines}")
+        check(not os.path.exists(target), f"a title of {len(title)}: nothing written")
+
+
+with tempfile.TemporaryDirectory() as folder:
+    if LINUX_PROGRAM:
+        check_destinations(folder)
+    else:
+        print("the Windows program: pipes, terminals, devices and standard output are Linux's cases")
+    check_titles(folder)
+
+
 print(f"{len(failures)} failed" if failures else "all sheet checks passed")
 sys.exit(1 if failures else 0)

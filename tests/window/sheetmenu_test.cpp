@@ -7,9 +7,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,6 +25,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cctype>
 
 using testing_support::problemDraws;
 using testing_support::ScriptedRandom;
@@ -123,50 +127,160 @@ TEST(Menu, ShortcutsWorkWithoutTheMenu)
     EXPECT_EQ(answer(form).toStdString(), "χ=12");
 }
 
-TEST(SheetDialog, OffersTwelveProblemsTheTitleAndTheAnswerPage)
+// Each test starts from the options a teacher meets first: the dialog keeps the last ones.
+class SheetDialogTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SheetDialog dialog;
+        QTest::mouseClick(
+            dialog.findChild<QPushButton*>(QStringLiteral("defaults")), Qt::LeftButton);
+    }
+
+    template <typename T> static T* child(const QDialog& dialog, const char* name)
+    {
+        T* found = dialog.findChild<T*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+};
+
+TEST_F(SheetDialogTest, OffersEveryOptionWithTheDefaultsOfAFirstSheet)
 {
     SheetDialog dialog;
-    auto* count = dialog.findChild<QSpinBox*>(QStringLiteral("count"));
-    ASSERT_NE(count, nullptr);
+    auto* count = child<QSpinBox>(dialog, "count");
     EXPECT_EQ(count->value(), 12);
     EXPECT_EQ(count->minimum(), 1);
     EXPECT_EQ(count->maximum(), 30);
-    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("title"))->text().toStdString(),
-        "三平方の定理");
-    EXPECT_TRUE(dialog.findChild<QCheckBox*>(QStringLiteral("answers"))->isChecked());
+    EXPECT_EQ(child<QLineEdit>(dialog, "title")->text().toStdString(), "三平方の定理");
+    for (const auto& [name, text] : { std::pair { "kindHypotenuse", "斜辺を求める" },
+             std::pair { "kindLeg", "直角をはさむ辺を求める" },
+             std::pair { "kindSpecial", "30°・60°・90° の三角形" } }) {
+        auto* kind = child<QCheckBox>(dialog, name);
+        EXPECT_EQ(kind->text().toStdString(), text);
+        EXPECT_TRUE(kind->isChecked()) << name;
+    }
+    auto* perPage = child<QComboBox>(dialog, "perPage");
+    ASSERT_EQ(perPage->count(), 3);
+    EXPECT_EQ(perPage->currentData().toInt(), 12);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(perPage->itemData(i).toInt(), sheet::perPageChoices[i]);
+    auto* versions = child<QSpinBox>(dialog, "versions");
+    EXPECT_EQ(versions->value(), 1);
+    EXPECT_EQ(versions->minimum(), 1);
+    EXPECT_EQ(versions->maximum(), 45);
+    EXPECT_TRUE(child<QCheckBox>(dialog, "answers")->isChecked());
+    EXPECT_EQ(child<QComboBox>(dialog, "keyForm")->currentText().toStdString(),
+        "問題のページに赤で答え");
     for (const auto& [name, text] : { std::pair { "preview", "プレビュー…" },
              std::pair { "savePdf", "PDF に保存…" }, std::pair { "close", "閉じる" } })
-        EXPECT_EQ(dialog.findChild<QPushButton*>(QLatin1String(name))->text().toStdString(), text);
+        EXPECT_EQ(child<QPushButton>(dialog, name)->text().toStdString(), text);
     EXPECT_TRUE(
         SheetDialog::proposedPdfPath().endsWith(QStringLiteral("/三平方の定理_ドリル.pdf")));
 }
 
-TEST(SheetDialog, ThePreviewHasAPageForEachTwelveProblemsAndOneForTheAnswers)
+TEST_F(SheetDialogTest, TheLastKindLeftOnCannotBeTurnedOff)
 {
-    struct Case {
-        int count;
-        bool answers;
-        int pages;
-    };
-    for (const Case c : { Case { 12, true, 2 }, Case { 30, true, 4 }, Case { 30, false, 3 },
-             Case { 1, true, 2 } }) {
-        SheetDialog dialog;
-        showActive(dialog);
-        dialog.findChild<QSpinBox*>(QStringLiteral("count"))->setValue(c.count);
-        dialog.findChild<QCheckBox*>(QStringLiteral("answers"))->setChecked(c.answers);
-        QTest::mouseClick(
-            dialog.findChild<QPushButton*>(QStringLiteral("preview")), Qt::LeftButton);
-        auto* preview = dialog.findChild<QPrintPreviewDialog*>(QStringLiteral("sheetPreview"));
-        ASSERT_NE(preview, nullptr);
-        auto* pages = preview->findChild<QPrintPreviewWidget*>();
-        ASSERT_NE(pages, nullptr);
-        QTRY_VERIFY_WITH_TIMEOUT(pages->pageCount() > 0, 5000);
-        EXPECT_EQ(pages->pageCount(), c.pages) << c.count << " problems";
-        preview->close();
-    }
+    SheetDialog dialog;
+    showActive(dialog);
+    auto* hypotenuse = child<QCheckBox>(dialog, "kindHypotenuse");
+    auto* leg = child<QCheckBox>(dialog, "kindLeg");
+    auto* special = child<QCheckBox>(dialog, "kindSpecial");
+    QTest::mouseClick(hypotenuse, Qt::LeftButton);
+    EXPECT_TRUE(leg->isEnabled());
+    QTest::mouseClick(special, Qt::LeftButton);
+    EXPECT_FALSE(leg->isEnabled());
+    QTest::mouseClick(leg, Qt::LeftButton);
+    EXPECT_TRUE(leg->isChecked());
+    const sheet::Kinds kinds = dialog.options().kinds;
+    EXPECT_TRUE(!kinds.hypotenuse && kinds.leg && !kinds.special);
+    QTest::mouseClick(special, Qt::LeftButton);
+    EXPECT_TRUE(leg->isEnabled());
 }
 
-TEST(SheetDialog, SavesThePdfWhereTheTeacherSaysAndReportsWhatFails)
+struct PreviewCase {
+    const char* what;
+    int count, perPage, versions;
+    bool answers;
+    int keyIndex; // 0 the key as the sheet, 1 the list
+    int pages;
+};
+
+class PreviewPages : public SheetDialogTest, public testing::WithParamInterface<PreviewCase> { };
+
+TEST_P(PreviewPages, ThePreviewShowsThePagesTheOptionsMake)
+{
+    const PreviewCase& c = GetParam();
+    SheetDialog dialog;
+    showActive(dialog);
+    child<QSpinBox>(dialog, "count")->setValue(c.count);
+    auto* perPage = child<QComboBox>(dialog, "perPage");
+    perPage->setCurrentIndex(perPage->findData(c.perPage));
+    child<QSpinBox>(dialog, "versions")->setValue(c.versions);
+    child<QCheckBox>(dialog, "answers")->setChecked(c.answers);
+    child<QComboBox>(dialog, "keyForm")->setCurrentIndex(c.keyIndex);
+    EXPECT_EQ(child<QComboBox>(dialog, "keyForm")->isEnabled(), c.answers);
+
+    // Beside the options, redrawn once they settle.
+    auto* pages = child<QPrintPreviewWidget>(dialog, "pages");
+    QTRY_COMPARE_WITH_TIMEOUT(pages->pageCount(), c.pages, 5000);
+    EXPECT_TRUE(child<QLabel>(dialog, "pageCount")
+                    ->text()
+                    .startsWith(QStringLiteral("全 %1 ページ").arg(c.pages)));
+    // And in the preview the sheet prints from.
+    QTest::mouseClick(child<QPushButton>(dialog, "preview"), Qt::LeftButton);
+    auto* preview = dialog.findChild<QPrintPreviewDialog*>(QStringLiteral("sheetPreview"));
+    ASSERT_NE(preview, nullptr);
+    auto* printed = preview->findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(printed, nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(printed->pageCount() > 0, 5000);
+    EXPECT_EQ(printed->pageCount(), c.pages);
+    preview->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(SheetDialog, PreviewPages,
+    testing::Values(PreviewCase { "twelve and their key", 12, 12, 1, true, 0, 2 },
+        PreviewCase { "thirty and their key as the sheet", 30, 12, 1, true, 0, 6 },
+        PreviewCase { "thirty and the list", 30, 12, 1, true, 1, 4 },
+        PreviewCase { "thirty, no key", 30, 12, 1, false, 0, 3 },
+        PreviewCase { "one problem", 1, 12, 1, true, 0, 2 },
+        PreviewCase { "six to a page", 13, 6, 1, true, 0, 6 },
+        PreviewCase { "nine to a page, three versions", 30, 9, 3, true, 1, 15 },
+        PreviewCase { "a class of 45", 12, 12, 45, true, 0, 90 }),
+    [](const testing::TestParamInfo<PreviewCase>& info) {
+        std::string name = info.param.what;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
+
+TEST_F(SheetDialogTest, TheOptionsLastWhileTheProgramRunsAndANewDialogMakesANewSheet)
+{
+    sheet::Options chosen;
+    {
+        SheetDialog dialog;
+        child<QSpinBox>(dialog, "count")->setValue(20);
+        child<QLineEdit>(dialog, "title")->setText(QStringLiteral("第3章 確認テスト"));
+        child<QCheckBox>(dialog, "kindSpecial")->setChecked(false);
+        auto* perPage = child<QComboBox>(dialog, "perPage");
+        perPage->setCurrentIndex(perPage->findData(9));
+        child<QSpinBox>(dialog, "versions")->setValue(35);
+        child<QComboBox>(dialog, "keyForm")->setCurrentIndex(1);
+        chosen = dialog.options();
+    }
+    SheetDialog again;
+    const sheet::Options shown = again.options();
+    EXPECT_EQ(shown.count, 20);
+    EXPECT_EQ(shown.title.toStdString(), "第3章 確認テスト");
+    EXPECT_TRUE(shown.kinds.hypotenuse && shown.kinds.leg && !shown.kinds.special);
+    EXPECT_EQ(shown.perPage, 9);
+    EXPECT_EQ(shown.versions, 35);
+    EXPECT_EQ(shown.key, sheet::KeyForm::List);
+    EXPECT_NE(shown.seed, chosen.seed);
+}
+
+TEST_F(SheetDialogTest, SavesThePdfWhereTheTeacherSaysAndReportsWhatFails)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -195,4 +309,36 @@ TEST(SheetDialog, SavesThePdfWhereTheTeacherSaysAndReportsWhatFails)
     QTest::mouseClick(save, Qt::LeftButton);
     EXPECT_EQ(
         QDir(folder.path()).entryList(QDir::Files), QStringList { QStringLiteral("drill.pdf") });
+}
+
+TEST_F(SheetDialogTest, TheTitleGrowsOnlyAsFarAsThePageHoldsItAndSaysWhy)
+{
+    SheetDialog dialog;
+    showActive(dialog);
+    auto* title = dialog.findChild<QLineEdit*>(QStringLiteral("title"));
+    auto* why = dialog.findChild<QLabel*>(QStringLiteral("titleLimit"));
+    ASSERT_NE(why, nullptr);
+    title->clear();
+    const QString stock = QStringLiteral("三平方の定理の利用と確認テスト、第三章");
+    for (int i = 0; i < 200; ++i) {
+        // As an input method hands over each character typed.
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+            QString(stock.at(i % stock.size())));
+        QApplication::sendEvent(title, &typed);
+    }
+    // Taken as far as two lines hold it, the key's 「解答」 included, and no further.
+    const int kept = static_cast<int>(title->text().size());
+    EXPECT_GT(kept, 60);
+    EXPECT_LT(kept, 200);
+    EXPECT_EQ(title->text(), stock.repeated(20).left(kept));
+    sheet::Options options = dialog.options();
+    options.answers = true;
+    EXPECT_TRUE(sheet::refusal(options).isEmpty());
+    options.title += stock.at(kept % stock.size());
+    EXPECT_FALSE(sheet::refusal(options).isEmpty());
+    EXPECT_TRUE(why->isVisible());
+    EXPECT_TRUE(why->text().contains(QStringLiteral("2 行")));
+    // A title that fits again puts the word away.
+    QTest::keyClick(title, Qt::Key_Backspace);
+    EXPECT_FALSE(why->isVisible());
 }

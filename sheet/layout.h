@@ -1,0 +1,149 @@
+#pragma once
+
+#include "problem/problem.h"
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The drill sheet laid out on A4 portrait pages, in plain C++: what goes where on every page, in
+// tenths of a millimetre from the page's top-left corner. Whatever draws the pages (a QPainter, a
+// browser) only measures text for it and draws the items where they stand.
+namespace sheet {
+
+inline constexpr int fewestProblems = 1;
+inline constexpr int mostProblems = 30;
+inline constexpr int defaultProblems = 12;
+inline constexpr int fewestVersions = 1;
+inline constexpr int mostVersions = 45;
+inline constexpr int perPageChoices[] = { 6, 9, 12 };
+inline constexpr int defaultPerPage = 12;
+inline constexpr std::string_view defaultTitleText = "三平方の定理";
+inline constexpr std::string_view keyHeading = "　解答"; // beside the title on a key page
+
+// Which problems may go on a sheet, by what the pupil is asked for.
+struct Kinds {
+    bool hypotenuse = true; // a generic triangle whose χ is the hypotenuse
+    bool leg = true; // a generic triangle whose χ is a leg
+    bool special = true; // every 30-60-90 triangle, whichever side is χ
+    bool any() const { return hypotenuse || leg || special; }
+    bool admits(const problem::Problem& p) const;
+};
+
+// The answers: the problem pages again with each answer in its blank, or one page listing them.
+enum class KeyForm { Sheet, List };
+
+// What the teacher chose. Version i of n uses the number seed + i - 1, so each version's number,
+// printed on it, makes that version again on its own.
+struct Choices {
+    int count = defaultProblems; // fewestProblems to mostProblems
+    std::string title { defaultTitleText };
+    bool answers = true; // add the key
+    KeyForm key = KeyForm::Sheet;
+    int perPage = defaultPerPage; // one of perPageChoices
+    int versions = 1; // fewestVersions to mostVersions
+    Kinds kinds;
+    std::uint64_t seed = 0;
+};
+
+// A seed for a new sheet, from the clock: a whole number of at most nine digits, short enough to
+// be read off the sheet and typed again.
+std::uint64_t newSeed();
+
+// Asked for more different figures than the generator can give for the chosen kinds.
+class TooFewFigures : public std::runtime_error {
+public:
+    TooFewFigures();
+};
+
+// The sheet's problems, in order: drawn by the generator from the seed, those of other kinds
+// skipped, each figure different from every one before it. Throws TooFewFigures when the
+// generator stops bringing new figures (no kind chosen, or more asked for than there are).
+std::vector<problem::Problem> sheetProblems(
+    int count, std::uint64_t seed, const Kinds& kinds = Kinds {});
+
+enum class Colour { Black, Grey, Red };
+
+// A face of the page: the Japanese gothic at a size in tenths of a millimetre (its em).
+struct Font {
+    int size = 0;
+    bool bold = false;
+    bool operator==(const Font&) const = default;
+};
+
+struct FontMetrics {
+    double ascent = 0, descent = 0;
+};
+
+// The drawing side's measure of text, in tenths of a millimetre. A text holding "√" is measured
+// with its root drawn whole, as it is drawn.
+class TextMeasure {
+public:
+    virtual ~TextMeasure() = default;
+    virtual double advance(std::string_view utf8, const Font& font) const = 0;
+    virtual FontMetrics metrics(const Font& font) const = 0;
+};
+
+// A line of text with the left end of its baseline at (x, y).
+struct Text {
+    std::string utf8;
+    double x = 0, y = 0;
+    Font font;
+    Colour colour = Colour::Black;
+};
+
+struct Line {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    double width = 0;
+};
+
+// A problem's figure, drawn in the square with its top-left corner at (x, y).
+struct Figure {
+    problem::Problem problem;
+    double x = 0, y = 0, side = 0;
+};
+
+struct Page {
+    int version = 0; // 0 for the first
+    bool key = false;
+    int number = 0; // 1-based, within its version
+    std::vector<Figure> figures;
+    std::vector<Line> lines;
+    std::vector<Text> texts;
+};
+
+// How a heading is set: on one line at the heading's size or smaller, or on two lines.
+struct TitleFit {
+    bool fits = false;
+    Font font;
+    std::vector<std::string> lines;
+};
+TitleFit fitTitle(std::string_view heading, const TextMeasure& measure);
+
+// Why the choices cannot make a sheet, in one Japanese sentence; nothing when they can.
+std::optional<std::string> refusal(const Choices& choices, const TextMeasure& measure);
+
+// Every page of every version, in the order they are handed out: a version's problem pages,
+// then its key. The choices must be ones refusal() accepts.
+class Layout {
+public:
+    Layout(const Choices& choices, const TextMeasure& measure);
+
+    const Choices& choices() const { return m_choices; }
+    // The problems of each version.
+    const std::vector<std::vector<problem::Problem>>& versions() const { return m_versions; }
+    const std::vector<Page>& pages() const { return m_pages; }
+
+    // How many pages the choices make, without laying them out.
+    static int pageCount(const Choices& choices);
+
+private:
+    Choices m_choices;
+    std::vector<std::vector<problem::Problem>> m_versions;
+    std::vector<Page> m_pages;
+};
+
+} // namespace sheet
