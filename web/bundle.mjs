@@ -76,7 +76,7 @@ page = put(page, '/*@STYLE@*/', read(join(here, 'page.css')));
 page = put(page, '/*@CORE@*/', noScriptEnd(read(coreJs)) +
     `\nconst coreWasm = '${readFileSync(coreWasm).toString('base64')}';\n`);
 // The page's scripts share one function scope: only window.drill is seen from outside.
-page = put(page, '/*@SCRIPT@*/', "(() => {\n'use strict';\n" + ['surface.js', 'png.js', 'page.js']
+page = put(page, '/*@SCRIPT@*/', "(() => {\n'use strict';\n" + ['surface.js', 'png.js', 'sheet.js', 'page.js']
     .map((file) => noScriptEnd(read(join(here, file)).replace(/^'use strict';\n/, ''))).join('\n') + '\n})();');
 for (const [marker, uri] of Object.entries(images))
     page = put(page, marker, uri);

@@ -8,6 +8,8 @@ const messages = {
     copied: '図をコピーしました。ワープロソフトに貼り付けられます。',
     copyRefused: 'このブラウザーでは図をクリップボードにコピーできません。「画像を保存」で保存してから挿入してください。',
     noCore: 'このブラウザーでは問題を作れません。新しいブラウザー（Chrome、Edge、Safari、Firefox）で開いてください。',
+    badLink: (names) => `リンクの${names.join('・')}が読み取れなかったため、標準の設定でプリントを作りました。`,
+    badTitle: (why) => `${why}。題名は「${sheetDefaults.title}」にしました。`,
 };
 
 const byId = (id) => document.getElementById(id);
@@ -27,6 +29,18 @@ const view = {
     bigAnswer: byId('bigAnswer'),
     bigAnswerArt: byId('bigAnswerArt'),
     bigAnswerText: byId('bigAnswerText'),
+    sheetButton: byId('makeSheet'),
+    sheetDialog: byId('sheetDialog'),
+    sheetCount: byId('sheetCount'),
+    sheetTitle: byId('sheetTitle'),
+    sheetAnswers: byId('sheetAnswers'),
+    sheetCancel: byId('sheetCancel'),
+    sheetView: byId('sheetView'),
+    sheetPages: byId('sheetPages'),
+    sheetMessage: byId('sheetMessage'),
+    sheetLink: byId('sheetLink'),
+    printSheet: byId('printSheet'),
+    closeSheet: byId('closeSheet'),
 };
 
 function decodeBase64(text) {
@@ -107,6 +121,22 @@ class Drill {
             }, 'image/png'));
         }
         return this.png;
+    }
+
+    // The sheet's pages as the core lays them out, or {refusal}; figures are measured as the
+    // page's figure is.
+    layOutSheet(choices) {
+        const seed = choices.seed ?? this.text(this.core._drill_new_sheet_seed());
+        this.core.measure = sheetMeasure;
+        this.core.surface = new FigureSurface(document.createElement('canvas'));
+        try {
+            const laid = JSON.parse(this.text(this.core.ccall('drill_sheet', 'number',
+                ['number', 'string', 'string', 'number'],
+                [choices.count, seed, choices.title, choices.answers ? 1 : 0])));
+            return { ...laid, choices: { ...choices, seed } };
+        } finally {
+            this.core.surface = this.surface;
+        }
     }
 
     async copyFigure() {
@@ -204,6 +234,61 @@ const big = {
     },
 };
 
+// 「プリントを作成」: the options, then the pages, printed through the browser.
+const sheets = {
+    shown: null, // the sheet on display: its choices and pages
+
+    ask() {
+        if (typeof view.sheetDialog.showModal === 'function')
+            view.sheetDialog.showModal();
+    },
+    // Lays out and shows the sheet; a message, if any, goes above its pages.
+    show(choices, message = '') {
+        let laid = session.layOutSheet(choices);
+        if (laid.refusal && choices.title !== sheetDefaults.title) {
+            message = [message, messages.badTitle(laid.refusal)].filter(Boolean).join(' ');
+            laid = session.layOutSheet({ ...choices, title: sheetDefaults.title });
+        }
+        if (laid.refusal) {
+            message = laid.refusal;
+            laid.pages = [];
+        }
+        this.shown = laid;
+        view.sheetPages.replaceChildren(...laid.pages.map(svgPage));
+        view.sheetMessage.textContent = message;
+        view.sheetMessage.hidden = message === '';
+        if (laid.pages.length > 0)
+            view.sheetLink.href = sheetLink(laid.choices);
+        view.sheetView.hidden = false;
+        document.documentElement.classList.add('sheetOpen');
+        view.printSheet.focus();
+    },
+    fromLink(hash) {
+        const { choices, wrong } = readSheetLink(hash);
+        this.show(choices, wrong.length > 0 ? messages.badLink(wrong) : '');
+    },
+    fromDialog() {
+        const count = Number(view.sheetCount.value);
+        const choices = {
+            count: Number.isInteger(count) && count >= 1 && count <= mostProblems ? count : sheetDefaults.count,
+            title: view.sheetTitle.value,
+            answers: view.sheetAnswers.checked,
+            seed: null,
+        };
+        this.show(choices);
+        // The address names the sheet now shown, so that it can be opened again or passed on.
+        if (this.shown.pages.length > 0)
+            history.replaceState(null, '', sheetLink(this.shown.choices));
+    },
+    close() {
+        view.sheetView.hidden = true;
+        document.documentElement.classList.remove('sheetOpen');
+        if (location.hash)
+            history.replaceState(null, '', location.pathname + location.search);
+        view.sheetButton.focus();
+    },
+};
+
 let session = null;
 
 function selectionIsEmpty() {
@@ -215,6 +300,18 @@ function wire() {
     view.newButton.addEventListener('click', () => session.newProblem());
     view.copyButton.addEventListener('click', () => session.copyFigure());
     view.bigButton.addEventListener('click', () => big.open());
+    view.sheetButton.addEventListener('click', () => sheets.ask());
+    view.sheetDialog.addEventListener('close', () => {
+        if (view.sheetDialog.returnValue === 'make')
+            sheets.fromDialog();
+    });
+    view.sheetCancel.addEventListener('click', () => view.sheetDialog.close('cancel'));
+    view.printSheet.addEventListener('click', () => window.print());
+    view.closeSheet.addEventListener('click', () => sheets.close());
+    window.addEventListener('hashchange', () => {
+        if (location.hash.startsWith('#sheet='))
+            sheets.fromLink(location.hash);
+    });
     // Enter presses a focused command as Space does; Ctrl+N and Ctrl+C work wherever the
     // focus is, as on the desktop (Ctrl+C copies text instead while some is selected).
     document.addEventListener('keydown', (event) => {
@@ -223,6 +320,16 @@ function wire() {
             return;
         }
         const command = event.ctrlKey || event.metaKey;
+        if (!view.sheetView.hidden) {
+            if (event.key === 'Escape')
+                sheets.close();
+            return; // Ctrl+P prints the pages
+        }
+        if (command && !event.altKey && (event.key === 'p' || event.key === 'P')) {
+            event.preventDefault();
+            sheets.ask();
+            return;
+        }
         if (command && !event.altKey && (event.key === 'n' || event.key === 'N')) {
             event.preventDefault();
             session.newProblem();
@@ -268,6 +375,8 @@ async function start() {
     session.newProblem();
     performance.mark('first-figure');
     view.newButton.focus();
+    if (location.hash.startsWith('#sheet='))
+        sheets.fromLink(location.hash);
     document.documentElement.dataset.ready = '1';
 }
 
@@ -296,6 +405,12 @@ window.drill = {
     drawOn: (surface) => session.drawOn(surface),
     // A new problem for the core alone: nothing on the page changes.
     generate: () => session.core._drill_new_problem(),
+    // The sheet on display: its choices, its problems in order and its message.
+    sheet: () => sheets.shown && {
+        choices: sheets.shown.choices,
+        problems: sheets.shown.pages.filter((p) => !p.key).flatMap((p) => p.figures.map((f) => f.problem)),
+        message: view.sheetMessage.textContent,
+    },
     ink: (text) => session.surface.ink(text),
         });
         return calls;
@@ -305,6 +420,12 @@ window.drill = {
     drawOn: (surface) => session.drawOn(surface),
     // A new problem for the core alone: nothing on the page changes.
     generate: () => session.core._drill_new_problem(),
+    // The sheet on display: its choices, its problems in order and its message.
+    sheet: () => sheets.shown && {
+        choices: sheets.shown.choices,
+        problems: sheets.shown.pages.filter((p) => !p.key).flatMap((p) => p.figures.map((f) => f.problem)),
+        message: view.sheetMessage.textContent,
+    },
     ink: (text) => new FigureSurface(document.createElement('canvas')).ink(text),
     figureLayers: (ratio = window.devicePixelRatio || 1) => {
         const layer = (only) => {

@@ -1,10 +1,11 @@
 // Prints, one line each, what the core makes of every figure the program can draw: the
 // problem, its answer and spoken texts, and every call the figure makes on a surface that
 // measures its text by a fixed table (so that the labels' mend runs, and runs the same on every
-// build). Then the problems that a few seeds give. Built natively and for WebAssembly from the
+// build). Then the problems of the drill sheets that a few seeds give. Built natively and for WebAssembly from the
 // same sources; the two outputs must be equal, byte for byte.
 #include "figure/figure.h"
 #include "problem/problem.h"
+#include "sheet/layout.h"
 #include "support/scriptedrandom.h"
 
 #include <cstdint>
@@ -120,9 +121,8 @@ int main()
     constexpr int problemsPerSeed = 30;
     for (const std::uint64_t seed : seeds) {
         std::printf("S %llu\n", static_cast<unsigned long long>(seed));
-        problem::ClockSeededRandom random(seed);
-        for (int i = 0; i < problemsPerSeed; ++i)
-            printProblem(problem::generateProblem(random));
+        for (const problem::Problem& p : sheet::sheetProblems(problemsPerSeed, seed))
+            printProblem(p);
     }
     return 0;
 }
