@@ -14,5 +14,7 @@ echo "--- the WebAssembly core against the native build"
 node tests/web/core_test.mjs build-web/native/figure-record build-web/wasm/figure-record.js
 
 echo "--- the page in Chromium, headless"
+# The desktop program, whose sheets the page's must match.
+cmake --build build-web/host --parallel "${DRILL_JOBS:-6}" --target pythagoras-drill
 npm ci --no-audit --no-fund --loglevel=error
-node --test --test-reporter=spec tests/web/page_test.mjs
+DRILL_DESKTOP=build-web/host/window/pythagoras-drill node --test --test-reporter=spec tests/web/page_test.mjs

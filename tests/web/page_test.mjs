@@ -2,9 +2,17 @@
 // Run: node --test tests/web/page_test.mjs (after scripts/build-web.sh).
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { statSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
 import { launch, openPage, pageFile } from './browser.mjs';
+import { pageSizes, rasterImages, sheetCells, squareOf } from './pdf.mjs';
 import { pngChunks } from './png.mjs';
+
+// The desktop program, for its sheets (scripts/test-web.sh builds it).
+const desktop = resolve(process.env.DRILL_DESKTOP || 'build-web/host/window/pythagoras-drill');
+const scratch = mkdtempSync(join(tmpdir(), 'drill-web-test-'));
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -12,7 +20,7 @@ after(async () => { await browser?.close(); });
 
 // Requests other than the page's own file; data: URIs are parts of the file itself.
 const outside = (requests) => requests.filter((url) => !url.startsWith('data:') && !url.startsWith('blob:')
-    && url !== `file://${pageFile}`);
+    && url.replace(/#.*/, '') !== `file://${pageFile}`);
 
 const problemOf = (page) => page.evaluate(() => JSON.stringify(drill.problem()));
 const figurePixels = (page) => page.$eval('#Picture1', (canvas) => {
@@ -415,4 +423,137 @@ describe('the screen', () => {
             await page.close();
         });
     }
+});
+
+describe('プリントを作成', () => {
+    // Prints the page (Page.printToPDF) as the browser's print would, and reads it back.
+    const printed = async (page, name) => {
+        const file = join(scratch, name);
+        writeFileSync(file, await page.pdf({ preferCSSPageSize: true, printBackground: true }));
+        return file;
+    };
+    const desktopSheet = (args, name) => {
+        const file = join(scratch, name);
+        execFileSync(desktop, [...args, '--output', file], { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
+        return file;
+    };
+    // Every problem of a key page: its labels are two lengths and χ, and with the answer they
+    // make a right triangle.
+    const assertFitsTheKey = (cells) => {
+        for (const cell of cells) {
+            assert.equal(cell.labels.length, 3, JSON.stringify(cell));
+            assert.equal(cell.labels.filter((l) => l === 'χ').length, 1, JSON.stringify(cell));
+            assert.ok(cell.answer, `problem ${cell.number} has its answer`);
+            const squares = cell.labels.map((l) => (l === 'χ' ? squareOf(cell.answer) : squareOf(l)))
+                .sort((a, b) => a - b);
+            assert.ok(squares.every(Number.isFinite), JSON.stringify(cell));
+            assert.ok(Math.abs(squares[0] + squares[1] - squares[2]) < 1e-9,
+                `problem ${cell.number}: ${JSON.stringify(cell)}`);
+        }
+    };
+
+    test('the link prints A4 vector pages with the problems of the desktop sheet for that seed', async () => {
+        const { page, requests } = await openPage(browser, { hash: '#sheet=12&seed=4242' });
+        const web = await printed(page, 'web-4242.pdf');
+        assert.deepEqual(outside(requests), []);
+        const sizes = pageSizes(web);
+        assert.equal(sizes.length, 2, 'one page of twelve problems and its key');
+        for (const [w, h] of sizes)
+            assert.ok(Math.abs(w - 595.28) < 1 && Math.abs(h - 841.89) < 1, `A4, not ${w} x ${h}`);
+        assert.deepEqual(rasterImages(web), [], 'no raster image');
+        const text = execFileSync('pdftotext', [web, '-'], { encoding: 'utf8' });
+        assert.match(text, /次の直角三角形で、χ の値を求めなさい。/);
+        assert.match(text, /No\. 4242/);
+
+        const [problems, key] = sheetCells(web);
+        assert.deepEqual(problems.map((c) => c.number), [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]);
+        assert.ok(problems.every((c) => c.labels.length === 3 && c.blank && c.answer === null),
+            'the problem page has the figures and empty blanks');
+        assert.deepEqual(key.map((c) => c.labels), problems.map((c) => c.labels));
+        assertFitsTheKey(key);
+
+        const [deskProblems, deskKey] = sheetCells(desktopSheet(['--sheet', '12', '--seed', '4242'], 'desk-4242.pdf'));
+        const problemOfCell = (c) => ({ number: c.number, labels: [...c.labels].sort(), answer: c.answer });
+        assert.deepEqual(key.map(problemOfCell), deskKey.map(problemOfCell));
+        assert.deepEqual(problems.map(problemOfCell), deskProblems.map(problemOfCell));
+        await page.close();
+    });
+
+    test('follows the link\'s count, title and answer page', async () => {
+        const title = '第3章 確認テスト';
+        const hash = `#sheet=30&seed=20261218&title=${encodeURIComponent(title)}&answers=0`;
+        const { page } = await openPage(browser, { hash });
+        const shown = await page.evaluate(() => drill.sheet());
+        assert.equal(shown.message, '');
+        assert.equal(shown.problems.length, 30);
+        const web = await printed(page, 'web-30.pdf');
+        const cells = sheetCells(web);
+        assert.equal(cells.length, 3, 'three pages of problems and no key');
+        assert.deepEqual(cells.flat().map((c) => c.number), Array.from({ length: 30 }, (_, i) => i + 1));
+        assert.ok(cells.flat().every((c) => c.answer === null));
+        assert.match(execFileSync('pdftotext', [web, '-'], { encoding: 'utf8' }), new RegExp(title));
+        const desk = sheetCells(desktopSheet(['--sheet', '30', '--seed', '20261218', '--title', title,
+            '--no-answers'], 'desk-30.pdf'));
+        assert.deepEqual(cells.flat().map((c) => [...c.labels].sort()), desk.flat().map((c) => [...c.labels].sort()));
+        await page.close();
+    });
+
+    for (const [hash, message] of [
+        ['#sheet=99&seed=abc&answers=2', 'リンクの問題の数・番号・解答が読み取れなかったため、標準の設定でプリントを作りました。'],
+        ['#sheet=&seed=-5', 'リンクの問題の数・番号が読み取れなかったため、標準の設定でプリントを作りました。'],
+        ['#sheet=12&seed=18446744073709551616', 'リンクの番号が読み取れなかったため、標準の設定でプリントを作りました。'],
+    ]) {
+        test(`a bad link (${hash}) gets one Japanese line and the defaults`, async () => {
+            const { page, errors } = await openPage(browser, { hash });
+            const shown = await page.evaluate(() => ({
+                sheet: drill.sheet(),
+                line: document.getElementById('sheetMessage').textContent,
+                visible: !document.getElementById('sheetMessage').hidden,
+                pages: document.querySelectorAll('#sheetPages svg').length,
+            }));
+            assert.equal(shown.line, message);
+            assert.ok(shown.visible);
+            assert.equal(shown.sheet.problems.length, 12);
+            assert.equal(shown.pages, 2, 'the default sheet with its key');
+            assert.deepEqual(errors, []);
+            await page.close();
+        });
+    }
+
+    test('a title too long for the page gets its line and the default title', async () => {
+        const { page } = await openPage(browser, { hash: `#sheet=6&seed=7&title=${encodeURIComponent('長い題名'.repeat(40))}` });
+        const shown = await page.evaluate(() => drill.sheet());
+        assert.equal(shown.message, '題名が長すぎます。用紙の幅に 2 行で収まる長さにしてください。題名は「三平方の定理」にしました。');
+        assert.equal(shown.choices.title, '三平方の定理');
+        assert.equal(shown.problems.length, 6);
+        await page.close();
+    });
+
+    test('the options make the sheet asked for, and its link opens it again', async () => {
+        const { page } = await openPage(browser);
+        await page.click('#makeSheet');
+        await page.waitForSelector('#sheetDialog[open]');
+        await page.$eval('#sheetCount', (e) => { e.value = ''; });
+        await page.type('#sheetCount', '5');
+        await page.$eval('#sheetTitle', (e) => { e.value = ''; });
+        await page.type('#sheetTitle', '小テスト');
+        await page.click('#sheetAnswers');
+        await page.click('#sheetDialog button[value=make]');
+        await page.waitForFunction(() => !document.getElementById('sheetView').hidden);
+        const shown = await page.evaluate(() => ({ sheet: drill.sheet(), hash: location.hash }));
+        assert.equal(shown.sheet.problems.length, 5);
+        assert.equal(shown.sheet.choices.title, '小テスト');
+        assert.equal(shown.sheet.choices.answers, false);
+        assert.match(shown.sheet.choices.seed, /^\d{1,9}$/);
+        assert.equal(shown.hash, `#sheet=5&seed=${shown.sheet.choices.seed}&title=${encodeURIComponent('小テスト')}&answers=0`);
+
+        const again = await openPage(browser, { hash: shown.hash });
+        assert.deepEqual(await again.page.evaluate(() => drill.sheet().problems), shown.sheet.problems);
+        await again.page.close();
+
+        await page.click('#closeSheet');
+        assert.equal(await page.evaluate(() => document.getElementById('sheetView').hidden), true);
+        assert.equal(await page.evaluate(() => location.hash), '');
+        await page.close();
+    });
 });
