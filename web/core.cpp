@@ -237,7 +237,10 @@ std::string layoutJson(const sheet::Layout& layout)
     for (const sheet::Page& page : layout.pages()) {
         json.raw(firstPage ? "" : ",");
         firstPage = false;
-        json.raw("{\"number\":").number(page.number).raw(",\"key\":").raw(page.key ? "true" : "false");
+        json.raw("{\"number\":")
+            .number(page.number)
+            .raw(",\"key\":")
+            .raw(page.key ? "true" : "false");
         json.raw(",\"figures\":[");
         for (std::size_t i = 0; i < page.figures.size(); ++i) {
             json.raw(i ? "," : "");
@@ -254,7 +257,10 @@ std::string layoutJson(const sheet::Layout& layout)
             const sheet::Text& t = page.texts[i];
             json.raw(i ? ",{" : "{").raw("\"text\":").string(t.utf8);
             json.raw(",\"x\":").number(t.x).raw(",\"y\":").number(t.y);
-            json.raw(",\"size\":").number(t.font.size).raw(",\"bold\":").raw(t.font.bold ? "true" : "false");
+            json.raw(",\"size\":")
+                .number(t.font.size)
+                .raw(",\"bold\":")
+                .raw(t.font.bold ? "true" : "false");
             json.raw(",\"colour\":").string(colourName(t.colour)).raw("}");
         }
         json.raw("]}");
@@ -310,14 +316,18 @@ EMSCRIPTEN_KEEPALIVE void drill_draw()
 }
 
 // A seed for a new sheet, as decimal digits.
-EMSCRIPTEN_KEEPALIVE const char* drill_new_sheet_seed() { return handOut(std::to_string(sheet::newSeed())); }
+EMSCRIPTEN_KEEPALIVE const char* drill_new_sheet_seed()
+{
+    return handOut(std::to_string(sheet::newSeed()));
+}
 
 // Lays out a drill sheet: count problems, drawn from the seed (decimal digits), with the title
 // and, if answers, the key. Answers JSON: {"refusal": why} when the choices cannot make a sheet,
 // otherwise {"seed", "pages": [{number, key, figures: [{x, y, side, problem, calls}], lines:
 // [[x1, y1, x2, y2, width]], texts: [{text, x, y, size, bold, colour}]}]}, in tenths of a
 // millimetre (a figure's calls in figure units). Figures are measured with Module.surface.ink.
-EMSCRIPTEN_KEEPALIVE const char* drill_sheet(int count, const char* seed, const char* title, int answers)
+EMSCRIPTEN_KEEPALIVE const char* drill_sheet(
+    int count, const char* seed, const char* title, int answers)
 {
     sheet::Choices choices;
     choices.count = count;
@@ -327,7 +337,11 @@ EMSCRIPTEN_KEEPALIVE const char* drill_sheet(int count, const char* seed, const 
     const auto [end, error]
         = std::from_chars(digits.data(), digits.data() + digits.size(), choices.seed);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
-        return handOut(Json().raw("{\"refusal\":").string("プリントの番号は 0 以上の整数です").raw("}").take());
+        return handOut(Json()
+                           .raw("{\"refusal\":")
+                           .string("プリントの番号は 0 以上の整数です")
+                           .raw("}")
+                           .take());
     const PageMeasure measure;
     if (const std::optional<std::string> why = sheet::refusal(choices, measure))
         return handOut(Json().raw("{\"refusal\":").string(*why).raw("}").take());

@@ -196,7 +196,7 @@ const big = {
         const side = Math.min(window.innerWidth * 0.9, window.innerHeight * 0.72);
         const scale = Math.max(1, Math.floor(side / 120 * 4) / 4);
         view.bigFigure.style.width = view.bigFigure.style.height = `${120 * scale}px`;
-        this.surface = new FigureSurface(view.bigFigure, { scale, ratio });
+        this.surface = new FigureSurface(view.bigFigure, { scale, ratio, smooth: true });
         session.drawOn(this.surface);
         const answer = session.answer();
         const answerSize = Math.round(answerPixels * scale * 0.6);
@@ -400,18 +400,7 @@ window.drill = {
             cls: () => calls.push(['cls']),
             line: (...at) => calls.push(['line', ...at]),
             print: (text, x, y) => calls.push(['print', text, x, y]),
-            // A figure surface on any canvas (or an object with getContext and size), for benchmarks.
-    surface: (canvas, options) => new FigureSurface(canvas, options),
-    drawOn: (surface) => session.drawOn(surface),
-    // A new problem for the core alone: nothing on the page changes.
-    generate: () => session.core._drill_new_problem(),
-    // The sheet on display: its choices, its problems in order and its message.
-    sheet: () => sheets.shown && {
-        choices: sheets.shown.choices,
-        problems: sheets.shown.pages.filter((p) => !p.key).flatMap((p) => p.figures.map((f) => f.problem)),
-        message: view.sheetMessage.textContent,
-    },
-    ink: (text) => session.surface.ink(text),
+            ink: (text) => session.surface.ink(text),
         });
         return calls;
     },

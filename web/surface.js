@@ -128,11 +128,14 @@ function figureLine(text) {
 
 class FigureSurface {
     // options.scale: CSS pixels per figure pixel; options.ratio: device pixels per CSS pixel;
-    // options.only: 'lines' to draw the lines alone, or the index of the one item to draw.
+    // options.only: 'lines' to draw the lines alone, or the index of the one item to draw;
+    // options.smooth: lines drawn smooth along the same pixel centres (for the figure shown big,
+    // where the steps of aliased lines would stand out).
     constructor(canvas, options = {}) {
         this.canvas = canvas;
         this.ctx = canvas.getContext('2d');
         this.scale = options.scale ?? 1;
+        this.smooth = options.smooth ?? false;
         this.only = options.only ?? null;
         this.setRatio(options.ratio ?? 1);
         this.items = 0;
@@ -162,6 +165,17 @@ class FigureSurface {
             return;
         const ctx = this.ctx;
         ctx.setTransform(1, 0, 0, 1, 0, 0);
+        if (this.smooth) {
+            const centre = (units) => (Math.floor(units * pixelsPerUnit) + 0.5) * this.device;
+            ctx.strokeStyle = '#000';
+            ctx.lineWidth = this.device;
+            ctx.lineCap = 'square';
+            ctx.beginPath();
+            ctx.moveTo(centre(x1), centre(y1));
+            ctx.lineTo(centre(x2), centre(y2));
+            ctx.stroke();
+            return;
+        }
         ctx.fillStyle = '#000';
         let x = Math.floor(x1 * pixelsPerUnit), y = Math.floor(y1 * pixelsPerUnit);
         const xEnd = Math.floor(x2 * pixelsPerUnit), yEnd = Math.floor(y2 * pixelsPerUnit);

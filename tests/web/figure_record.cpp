@@ -1,11 +1,12 @@
 // Prints, one line each, what the core makes of every figure the program can draw: the
 // problem, its answer and spoken texts, and every call the figure makes on a surface that
 // measures its text by a fixed table (so that the labels' mend runs, and runs the same on every
-// build). Then the problems of the drill sheets that a few seeds give. Built natively and for WebAssembly from the
-// same sources; the two outputs must be equal, byte for byte.
+// build). Then the problems of the drill sheets that a few seeds give. Built natively and for
+// WebAssembly from the same sources; the two outputs must be equal, byte for byte.
 #include "figure/figure.h"
 #include "problem/problem.h"
 #include "sheet/layout.h"
+#include "support/recordingsurface.h"
 #include "support/scriptedrandom.h"
 
 #include <cstdint>
@@ -48,11 +49,6 @@ std::u32string decode(std::string_view utf8)
     return out;
 }
 
-std::string numberForm(double wholeNumber)
-{
-    return " " + std::to_string(std::llround(wholeNumber)) + " ";
-}
-
 class TableSurface : public figure::Surface {
 public:
     void cls() override
@@ -72,7 +68,10 @@ public:
     {
         std::printf("T %a %a [%.*s]\n", m_x, m_y, static_cast<int>(utf8.size()), utf8.data());
     }
-    void printNumber(double wholeNumber) override { printText(numberForm(wholeNumber)); }
+    void printNumber(double wholeNumber) override
+    {
+        printText(testing_support::numberForm(wholeNumber));
+    }
     figure::Box textInk(std::string_view utf8) const override
     {
         figure::Box box { 0, 1e9f, 0, -1e9f };
@@ -94,7 +93,7 @@ public:
     }
     figure::Box numberInk(double wholeNumber) const override
     {
-        return textInk(numberForm(wholeNumber));
+        return textInk(testing_support::numberForm(wholeNumber));
     }
 
 private:
