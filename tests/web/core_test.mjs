@@ -12,10 +12,10 @@ const wasm = run(process.execPath, [wasmTool]).split('\n');
 
 const problems = native.filter((line) => line.startsWith('P ')).length;
 const seeds = native.filter((line) => line.startsWith('S ')).length;
-// Every figure of the program (207 leg pairs x 12 generic kinds, 10 x 9 special ones), then
-// thirty problems for each seed.
+// Every figure of the program (207 leg pairs x 12 generic kinds, 10 x 9 special ones) with
+// narrow and with wide digits, then thirty problems for each seed.
 assert.equal(seeds, 6, 'the native tool printed the seeds');
-assert.equal(problems, 207 * 12 + 10 * 9 + seeds * 30, 'the native tool printed every figure');
+assert.equal(problems, 2 * (207 * 12 + 10 * 9) + seeds * 30, 'the native tool printed every figure');
 // The labels moved at least somewhere, so the ink measuring took part.
 assert.ok(native.some((line) => line.startsWith('T ') && /T 0x1\.[0-9a-f]{5,}/.test(line)),
     'some label was moved off its layout place');

@@ -21,12 +21,17 @@ struct Metrics {
     float advance, top, bottom;
 };
 
-Metrics metricsOf(char32_t c)
+// Digits of two widths: the narrow ones fit beside every side, the wide ones (as a face drawn
+// without hinting may have) leave some labels no room there, so that the mend's search over the
+// whole figure runs too.
+constexpr float narrowDigit = 5.0f, wideDigit = 6.5f;
+
+Metrics metricsOf(char32_t c, float digitWidth)
 {
     if (c == U' ')
         return { 2.5f, 0, 0 };
     if (c >= U'0' && c <= U'9')
-        return { 5.0f, 1.5f, 9.5f };
+        return { digitWidth, 1.5f, 9.5f };
     if (c == U'χ')
         return { 5.5f, 3.5f, 11.5f };
     if (c == U'√')
@@ -51,6 +56,11 @@ std::u32string decode(std::string_view utf8)
 
 class TableSurface : public figure::Surface {
 public:
+    explicit TableSurface(float digitWidth)
+        : m_digitWidth(digitWidth)
+    {
+    }
+
     void cls() override
     {
         m_x = m_y = 0;
@@ -78,7 +88,7 @@ public:
         float pen = 0;
         bool inked = false;
         for (const char32_t c : decode(utf8)) {
-            const Metrics m = metricsOf(c);
+            const Metrics m = metricsOf(c, m_digitWidth);
             if (m.bottom > m.top) {
                 if (!inked)
                     box.left = pen + 0.4f;
@@ -97,6 +107,7 @@ public:
     }
 
 private:
+    float m_digitWidth;
     float m_x = 0, m_y = 0;
 };
 
@@ -111,10 +122,13 @@ void printProblem(const problem::Problem& p)
 
 int main()
 {
-    for (const problem::Problem& p : testing_support::everyProblem()) {
-        printProblem(p);
-        TableSurface surface;
-        figure::drawFigure(surface, p);
+    for (const float digitWidth : { narrowDigit, wideDigit }) {
+        std::printf("D %a\n", digitWidth);
+        for (const problem::Problem& p : testing_support::everyProblem()) {
+            printProblem(p);
+            TableSurface surface(digitWidth);
+            figure::drawFigure(surface, p);
+        }
     }
     constexpr std::uint64_t seeds[] { 0, 1, 4242, 20261218, 999999999, 0xFFFFFFFFFFFFFFFFu };
     constexpr int problemsPerSeed = 30;
