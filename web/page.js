@@ -10,6 +10,7 @@ const messages = {
     noCore: 'このブラウザーでは問題を作れません。新しいブラウザー（Chrome、Edge、Safari、Firefox）で開いてください。',
     badLink: (names) => `リンクの${names.join('・')}が読み取れなかったため、標準の設定でプリントを作りました。`,
     badTitle: (why) => `${why}。題名は「${sheetDefaults.title}」にしました。`,
+    badCount: `問題の数は 1 から ${mostProblems} までの整数で入れてください。`,
 };
 
 const byId = (id) => document.getElementById(id);
@@ -35,6 +36,7 @@ const view = {
     sheetTitle: byId('sheetTitle'),
     sheetAnswers: byId('sheetAnswers'),
     sheetCancel: byId('sheetCancel'),
+    sheetDialogError: byId('sheetDialogError'),
     sheetView: byId('sheetView'),
     sheetPages: byId('sheetPages'),
     sheetMessage: byId('sheetMessage'),
@@ -239,6 +241,7 @@ const sheets = {
     shown: null, // the sheet on display: its choices and pages
 
     ask() {
+        view.sheetDialogError.hidden = true;
         if (typeof view.sheetDialog.showModal === 'function')
             view.sheetDialog.showModal();
     },
@@ -253,6 +256,9 @@ const sheets = {
             message = laid.refusal;
             laid.pages = [];
         }
+        this.display(laid, message);
+    },
+    display(laid, message) {
         this.shown = laid;
         view.sheetPages.replaceChildren(...laid.pages.map(svgPage));
         view.sheetMessage.textContent = message;
@@ -267,18 +273,29 @@ const sheets = {
         const { choices, wrong } = readSheetLink(hash);
         this.show(choices, wrong.length > 0 ? messages.badLink(wrong) : '');
     },
-    fromDialog() {
-        const count = Number(view.sheetCount.value);
-        const choices = {
-            count: Number.isInteger(count) && count >= 1 && count <= mostProblems ? count : sheetDefaults.count,
-            title: view.sheetTitle.value,
-            answers: view.sheetAnswers.checked,
-            seed: null,
+    // The options as given; what they get wrong is said in the dialog, which stays open.
+    fromDialog(event) {
+        event.preventDefault();
+        const refuse = (why) => {
+            view.sheetDialogError.textContent = why;
+            view.sheetDialogError.hidden = false;
         };
-        this.show(choices);
+        const count = view.sheetCount.value.trim();
+        if (!/^\d{1,2}$/.test(count) || Number(count) < 1 || Number(count) > mostProblems) {
+            refuse(messages.badCount);
+            return;
+        }
+        const laid = session.layOutSheet({
+            count: Number(count), title: view.sheetTitle.value, answers: view.sheetAnswers.checked, seed: null,
+        });
+        if (laid.refusal) {
+            refuse(`${laid.refusal}。`);
+            return;
+        }
+        view.sheetDialog.close('make');
+        this.display(laid, '');
         // The address names the sheet now shown, so that it can be opened again or passed on.
-        if (this.shown.pages.length > 0)
-            history.replaceState(null, '', sheetLink(this.shown.choices));
+        history.replaceState(null, '', sheetLink(laid.choices));
     },
     close() {
         view.sheetView.hidden = true;
@@ -301,10 +318,7 @@ function wire() {
     view.copyButton.addEventListener('click', () => session.copyFigure());
     view.bigButton.addEventListener('click', () => big.open());
     view.sheetButton.addEventListener('click', () => sheets.ask());
-    view.sheetDialog.addEventListener('close', () => {
-        if (view.sheetDialog.returnValue === 'make')
-            sheets.fromDialog();
-    });
+    view.sheetDialog.querySelector('form').addEventListener('submit', (event) => sheets.fromDialog(event));
     view.sheetCancel.addEventListener('click', () => view.sheetDialog.close('cancel'));
     view.printSheet.addEventListener('click', () => window.print());
     view.closeSheet.addEventListener('click', () => sheets.close());

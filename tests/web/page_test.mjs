@@ -533,6 +533,18 @@ describe('プリントを作成', () => {
         const { page } = await openPage(browser);
         await page.click('#makeSheet');
         await page.waitForSelector('#sheetDialog[open]');
+        // A count out of range is said in Japanese, and the options stay open.
+        for (const wrong of ['31', '0', '']) {
+            await page.$eval('#sheetCount', (e) => { e.value = ''; });
+            await page.type('#sheetCount', wrong);
+            await page.click('#sheetDialog button[value=make]');
+            const state = await page.evaluate(() => ({
+                open: document.getElementById('sheetDialog').open,
+                line: document.getElementById('sheetDialogError').textContent,
+                sheet: !document.getElementById('sheetView').hidden,
+            }));
+            assert.deepEqual(state, { open: true, line: '問題の数は 1 から 30 までの整数で入れてください。', sheet: false }, `count "${wrong}"`);
+        }
         await page.$eval('#sheetCount', (e) => { e.value = ''; });
         await page.type('#sheetCount', '5');
         await page.$eval('#sheetTitle', (e) => { e.value = ''; });
@@ -551,6 +563,7 @@ describe('プリントを作成', () => {
         assert.deepEqual(await again.page.evaluate(() => drill.sheet().problems), shown.sheet.problems);
         await again.page.close();
 
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'printSheet');
         await page.click('#closeSheet');
         assert.equal(await page.evaluate(() => document.getElementById('sheetView').hidden), true);
         assert.equal(await page.evaluate(() => location.hash), '');
