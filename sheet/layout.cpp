@@ -129,7 +129,13 @@ namespace {
             [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
     }
 
-    std::string numberText(int k) { return "(" + std::to_string(k) + ")"; }
+    std::string numberText(int k)
+    {
+        std::string text = std::to_string(k);
+        text.insert(text.begin(), '(');
+        text.push_back(')');
+        return text;
+    }
 
     // Where a text of this advance starts when it is centred between the margins, or set flush
     // with the right margin.

@@ -2,6 +2,7 @@
 
 #include "figure/fonts.h"
 #include "figure/radicaltext.h"
+#include "sheet/linetext.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -32,9 +33,10 @@ namespace {
 
 } // namespace
 
-PainterSurface::PainterSurface(QPainter& painter, const QRectF& square)
+PainterSurface::PainterSurface(QPainter& painter, const QRectF& square, Clearing clearing)
     : TextSurface(layouts(), QFontMetricsF(layouts().font()).ascent(), perFigureUnit)
     , m_painter(painter)
+    , m_clearing(clearing)
 {
     m_painter.save();
     m_painter.translate(square.topLeft());
@@ -49,7 +51,8 @@ PainterSurface::~PainterSurface() { m_painter.restore(); }
 
 void PainterSurface::cls()
 {
-    m_painter.fillRect(QRectF(0, 0, drawingUnits, drawingUnits), Qt::white);
+    if (m_clearing == Clearing::PaintWhite)
+        m_painter.fillRect(QRectF(0, 0, drawingUnits, drawingUnits), Qt::white);
     resetPosition();
 }
 
@@ -59,6 +62,12 @@ void PainterSurface::line(float x1, float y1, float x2, float y2)
         QPointF(x2 * perFigureUnit, y2 * perFigureUnit));
 }
 
-void PainterSurface::print(const QString& text) { drawText(m_painter, text); }
+void PainterSurface::print(const QString& text)
+{
+    // The item's top-left corner stands at the text position.
+    static const qreal ascent = QFontMetricsF(layouts().font()).ascent();
+    drawLineOfText(m_painter, layouts(), text,
+        QPointF(currentX() * perFigureUnit, currentY() * perFigureUnit + ascent));
+}
 
 } // namespace sheet

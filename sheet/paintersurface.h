@@ -15,7 +15,11 @@ namespace sheet {
 // and gives them back when it goes.
 class PainterSurface : public figure::TextSurface {
 public:
-    PainterSurface(QPainter& painter, const QRectF& square);
+    // What clearing the surface does: paints its square white, or, on a page that is still
+    // blank there, leaves it as it is.
+    enum class Clearing { PaintWhite, PageIsBlank };
+
+    PainterSurface(QPainter& painter, const QRectF& square, Clearing clearing = Clearing::PaintWhite);
     ~PainterSurface() override;
     PainterSurface(const PainterSurface&) = delete;
     PainterSurface& operator=(const PainterSurface&) = delete;
@@ -27,6 +31,7 @@ private:
     void print(const QString& text) override;
 
     QPainter& m_painter;
+    Clearing m_clearing;
 };
 
 } // namespace sheet

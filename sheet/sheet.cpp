@@ -3,6 +3,7 @@
 #include "figure/figure.h"
 #include "figure/fonts.h"
 #include "figure/radicaltext.h"
+#include "sheet/linetext.h"
 #include "sheet/paintersurface.h"
 
 #include <QColor>
@@ -12,6 +13,8 @@
 #include <QPen>
 
 #include <map>
+#include <string>
+#include <tuple>
 #include <memory>
 #include <utility>
 
@@ -92,12 +95,118 @@ namespace {
         return Qt::black;
     }
 
-    void paintPage(QPainter& painter, const Page& page)
+    // What a figure does on its surface, kept to be done again: the key draws every figure of
+    // its version a second time, and working out where the labels go is the figure's dearest
+    // part. Passed on to the surface it is made on, which also measures the labels.
+    class FigureScript : public figure::Surface {
+    public:
+        explicit FigureScript(figure::Surface& drawn)
+            : m_drawn(&drawn)
+        {
+        }
+
+        void cls() override { record({ Step::Clear }, [](figure::Surface& s) { s.cls(); }); }
+        void line(float x1, float y1, float x2, float y2) override
+        {
+            record({ Step::Line, x1, y1, x2, y2 },
+                [&](figure::Surface& s) { s.line(x1, y1, x2, y2); });
+        }
+        void setCurrentX(float x) override
+        {
+            record({ Step::X, x }, [&](figure::Surface& s) { s.setCurrentX(x); });
+        }
+        void setCurrentY(float y) override
+        {
+            record({ Step::Y, y }, [&](figure::Surface& s) { s.setCurrentY(y); });
+        }
+        float currentX() const override { return m_drawn->currentX(); }
+        float currentY() const override { return m_drawn->currentY(); }
+        void printText(std::string_view utf8) override
+        {
+            m_texts.emplace_back(utf8);
+            record({ Step::Text }, [&](figure::Surface& s) { s.printText(utf8); });
+        }
+        void printNumber(double wholeNumber) override
+        {
+            record({ Step::Number, static_cast<float>(wholeNumber) },
+                [&](figure::Surface& s) { s.printNumber(wholeNumber); });
+        }
+        figure::Box textInk(std::string_view utf8) const override
+        {
+            return m_drawn->textInk(utf8);
+        }
+        figure::Box numberInk(double wholeNumber) const override
+        {
+            return m_drawn->numberInk(wholeNumber);
+        }
+
+        // Does it all again on another surface, once the first is gone.
+        void replay(figure::Surface& onto) const
+        {
+            std::size_t text = 0;
+            for (const Step& step : m_steps) {
+                switch (step.kind) {
+                case Step::Clear:
+                    onto.cls();
+                    break;
+                case Step::Line:
+                    onto.line(step.a, step.b, step.c, step.d);
+                    break;
+                case Step::X:
+                    onto.setCurrentX(step.a);
+                    break;
+                case Step::Y:
+                    onto.setCurrentY(step.a);
+                    break;
+                case Step::Text:
+                    onto.printText(m_texts[text++]);
+                    break;
+                case Step::Number:
+                    onto.printNumber(step.a);
+                    break;
+                }
+            }
+        }
+        void forget() { m_drawn = nullptr; }
+
+    private:
+        struct Step {
+            enum Kind { Clear, Line, X, Y, Text, Number } kind;
+            float a = 0, b = 0, c = 0, d = 0;
+        };
+        template <typename Call> void record(Step step, Call call)
+        {
+            m_steps.push_back(step);
+            call(*m_drawn);
+        }
+
+        figure::Surface* m_drawn;
+        std::vector<Step> m_steps;
+        std::vector<std::string> m_texts;
+    };
+
+    // Every field a figure is drawn from.
+    using ProblemKey = std::tuple<double, double, double, int, int, int, int, int, int>;
+    ProblemKey keyOf(const problem::Problem& p)
     {
-        // The figures first: each clears its own square.
+        return { p.legA, p.legB, p.hypotenuse, p.rootCoefficient, p.rootRadicand, p.problemKind,
+            p.unitLength, p.specialKind, 0 };
+    }
+    using Figures = std::map<ProblemKey, FigureScript>;
+
+    void paintPage(QPainter& painter, const Page& page, Figures& figures)
+    {
+        // The figures first, on paper still blank, so nothing else is ever drawn over.
         for (const Figure& f : page.figures) {
-            PainterSurface surface(painter, QRectF(f.x, f.y, f.side, f.side));
-            figure::drawFigure(surface, f.problem);
+            PainterSurface surface(
+                painter, QRectF(f.x, f.y, f.side, f.side), PainterSurface::Clearing::PageIsBlank);
+            const auto [script, first] = figures.try_emplace(keyOf(f.problem), surface);
+            if (first) {
+                figure::drawFigure(script->second, f.problem);
+                script->second.forget();
+            } else {
+                script->second.replay(surface);
+            }
         }
         for (const Line& line : page.lines) {
             painter.setPen(QPen(Qt::black, line.width));
@@ -105,10 +214,8 @@ namespace {
         }
         for (const Text& text : page.texts) {
             painter.setPen(colourOf(text.colour));
-            faces()
-                .face(text.font)
-                .layouts.of(QString::fromStdString(text.utf8))
-                .draw(painter, QPointF(text.x, text.y));
+            drawLineOfText(painter, faces().face(text.font).layouts,
+                QString::fromStdString(text.utf8), QPointF(text.x, text.y));
         }
     }
 
@@ -148,6 +255,7 @@ void Sheet::paint(QPainter& painter, QPagedPaintDevice& device) const
 {
     const qreal scale = device.logicalDpiX() / tenthsPerInch;
     bool first = true;
+    Figures figures;
     for (const Page& page : m_layout.pages()) {
         if (!first)
             device.newPage();
@@ -156,7 +264,7 @@ void Sheet::paint(QPainter& painter, QPagedPaintDevice& device) const
         painter.scale(scale, scale);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        paintPage(painter, page);
+        paintPage(painter, page, figures);
         painter.restore();
     }
 }

@@ -52,7 +52,7 @@ def pages_of_words(pdf):
     root = ET.fromstring(html)
     pages = []
     for page in root.iter("page"):
-        words = [(w.text or "", float(w.get("xMin")), float(w.get("yMin")), float(w.get("xMax")))
+        words = [(w.text or "", float(w.get("xMin")), float(w.get("yMin")), float(w.get("xMax")), float(w.get("yMax")))
                  for w in page.iter("word")]
         pages.append(joined(words))
     return pages
@@ -60,19 +60,36 @@ def pages_of_words(pdf):
 
 def joined(words):
     """Words that touch on one line read as one, as a reader sees them: pdftotext may split a
-    root where its sign is drawn at another height than the digits."""
-    words = sorted(words, key=lambda w: (round(w[2] / 4), w[1]))
+    root where its sign is drawn at another height than the digits. The sign stands a little
+    apart from the digits around it, the more so the larger the figure."""
+    lines = []
+    for word in sorted(words, key=lambda w: w[2]):
+        if lines and word[2] - lines[-1][-1][2] < 4:
+            lines[-1].append(word)
+        else:
+            lines.append([word])
+    words = [word for line in lines for word in sorted(line, key=lambda w: w[1])]
     out = []
     for word in words:
-        if out and abs(word[2] - out[-1][2]) < 4 and out[-1][1] < word[1] and word[1] - out[-1][3] < 1.5:
-            last = out.pop()
-            word = (last[0] + word[0], last[1], min(last[2], word[2]), word[3])
+        if out:
+            last = out[-1]
+            height = max(word[4] - word[2], last[4] - last[2])
+            gap = 0.3 * height if "√" in (word[0][:1], last[0][-1:]) else 1.5
+            if abs(word[2] - last[2]) < 4 and last[1] < word[1] and word[1] - last[3] < gap:
+                out.pop()
+                word = (last[0] + word[0], last[1], min(last[2], word[2]), word[3], max(last[4], word[4]))
         out.append(word)
-    return [(text, x, y) for text, x, y, _ in out]
+    return [(text, x, y) for text, x, y, _, _ in out]
 
 
-def figures_on(words):
+# A cell's size in points for each number of problems to a page: 60 or 90 mm wide, 58.5 or 78
+# mm tall, its number at its top-left.
+CELLS = {12: (170, 165), 9: (170, 221), 6: (255, 221)}
+
+
+def figures_on(words, per_page=PER_PAGE):
     """{number: [(text, dx, dy), ...]} for each numbered cell of a problem page."""
+    width, height = CELLS[per_page]
     markers = {}
     for text, x, y in words:
         match = re.fullmatch(r"\((\d+)\)", text)
@@ -82,8 +99,7 @@ def figures_on(words):
     for number, (mx, my) in markers.items():
         inside = []
         for text, x, y in words:
-            # A cell is 60 mm wide and 58.5 mm tall (170 x 165 points), the number at its top-left.
-            if mx - 6 <= x < mx + 164 and my - 6 <= y < my + 158 and (x, y) != (mx, my):
+            if mx - 6 <= x < mx + width - 6 and my - 6 <= y < my + height - 7 and (x, y) != (mx, my):
                 inside.append((text, round(x - mx, 1), round(y - my, 1)))
         cells[number] = inside
     return cells
@@ -94,12 +110,39 @@ def answers_on(pdf, page):
     return {int(n): a for n, a in re.findall(r"\((\d+)\)\s*χ=(\S+)", text)}
 
 
-def verify_sheet(pdf, count, title, with_answers):
-    label = f"sheet of {count} ({os.path.basename(pdf)})"
+def kind_of(values, answer):
+    """What the pupil is asked for, from the three sides: a 30-60-90 triangle is special."""
+    a, b, c = sorted(values + [answer])
+    if math.isclose(c, 2 * a, rel_tol=1e-9) and math.isclose(b, a * math.sqrt(3), rel_tol=1e-9):
+        return "special"
+    return "hypotenuse" if math.isclose(answer, c, rel_tol=1e-12) else "leg"
+
+
+def read_cell(inside, label):
+    """The figure's χ and two values, the blank, and on a key the answer written in the blank."""
+    blanks = [w for w in inside if w[0] == "χ＝"]
+    if not check(len(blanks) == 1, f"{label}: one answer blank: {inside}"):
+        return None
+    blank = blanks[0]
+    written = [w for w in inside if w is not blank and abs(w[2] - blank[2]) < 3 and w[1] > blank[1]]
+    labels = [w for w in inside if w is not blank and w not in written]
+    markers = [w for w in labels if w[0] == "χ"]
+    values = [value_of(w[0]) for w in labels if w[0] != "χ"]
+    check(len(markers) == 1 and len(values) == 2 and None not in values, f"{label}: χ and two values: {labels}")
+    # pdftotext may cut a written root into its digits and its sign: read them left to right.
+    return {"labels": tuple(sorted(labels)), "values": values,
+            "written": "".join(w[0] for w in sorted(written, key=lambda w: w[1])) or None, "writings": len(written)}
+
+
+def verify_sheet(pdf, count, title, key="sheet", per_page=PER_PAGE, versions=1, seed=None, kinds=None):
+    """Every page of every version: headings, numbers, figures, keys; returns each version's
+    problems as {number: (labels, values, answer)}."""
+    label = f"sheet of {count}, {per_page} to a page, key {key}, {versions} versions ({os.path.basename(pdf)})"
+    problem_pages = (count + per_page - 1) // per_page
+    key_pages = {"sheet": problem_pages, "list": 1, None: 0}[key]
+    per_version = problem_pages + key_pages
     info = tool("pdfinfo", pdf)
-    problem_pages = (count + PER_PAGE - 1) // PER_PAGE
-    pages = problem_pages + (1 if with_answers else 0)
-    check(re.search(rf"^Pages:\s+{pages}$", info, re.M), f"{label}: {pages} pages, pdfinfo says {info}")
+    check(re.search(rf"^Pages:\s+{per_version * versions}$", info, re.M), f"{label}: {per_version * versions} pages, pdfinfo says {info}")
     check(re.search(r"^Page size:\s+595(\.\d+)? x 84[12](\.\d+)? pts \(A4\)", info, re.M), f"{label}: A4 pages")
 
     fonts = tool("pdffonts", pdf).splitlines()[2:]
@@ -109,43 +152,66 @@ def verify_sheet(pdf, count, title, with_answers):
     check(not images, f"{label}: no raster image: {images}")
 
     words = pages_of_words(pdf)
-    text = tool("pdftotext", "-layout", pdf, "-")
-    check("".join(t for t, _, _ in words[0]).startswith(title.replace(" ", "")), f"{label}: the title {title} heads the sheet")
-    check("次の直角三角形で、χ の値を求めなさい。" in text, f"{label}: the task")
-    check("名前" in text and "組" in text and "番" in text, f"{label}: the line for class and name")
+    texts = [tool("pdftotext", "-f", str(p + 1), "-l", str(p + 1), "-layout", pdf, "-") for p in range(len(words))]
+    made = []
+    for version in range(versions):
+        first = version * per_version
+        vlabel = f"{label}, version {version + 1}"
+        number = re.search(r"No\. (\d+)", texts[first])
+        for page in range(first, first + per_version):
+            check(re.search(rf"\b{page - first + 1}\s*/\s*{per_version}\b", texts[page]), f"{vlabel}: page {page + 1} numbered within its version")
+            check(re.search(r"No\. (\d+)", texts[page]) and number and re.search(r"No\. (\d+)", texts[page]).group(1) == number.group(1),
+                  f"{vlabel}: page {page + 1} carries the version's number")
+            heading = "".join(t for t, _, y in words[page] if y < 80)
+            is_key = page - first >= problem_pages
+            check(heading.replace(" ", "") == title.replace(" ", "") + ("解答" if is_key else ""),
+                  f"{vlabel}: page {page + 1} headed {heading!r}")
+        if seed is not None and number:
+            check(int(number.group(1)) == seed + version, f"{vlabel}: its number is {seed + version}, reads {number.group(1)}")
 
-    figures = {}
-    for page in range(problem_pages):
-        figures.update(figures_on(words[page]))
-    check(sorted(figures) == list(range(1, count + 1)), f"{label}: problems numbered 1 to {count}: {sorted(figures)}")
+        cells = {}
+        for page in range(first, first + problem_pages):
+            check("次の直角三角形で、χ の値を求めなさい。" in texts[page], f"{vlabel}: the task")
+            check("名前" in texts[page] and "組" in texts[page] and "番" in texts[page], f"{vlabel}: the line for class and name")
+            cells.update(figures_on(words[page], per_page))
+        check(sorted(cells) == list(range(1, count + 1)), f"{vlabel}: problems numbered 1 to {count}: {sorted(cells)}")
+        problems = {n: read_cell(inside, f"{vlabel}: problem {n}") for n, inside in cells.items()}
+        check(all(p and p["writings"] == 0 for p in problems.values()), f"{vlabel}: no answer on the problem pages")
+        check(len({p["labels"] for p in problems.values() if p}) == len(problems), f"{vlabel}: every figure differs from the others")
 
-    signatures = set()
-    knowns = {}
-    for number, inside in figures.items():
-        labels = [w for w in inside if w[0] != "χ＝"]
-        blanks = [w for w in inside if w[0] == "χ＝"]
-        check(len(blanks) == 1, f"{label}: problem {number} has one answer blank: {inside}")
-        markers = [w for w in labels if w[0] == "χ"]
-        values = [value_of(w[0]) for w in labels if w[0] != "χ"]
-        check(len(markers) == 1 and len(values) == 2 and None not in values,
-              f"{label}: problem {number} shows χ and two values: {labels}")
-        knowns[number] = values
-        signatures.add(tuple(sorted(labels)))
-    check(len(signatures) == len(figures), f"{label}: every figure differs from the others")
+        answers = {}
+        if key == "sheet":
+            keyed = {}
+            for page in range(first + problem_pages, first + per_version):
+                keyed.update(figures_on(words[page], per_page))
+            check(sorted(keyed) == sorted(cells), f"{vlabel}: the key repeats problems 1 to {count}: {sorted(keyed)}")
+            for n, inside in keyed.items():
+                read = read_cell(inside, f"{vlabel}: key {n}")
+                if read and problems.get(n):
+                    check(read["labels"] == problems[n]["labels"], f"{vlabel}: key {n} shows the figure of problem {n}")
+                    answers[n] = read["written"]
+        elif key == "list":
+            answers = answers_on(pdf, first + per_version)
+            check(sorted(answers) == list(range(1, count + 1)), f"{vlabel}: answers numbered 1 to {count}: {sorted(answers)}")
+        else:
+            check(not any("解答" in texts[p] for p in range(first, first + per_version)), f"{vlabel}: no key")
 
-    if with_answers:
-        check("解答" in text, f"{label}: the answer page")
-        answers = answers_on(pdf, pages)
-        check(sorted(answers) == list(range(1, count + 1)), f"{label}: answers numbered 1 to {count}: {sorted(answers)}")
-        for number, values in knowns.items():
-            answer = value_of(answers.get(number, ""))
-            if not check(answer is not None and len(values) == 2, f"{label}: answer {number} reads as a length"):
+        version_problems = {}
+        for n, p in problems.items():
+            if not p:
                 continue
-            a, b, c = sorted(values + [answer])
-            check(math.isclose(a * a + b * b, c * c, rel_tol=1e-9),
-                  f"{label}: problem {number}: {values} with answer {answer} is no right triangle")
-    else:
-        check("解答" not in text, f"{label}: no answer page")
+            answer = value_of(answers.get(n) or "") if key else None
+            if key:
+                if not check(answer is not None and None not in p["values"], f"{vlabel}: answer {n} reads as a length: {answers.get(n)!r}"):
+                    continue
+                a, b, c = sorted(p["values"] + [answer])
+                check(math.isclose(a * a + b * b, c * c, rel_tol=1e-9),
+                      f"{vlabel}: problem {n}: {p['values']} with answer {answer} is no right triangle")
+                if kinds:
+                    check(kind_of(p["values"], answer) in kinds, f"{vlabel}: problem {n} ({p['values']}, χ={answer}) is of the kinds {kinds}")
+            version_problems[n] = (p["labels"], answer)
+        made.append(version_problems)
+    return made
 
 
 def page_images(pdf, folder, prefix):
@@ -156,13 +222,15 @@ def page_images(pdf, folder, prefix):
 with tempfile.TemporaryDirectory() as folder:
     path = lambda name: os.path.join(folder, name)
 
-    # Sheets of every size class: one page, a full page, several pages, the most.
-    for count, title, extra in [(1, "三平方の定理", []), (12, "三平方の定理", []), (13, "第3章 確認テスト", ["--title", "第3章 確認テスト"]),
-                                (30, "三平方の定理", []), (7, "三平方の定理", ["--no-answers"])]:
-        pdf = path(f"sheet{count}.pdf")
+    # Sheets of every size class: one page, a full page, several pages, the most; each form of key.
+    for count, title, extra, key in [(1, "三平方の定理", [], "sheet"), (12, "三平方の定理", [], "sheet"),
+                                     (13, "第3章 確認テスト", ["--title", "第3章 確認テスト", "--key", "list"], "list"),
+                                     (30, "三平方の定理", ["--key", "sheet"], "sheet"), (30, "三平方の定理", ["--key", "list"], "list"),
+                                     (7, "三平方の定理", ["--no-answers"], None)]:
+        pdf = path(f"sheet{count}-{key}.pdf")
         result = run("--sheet", str(count), "--seed", "20261218", *extra, "--output", pdf)
         if check(result.returncode == 0 and os.path.exists(pdf), f"--sheet {count} {extra}: status {result.returncode}, {result.stderr}"):
-            verify_sheet(pdf, count, title, "--no-answers" not in extra)
+            verify_sheet(pdf, count, title, key)
 
     # The same seed gives the same sheet, to the text and the pixel; another seed another sheet.
     for name in ("a", "b"):
@@ -186,7 +254,16 @@ with tempfile.TemporaryDirectory() as folder:
                       ["--sheet", "5", "--seed", "1.5", "--output", target], ["--sheet", "5", "--seed", "", "--output", target],
                       ["--sheet", "5", "--seed", "123456789012345678901234567890", "--output", target],
                       ["--sheet", "5"], ["--sheet", "5", "--output"], ["--sheet", "5", "--output", ""],
-                      ["--sheet", "5", "--colour", "--output", target], ["--output", target], ["--sheet", "5", "extra", "--output", target]):
+                      ["--sheet", "5", "--colour", "--output", target], ["--output", target], ["--sheet", "5", "extra", "--output", target],
+                      ["--sheet", "5", "--kinds", "", "--output", target], ["--sheet", "5", "--kinds", "leg,", "--output", target],
+                      ["--sheet", "5", "--kinds", "legs", "--output", target], ["--sheet", "5", "--kinds", "leg,,special", "--output", target],
+                      ["--sheet", "5", "--per-page", "8", "--output", target], ["--sheet", "5", "--per-page", "12.0", "--output", target],
+                      ["--sheet", "5", "--versions", "0", "--output", target], ["--sheet", "5", "--versions", "46", "--output", target],
+                      ["--sheet", "5", "--versions", "two", "--output", target], ["--sheet", "5", "--key", "answers", "--output", target],
+                      ["--sheet", "5", "--key", "", "--output", target], ["--sheet", "5", "--sheet", "6", "--output", target],
+                      ["--sheet", "5", "--title", "a", "--title", "b", "--output", target], ["--sheet", "5", "--no-answers", "--no-answers", "--output", target],
+                      ["--sheet", "5", "--kinds", "leg", "--kinds", "special", "--output", target], ["--sheet", "5", "--output", target, "--output", target],
+                      ["--sheet", "5", "--seed", "18446744073709551615", "--versions", "2", "--output", target]):
         result = run(*arguments)
         lines = result.stderr.strip().splitlines()
         check(result.returncode == 2, f"{arguments}: status {result.returncode}, wanted 2")
@@ -196,7 +273,7 @@ with tempfile.TemporaryDirectory() as folder:
     # Output that cannot be written: status 1, a message, and a file already there stays as it was.
     result = run("--sheet", "5", "--output", path("no/such/folder/sheet.pdf"))
     check(result.returncode == 1 and "書き出せません" in result.stderr, f"missing folder: {result.returncode} {result.stderr}")
-    inside_a_file = path("sheet1.pdf") + "/sheet.pdf"
+    inside_a_file = path("sheet1-sheet.pdf") + "/sheet.pdf"
     result = run("--sheet", "5", "--output", inside_a_file)
     check(result.returncode == 1 and result.stderr.count("\n") == 1, f"a file as the folder: {result.returncode} {result.stderr}")
     if os.geteuid() != 0:
@@ -435,12 +512,132 @@ def check_titles(folder):
         check(not os.path.exists(target), f"a title of {len(title)}: nothing written")
 
 
+# --- Sheets for a class: kinds, problems to a page, versions, the key as the sheet. ---
+def page_pixels(pdf, page, dpi, folder, gray=False):
+    """(width, height, channels, bytes) of one page rendered by pdftoppm."""
+    stem = os.path.join(folder, f"pixels-{page}-{dpi}")
+    tool("pdftoppm", "-f", str(page), "-l", str(page), "-r", str(dpi), *(["-gray"] if gray else []), "-singlefile", pdf, stem)
+    with open(stem + (".pgm" if gray else ".ppm"), "rb") as image:
+        data = image.read()
+    header = data.split(b"\n", 3)
+    width, height = map(int, header[1].split())
+    return width, height, 1 if gray else 3, header[3]
+
+
+def raw_words(pdf, page):
+    """(text, xMin, yMin, xMax, yMax) in points, as pdftotext -bbox gives them."""
+    html = tool("pdftotext", "-f", str(page), "-l", str(page), "-bbox", pdf, "-")
+    return [(t, float(a), float(b), float(c), float(d)) for a, b, c, d, t in
+            re.findall(r'xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<', html)]
+
+
+def count_pixels(image, box_points, dpi, wanted):
+    width, height, channels, data = image
+    scale = dpi / 72
+    x0, y0, x1, y1 = (int(v * scale) for v in box_points)
+    found = 0
+    for y in range(max(0, y0), min(height, y1 + 1)):
+        for x in range(max(0, x0), min(width, x1 + 1)):
+            found += wanted(data[(y * width + x) * channels:(y * width + x + 1) * channels])
+    return found
+
+
+is_red = lambda px: px[0] > 150 and px[1] < 90 and px[2] < 90
+is_ink = lambda px: px[0] < 128
+
+
+def check_red_answers(pdf, problem_page, key_page, folder, label):
+    """On the key page every blank holds its answer in red, 「χ＝」 itself black; the problem
+    page has no red at all."""
+    dpi = 100
+    key = page_pixels(pdf, key_page, dpi, folder)
+    words = raw_words(pdf, key_page)
+    blanks = [w for w in words if w[0] == "χ＝"]
+    check(blanks, f"{label}: blanks on the key page")
+    for blank in blanks:
+        answer = [w for w in words if w[1] > blank[3] and w[1] < blank[3] + 60 and abs(w[4] - blank[4]) < 4]
+        if not check(answer, f"{label}: an answer beside the blank at {blank[1]:.0f}, {blank[2]:.0f}"):
+            continue
+        box = (min(w[1] for w in answer), min(w[2] for w in answer), max(w[3] for w in answer), max(w[4] for w in answer))
+        check(count_pixels(key, box, dpi, is_red) >= 4, f"{label}: the answer {''.join(w[0] for w in answer)} is red")
+        check(count_pixels(key, blank[1:], dpi, is_red) == 0, f"{label}: 「χ＝」 stays black")
+    problem = page_pixels(pdf, problem_page, dpi, folder)
+    check(count_pixels(problem, (0, 0, 595, 842), dpi, is_red) == 0, f"{label}: no red on the problem page")
+
+
+def check_numbers_whole(pdf, pages, folder, label):
+    """Both parentheses of every 「(k)」 print whole: the right fifth of its box, where 「)」
+    stands, holds about as much ink as the left fifth, where 「(」 mirrors it. A cut one keeps
+    only the tips of its ends."""
+    dpi = 200
+    for page in pages:
+        image = page_pixels(pdf, page, dpi, folder, gray=True)
+        numbers = [w for w in raw_words(pdf, page) if re.fullmatch(r"\(\d+\)", w[0])]
+        check(numbers, f"{label}: numbers on page {page}")
+        for text, x0, y0, x1, y1 in numbers:
+            fifth = (x1 - x0) / 5
+            left = count_pixels(image, (x0, y0, x0 + fifth, y1), dpi, is_ink)
+            right = count_pixels(image, (x1 - fifth, y0, x1, y1), dpi, is_ink)
+            check(left > 10 and 0.6 * left <= right <= left / 0.6,
+                  f"{label}: page {page}: {text} prints whole (ink {left} left, {right} right)")
+
+
+def check_class_sheets(folder):
+    path = lambda name: os.path.join(folder, name)
+
+    # Each kind alone and in pairs: every problem is of a chosen kind, by its sides.
+    for kinds in (["hypotenuse"], ["leg"], ["special"], ["hypotenuse", "leg"], ["hypotenuse", "special"], ["leg", "special"]):
+        pdf = path(f"kinds-{'-'.join(kinds)}.pdf")
+        result = run("--sheet", "30", "--seed", "31", "--kinds", ",".join(kinds), "--output", pdf)
+        if check(result.returncode == 0, f"--kinds {kinds}: status {result.returncode} {result.stderr}"):
+            made = verify_sheet(pdf, 30, "三平方の定理", kinds=set(kinds))
+    # All three by default, each of them on a sheet of thirty.
+    pdf = path("kinds-all.pdf")
+    run("--sheet", "30", "--seed", "31", "--output", pdf)
+    made = verify_sheet(pdf, 30, "三平方の定理")[0]
+    seen = {kind_of([value_of(w[0]) for w in labels if w[0] != "χ"], answer) for labels, answer in made.values()}
+    check(seen == {"hypotenuse", "leg", "special"}, f"all kinds by default: {seen}")
+
+    # 6, 9 and 12 to a page, with each form of key and without; both parentheses of every number
+    # print whole, and the key writes its answers in red.
+    for per_page in (6, 9, 12):
+        for key, extra in (("sheet", []), ("list", ["--key", "list"]), (None, ["--no-answers"])):
+            pdf = path(f"per-page-{per_page}-{key}.pdf")
+            result = run("--sheet", "30", "--seed", "41", "--per-page", str(per_page), *extra, "--output", pdf)
+            if not check(result.returncode == 0, f"--per-page {per_page} {extra}: status {result.returncode} {result.stderr}"):
+                continue
+            verify_sheet(pdf, 30, "三平方の定理", key, per_page)
+            if key == "sheet":
+                problem_pages = (30 + per_page - 1) // per_page
+                check_numbers_whole(pdf, range(1, 2 * problem_pages + 1), folder, f"{per_page} to a page")
+                check_red_answers(pdf, 1, problem_pages + 1, folder, f"{per_page} to a page")
+
+    # Versions: each its own number, in order, its key after it; all different; each the sheet
+    # its number makes alone.
+    pdf = path("versions.pdf")
+    result = run("--sheet", "12", "--seed", "500", "--versions", "4", "--output", pdf)
+    if check(result.returncode == 0, f"--versions 4: status {result.returncode} {result.stderr}"):
+        made = verify_sheet(pdf, 12, "三平方の定理", versions=4, seed=500)
+        check(len({tuple(sorted(v.items())) for v in made}) == 4, "four versions, all different")
+        alone = path("version-3.pdf")
+        run("--sheet", "12", "--seed", "502", "--output", alone)
+        check(verify_sheet(alone, 12, "三平方の定理", seed=502)[0] == made[2], "version 3 is the sheet of number 502")
+        again = path("versions-again.pdf")
+        run("--sheet", "12", "--seed", "500", "--versions", "4", "--output", again)
+        check(tool("pdftotext", again, "-") == tool("pdftotext", pdf, "-"), "the same first number gives the same versions")
+    pdf = path("versions-45.pdf")
+    result = run("--sheet", "30", "--seed", "7", "--versions", "45", "--per-page", "6", "--output", pdf)
+    if check(result.returncode == 0, f"--versions 45: status {result.returncode} {result.stderr}"):
+        verify_sheet(pdf, 30, "三平方の定理", per_page=6, versions=45, seed=7)
+
+
 with tempfile.TemporaryDirectory() as folder:
     if LINUX_PROGRAM:
         check_destinations(folder)
     else:
         print("the Windows program: pipes, terminals, devices and standard output are Linux's cases")
     check_titles(folder)
+    check_class_sheets(folder)
 
 
 print(f"{len(failures)} failed" if failures else "all sheet checks passed")

@@ -12,26 +12,45 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <tuple>
+#include <sstream>
+#include <string>
 
 namespace {
 
 struct PageCase {
-    int count;
+    int count, perPage;
     bool answers;
-    int pages;
+    sheet::KeyForm key;
+    int versions, pages;
 };
 
 class PageCases : public testing::TestWithParam<PageCase> { };
 
+// What a figure shows, as drawn: two problems that draw the same lines and labels are the same
+// figure to a pupil.
+std::string drawing(const problem::Problem& p)
+{
+    testing_support::RecordingSurface surface;
+    figure::drawFigure(surface, p);
+    std::ostringstream out;
+    for (const auto& l : surface.lines)
+        out << l.x1 << ',' << l.y1 << ',' << l.x2 << ',' << l.y2 << ';';
+    for (const auto& item : surface.items)
+        out << item.x << ',' << item.y << ',' << item.text << ';';
+    return out.str();
+}
+
 } // namespace
 
-TEST_P(PageCases, TwelveProblemsToAPageAndOneForTheAnswers)
+TEST_P(PageCases, ProblemPagesForEachPageOfProblemsThenTheKeyForEachVersion)
 {
     const PageCase& c = GetParam();
     sheet::Options options;
     options.count = c.count;
+    options.perPage = c.perPage;
     options.answers = c.answers;
+    options.key = c.key;
+    options.versions = c.versions;
     options.seed = 5;
     const sheet::Sheet sheet(options);
     EXPECT_EQ(sheet.pageCount(), c.pages);
@@ -39,52 +58,40 @@ TEST_P(PageCases, TwelveProblemsToAPageAndOneForTheAnswers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheet, PageCases,
-    testing::Values(PageCase { 1, true, 2 }, PageCase { 12, true, 2 }, PageCase { 13, true, 3 },
-        PageCase { 24, false, 2 }, PageCase { 25, false, 3 }, PageCase { 30, true, 4 }));
+    testing::Values(PageCase { 1, 12, true, sheet::KeyForm::Sheet, 1, 2 },
+        PageCase { 12, 12, true, sheet::KeyForm::List, 1, 2 },
+        PageCase { 13, 12, true, sheet::KeyForm::Sheet, 1, 4 },
+        PageCase { 13, 12, true, sheet::KeyForm::List, 1, 3 },
+        PageCase { 24, 12, false, sheet::KeyForm::Sheet, 1, 2 },
+        PageCase { 25, 12, false, sheet::KeyForm::Sheet, 1, 3 },
+        PageCase { 30, 12, true, sheet::KeyForm::Sheet, 1, 6 },
+        PageCase { 30, 9, true, sheet::KeyForm::List, 1, 5 },
+        PageCase { 30, 6, true, sheet::KeyForm::Sheet, 1, 10 },
+        PageCase { 12, 12, true, sheet::KeyForm::Sheet, 45, 90 }));
 
-TEST(SheetProblems, NoFigureTwiceAndTheSameSeedGivesTheSameSheet)
+TEST(SheetProblems, TheGeneratorsOwnSeriesWithRepeatedFiguresAndOtherKindsLeftOut)
 {
-    for (std::uint64_t seed = 0; seed < 300; ++seed) {
-        const auto problems = sheet::sheetProblems(sheet::mostProblems, seed);
-        std::set<std::tuple<int, int, int, int, int>> figures;
-        for (const auto& p : problems) {
-            // What the figure shows: its layout and unknown side, and its lengths.
-            const auto figure = p.isSpecial()
-                ? std::tuple { 0, p.specialKind, p.unitLength, 0, 0 }
-                : std::tuple { 1, p.problemKind, static_cast<int>(p.legA), static_cast<int>(p.legB),
-                      0 };
-            EXPECT_TRUE(figures.insert(figure).second)
-                << "seed " << seed << ": a figure comes twice";
-        }
-        const auto again = sheet::sheetProblems(sheet::mostProblems, seed);
-        for (std::size_t i = 0; i < problems.size(); ++i) {
-            EXPECT_EQ(again[i].problemKind, problems[i].problemKind);
-            EXPECT_EQ(again[i].legA, problems[i].legA);
-            EXPECT_EQ(again[i].specialKind, problems[i].specialKind);
-        }
-    }
-    EXPECT_NE(sheet::sheetProblems(12, 1)[0].legA * 100 + sheet::sheetProblems(12, 1)[1].legA,
-        sheet::sheetProblems(12, 2)[0].legA * 100 + sheet::sheetProblems(12, 2)[1].legA);
-}
-
-TEST(SheetProblems, FollowTheGeneratorsRules)
-{
-    // One in five is a 30-60-90 triangle, as in the window; every problem is one the generator
-    // can make.
-    int special = 0, all = 0;
-    for (std::uint64_t seed = 0; seed < 200; ++seed) {
-        for (const auto& p : sheet::sheetProblems(sheet::mostProblems, seed)) {
-            ++all;
-            special += p.isSpecial();
-            ASSERT_GE(p.problemKind, 1);
-            ASSERT_LE(p.problemKind, 15);
-            if (!p.isSpecial()) {
-                ASSERT_TRUE(problem::isAdmitted(
-                    problem::reduceRoot(static_cast<int>(p.legA * p.legA + p.legB * p.legB))));
+    // Whatever the kinds, a sheet takes the generator's problems in the order it makes them and
+    // leaves out only a figure already on the sheet or a problem of another kind: so the
+    // generator's proportions hold within the kinds chosen, and the same seed gives the same
+    // sheet.
+    const sheet::Kinds kindSets[] = { {}, { true, false, false }, { false, true, true } };
+    for (const sheet::Kinds& kinds : kindSets) {
+        for (std::uint64_t seed = 0; seed < 100; ++seed) {
+            const auto sheetProblems = sheet::sheetProblems(sheet::mostProblems, seed, kinds);
+            problem::ClockSeededRandom random(seed);
+            std::set<std::string> shown;
+            for (const problem::Problem& p : sheetProblems) {
+                problem::Problem next = problem::generateProblem(random);
+                while (!kinds.admits(next) || shown.count(drawing(next)))
+                    next = problem::generateProblem(random);
+                ASSERT_EQ(drawing(p), drawing(next)) << "seed " << seed;
+                ASSERT_TRUE(shown.insert(drawing(p)).second) << "seed " << seed;
             }
         }
     }
-    EXPECT_NEAR(static_cast<double>(special) / all, 0.2, 0.03);
+    EXPECT_NE(drawing(sheet::sheetProblems(12, 1)[0]) + drawing(sheet::sheetProblems(12, 1)[1]),
+        drawing(sheet::sheetProblems(12, 2)[0]) + drawing(sheet::sheetProblems(12, 2)[1]));
 }
 
 TEST(PainterSurface, MeasuresTextAsTheWindowsFigureDoes)

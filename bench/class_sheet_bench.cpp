@@ -1,0 +1,148 @@
+// Sheets for a whole class: 45 versions of 12 problems, each with its key as the sheet, written
+// as one PDF, against a baseline that replays the same pages straight into QPdfWriter: the
+// lines and texts where the layout and the figures put them, recorded beforehand, every text in
+// the same face, but no layout, no surface, no measuring of labels and no drawing of roots.
+#include "figure/figure.h"
+#include "figure/fonts.h"
+#include "sheet/output.h"
+#include "sheet/paintersurface.h"
+#include "sheet/sheet.h"
+
+#include "support/recordingsurface.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <vector>
+
+namespace {
+
+sheet::Options classOptions()
+{
+    sheet::Options o;
+    o.count = 12;
+    o.versions = sheet::mostVersions;
+    o.seed = 20261218;
+    return o;
+}
+
+void BM_ClassSheetToPdf(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sheet::pdfOf(sheet::Sheet(classOptions())).size());
+}
+
+// What a figure drew, with its labels where the measuring surface put them.
+class MeasuredRecording : public testing_support::RecordingSurface {
+public:
+    explicit MeasuredRecording(const figure::Surface& measure)
+        : m_measure(measure)
+    {
+    }
+    figure::Box textInk(std::string_view utf8) const override { return m_measure.textInk(utf8); }
+    figure::Box numberInk(double n) const override { return m_measure.numberInk(n); }
+
+private:
+    const figure::Surface& m_measure;
+};
+
+struct Text {
+    QPointF at; // baseline, in tenths of a millimetre
+    QString text;
+    int font;
+    QColor colour;
+};
+struct Page {
+    std::vector<QLineF> lines;
+    std::vector<Text> texts;
+};
+
+// The pages as lines and texts in tenths of a millimetre, with the faces they use.
+std::vector<Page> recordPages(std::vector<QFont>& fonts)
+{
+    std::map<std::pair<int, bool>, int> fontIndex;
+    const auto fontOf = [&](int size, bool bold) {
+        const auto [at, added] = fontIndex.emplace(std::pair { size, bold }, fonts.size());
+        if (added) {
+            QFont f = figure::japaneseGothic(size);
+            f.setHintingPreference(QFont::PreferNoHinting);
+            if (bold)
+                f.setWeight(QFont::Bold);
+            fonts.push_back(f);
+        }
+        return at->second;
+    };
+    const sheet::Sheet sheet(classOptions());
+    QImage scratch(10, 10, QImage::Format_RGB32);
+    QPainter scratchPainter(&scratch);
+    std::vector<Page> pages;
+    for (const sheet::Page& laid : sheet.layout().pages()) {
+        Page page;
+        for (const sheet::Line& l : laid.lines)
+            page.lines.push_back(QLineF(l.x1, l.y1, l.x2, l.y2));
+        for (const sheet::Text& t : laid.texts)
+            page.texts.push_back({ QPointF(t.x, t.y), QString::fromStdString(t.utf8),
+                fontOf(t.font.size, t.font.bold),
+                t.colour == sheet::Colour::Red ? QColor(200, 0, 0) : QColor(Qt::black) });
+        for (const sheet::Figure& f : laid.figures) {
+            // The figure's text is a tenth of its square, as the painter surface draws it.
+            const int labelFont = fontOf(qRound(f.side / 10), false);
+            const qreal ascent = QFontMetricsF(fonts[static_cast<std::size_t>(labelFont)]).ascent();
+            const sheet::PainterSurface measure(scratchPainter, QRectF(0, 0, f.side, f.side));
+            MeasuredRecording figure(measure);
+            figure::drawFigure(figure, f.problem);
+            const qreal unit = f.side / figure::surfaceUnits;
+            const auto map = [&](float x, float y) { return QPointF(f.x + x * unit, f.y + y * unit); };
+            for (const auto& l : figure.lines)
+                page.lines.push_back(QLineF(map(l.x1, l.y1), map(l.x2, l.y2)));
+            for (const auto& item : figure.items)
+                page.texts.push_back({ map(item.x, item.y) + QPointF(0, ascent),
+                    QString::fromStdString(item.text), labelFont, Qt::black });
+        }
+        pages.push_back(std::move(page));
+    }
+    return pages;
+}
+
+void BM_ReplayToPdf(benchmark::State& state)
+{
+    std::vector<QFont> fonts;
+    const std::vector<Page> pages = recordPages(fonts);
+    for (auto _ : state) {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&out);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        const qreal scale = writer.logicalDpiX() / 254.0;
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            if (p > 0)
+                writer.newPage();
+            painter.save();
+            painter.scale(scale, scale);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(Qt::black, 3.7));
+            painter.drawLines(pages[p].lines.data(), static_cast<int>(pages[p].lines.size()));
+            for (const Text& t : pages[p].texts) {
+                painter.setPen(t.colour);
+                painter.setFont(fonts[static_cast<std::size_t>(t.font)]);
+                painter.drawText(t.at, t.text);
+            }
+            painter.restore();
+        }
+        painter.end();
+        benchmark::DoNotOptimize(out.data().size());
+    }
+}
+
+BENCHMARK(BM_ClassSheetToPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplayToPdf)->Unit(benchmark::kMillisecond);
+
+} // namespace

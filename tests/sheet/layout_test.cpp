@@ -1,0 +1,410 @@
+// The sheet's page layout on its own, measured by a stand-in face: no Qt, no display.
+#include "sheet/layout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A face whose every wide character is one em and every ASCII character half an em, with the
+// root sign as wide as a digit.
+class StandInMeasure : public sheet::TextMeasure {
+public:
+    double advance(std::string_view utf8, const sheet::Font& font) const override
+    {
+        double ems = 0;
+        for (std::size_t i = 0; i < utf8.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(utf8[i]);
+            if (byte < 0x80)
+                ems += 0.4;
+            else if ((byte & 0xC0) != 0x80)
+                ems += utf8.substr(i).starts_with("√") ? 0.4 : 1.0;
+        }
+        return ems * font.size;
+    }
+    sheet::FontMetrics metrics(const sheet::Font& font) const override
+    {
+        return { 0.88 * font.size, 0.12 * font.size };
+    }
+};
+
+const StandInMeasure measure;
+
+// The page: A4 in tenths of a millimetre, 15 mm margins.
+constexpr double left = 150, right = 1950, bottom = 2970;
+constexpr double fullTitle = 64, smallestTitle = 43;
+
+std::string wide(int characters)
+{
+    static const std::string stock = "三平方の定理の利用と確認テスト第三章";
+    std::string out;
+    for (int i = 0; i < characters; ++i)
+        out += stock.substr(static_cast<std::size_t>(i % 17) * 3, 3);
+    return out;
+}
+
+struct TitleCase {
+    const char* what;
+    int characters;
+    int lines; // 0: refused
+    double size;
+};
+
+class TitleFits : public testing::TestWithParam<TitleCase> { };
+
+} // namespace
+
+TEST_P(TitleFits, AtItsSizeThenSmallerThenOnTwoLinesThenRefused)
+{
+    const TitleCase& c = GetParam();
+    const std::string title = wide(c.characters);
+    const sheet::TitleFit fit = sheet::fitTitle(title, measure);
+    if (c.lines == 0) {
+        EXPECT_FALSE(fit.fits);
+        return;
+    }
+    ASSERT_TRUE(fit.fits);
+    EXPECT_EQ(static_cast<int>(fit.lines.size()), c.lines);
+    EXPECT_EQ(fit.font.size, c.size);
+    EXPECT_TRUE(fit.font.bold);
+    std::string together;
+    for (const std::string& line : fit.lines) {
+        EXPECT_LE(measure.advance(line, fit.font), right - left) << line;
+        together += line;
+    }
+    EXPECT_EQ(together, title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheet, TitleFits,
+    testing::Values(TitleCase { "one character", 1, 1, fullTitle },
+        TitleCase { "as wide as the page", 28, 1, fullTitle },
+        TitleCase { "a little wider, set smaller", 35, 1, 51 },
+        TitleCase { "two thirds of its size still fits", 41, 1, smallestTitle },
+        TitleCase { "wider still, two lines", 42, 2, smallestTitle },
+        TitleCase { "two full lines", 82, 2, smallestTitle },
+        TitleCase { "more than two lines hold", 83, 0, 0 }),
+    [](const testing::TestParamInfo<TitleCase>& info) {
+        std::string name = info.param.what;
+        std::replace_if(
+            name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
+        return name;
+    });
+
+TEST(TitleFit, BreaksAtASpaceWhereOneServesAndNeverInsideTheKeysHeading)
+{
+    // The space stands well off the middle; both halves still fit.
+    const std::string title = wide(25) + " " + wide(40);
+    const sheet::TitleFit fit = sheet::fitTitle(title, measure);
+    ASSERT_EQ(fit.lines.size(), 2u);
+    EXPECT_EQ(fit.lines[0], wide(25));
+    EXPECT_EQ(fit.lines[1], wide(40));
+
+    // On a key the heading's 「解答」 follows the title whole: a title that fills two lines on a
+    // problem page leaves no room for it.
+    sheet::Choices choices;
+    choices.title = wide(82);
+    choices.answers = false;
+    EXPECT_FALSE(sheet::refusal(choices, measure).has_value());
+    choices.answers = true;
+    EXPECT_TRUE(sheet::refusal(choices, measure).has_value());
+    choices.title = wide(79);
+    EXPECT_FALSE(sheet::refusal(choices, measure).has_value());
+    const sheet::Layout layout(choices, measure);
+    const sheet::Page& key = layout.pages().back();
+    ASSERT_TRUE(key.key);
+    std::string heading;
+    for (const sheet::Text& text : key.texts)
+        if (text.font.bold)
+            heading += text.utf8;
+    EXPECT_EQ(heading, wide(79) + std::string(sheet::keyHeading));
+    EXPECT_TRUE(key.texts[1].utf8.ends_with(sheet::keyHeading));
+}
+
+TEST(Refusal, NamesWhatTheChoicesCannotMake)
+{
+    const auto refused = [](auto change) {
+        sheet::Choices choices;
+        change(choices);
+        return sheet::refusal(choices, measure).has_value();
+    };
+    EXPECT_FALSE(refused([](sheet::Choices&) { }));
+    EXPECT_TRUE(refused([](sheet::Choices& c) { c.count = 0; }));
+    EXPECT_TRUE(refused([](sheet::Choices& c) { c.count = 31; }));
+    EXPECT_TRUE(refused([](sheet::Choices& c) { c.perPage = 8; }));
+    EXPECT_TRUE(refused([](sheet::Choices& c) { c.versions = 0; }));
+    EXPECT_TRUE(refused([](sheet::Choices& c) { c.versions = 46; }));
+    EXPECT_TRUE(refused([](sheet::Choices& c) { c.kinds = { false, false, false }; }));
+    EXPECT_TRUE(refused([](sheet::Choices& c) { c.title = "第3章\n確認"; }));
+    EXPECT_TRUE(refused([](sheet::Choices& c) { c.title = wide(90); }));
+    // The last version's number must still be a number.
+    EXPECT_TRUE(refused([](sheet::Choices& c) {
+        c.seed = ~std::uint64_t { 0 };
+        c.versions = 2;
+    }));
+    EXPECT_FALSE(refused([](sheet::Choices& c) {
+        c.seed = ~std::uint64_t { 0 };
+        c.versions = 1;
+    }));
+}
+
+namespace {
+
+struct Box {
+    double x0, y0, x1, y1;
+    // Boxes that only touch do not meet.
+    bool meets(const Box& o) const
+    {
+        constexpr double touch = 1e-6;
+        return x0 < o.x1 - touch && o.x0 < x1 - touch && y0 < o.y1 - touch && o.y0 < y1 - touch;
+    }
+};
+
+Box boxOf(const sheet::Text& text)
+{
+    const sheet::FontMetrics m = measure.metrics(text.font);
+    return { text.x, text.y - m.ascent, text.x + measure.advance(text.utf8, text.font),
+        text.y + m.descent };
+}
+
+Box boxOf(const sheet::Figure& f) { return { f.x, f.y, f.x + f.side, f.y + f.side }; }
+
+struct Options {
+    int count, perPage;
+    bool answers;
+    sheet::KeyForm key;
+    int titleCharacters;
+};
+
+std::vector<Options> everyOption()
+{
+    std::vector<Options> all;
+    for (const int count : { 1, 6, 9, 10, 12, 13, 30 })
+        for (const int perPage : sheet::perPageChoices)
+            for (const bool answers : { true, false })
+                for (const auto key : { sheet::KeyForm::Sheet, sheet::KeyForm::List })
+                    for (const int title : { 6, 40, 79 })
+                        all.push_back({ count, perPage, answers, key, title });
+    return all;
+}
+
+} // namespace
+
+TEST(Layout, AtEveryOptionEveryItemStaysOnThePageAndNothingCrowdsAnother)
+{
+    for (const Options& o : everyOption()) {
+        sheet::Choices choices;
+        choices.count = o.count;
+        choices.perPage = o.perPage;
+        choices.answers = o.answers;
+        choices.key = o.key;
+        choices.title = wide(o.titleCharacters);
+        choices.seed = 20261218;
+        ASSERT_FALSE(sheet::refusal(choices, measure).has_value());
+        const sheet::Layout layout(choices, measure);
+        ASSERT_EQ(static_cast<int>(layout.pages().size()), sheet::Layout::pageCount(choices));
+        for (const sheet::Page& page : layout.pages()) {
+            SCOPED_TRACE(testing::Message() << o.count << " problems, " << o.perPage
+                                            << " to a page, title of " << o.titleCharacters
+                                            << ", page " << page.number
+                                            << (page.key ? " (key)" : ""));
+            std::vector<Box> texts;
+            for (const sheet::Text& text : page.texts) {
+                const Box box = boxOf(text);
+                EXPECT_GE(box.x0, left) << text.utf8;
+                EXPECT_LE(box.x1, right) << text.utf8;
+                EXPECT_GE(box.y0, 0) << text.utf8;
+                EXPECT_LE(box.y1, bottom) << text.utf8;
+                for (const Box& other : texts)
+                    EXPECT_FALSE(box.meets(other)) << text.utf8 << " meets another text";
+                texts.push_back(box);
+            }
+            for (std::size_t i = 0; i < page.figures.size(); ++i) {
+                const Box square = boxOf(page.figures[i]);
+                EXPECT_GE(square.x0, left);
+                EXPECT_LE(square.x1, right);
+                for (std::size_t j = 0; j < i; ++j)
+                    EXPECT_FALSE(square.meets(boxOf(page.figures[j]))) << "two figures meet";
+                for (std::size_t t = 0; t < texts.size(); ++t)
+                    EXPECT_FALSE(square.meets(texts[t]))
+                        << "a figure covers " << page.texts[t].utf8;
+            }
+            for (const sheet::Line& line : page.lines) {
+                EXPECT_GE(std::min(line.x1, line.x2), left);
+                EXPECT_LE(std::max(line.x1, line.x2), right);
+                for (const sheet::Figure& f : page.figures)
+                    EXPECT_FALSE(boxOf(f).meets({ std::min(line.x1, line.x2), line.y1 - 1,
+                        std::max(line.x1, line.x2), line.y2 + 1 }))
+                        << "a line runs through a figure";
+            }
+        }
+    }
+}
+
+namespace {
+
+std::vector<int> numbersOn(const sheet::Page& page)
+{
+    std::vector<int> numbers;
+    for (const sheet::Text& text : page.texts)
+        if (text.utf8.starts_with('(') && text.utf8.ends_with(')'))
+            numbers.push_back(std::stoi(text.utf8.substr(1)));
+    return numbers;
+}
+
+bool sameProblem(const problem::Problem& a, const problem::Problem& b)
+{
+    return a.problemKind == b.problemKind && a.legA == b.legA && a.legB == b.legB
+        && a.specialKind == b.specialKind && a.unitLength == b.unitLength;
+}
+
+} // namespace
+
+TEST(Layout, VersionsFollowOneAnotherEachWithItsOwnNumberAndItsKeyAfterIt)
+{
+    sheet::Choices choices;
+    choices.count = 13;
+    choices.perPage = 6;
+    choices.versions = 3;
+    choices.seed = 900;
+    const sheet::Layout layout(choices, measure);
+    // Three problem pages and their three key pages, for each version in turn.
+    ASSERT_EQ(layout.pages().size(), 18u);
+    for (std::size_t i = 0; i < layout.pages().size(); ++i) {
+        const sheet::Page& page = layout.pages()[i];
+        EXPECT_EQ(page.version, static_cast<int>(i / 6));
+        EXPECT_EQ(page.number, static_cast<int>(i % 6) + 1);
+        EXPECT_EQ(page.key, i % 6 >= 3);
+        const std::string sheetNumber = "No. " + std::to_string(900 + i / 6);
+        EXPECT_TRUE(std::any_of(page.texts.begin(), page.texts.end(),
+            [&](const sheet::Text& t) { return t.utf8 == sheetNumber; }))
+            << "page " << i + 1 << " carries " << sheetNumber;
+    }
+    // Each version is the sheet its own number makes alone.
+    for (int v = 0; v < 3; ++v) {
+        sheet::Choices alone = choices;
+        alone.versions = 1;
+        alone.seed = 900 + static_cast<std::uint64_t>(v);
+        const auto& mine = layout.versions()[static_cast<std::size_t>(v)];
+        const sheet::Layout itsOwn(alone, measure);
+        const auto& its = itsOwn.versions().front();
+        ASSERT_EQ(mine.size(), its.size());
+        for (std::size_t i = 0; i < mine.size(); ++i)
+            EXPECT_TRUE(sameProblem(mine[i], its[i])) << "version " << v + 1 << ", problem " << i;
+    }
+}
+
+TEST(Layout, TheKeyRepeatsItsProblemPagesWithEachAnswerInRedInItsBlank)
+{
+    sheet::Choices choices;
+    choices.count = 30;
+    choices.seed = 31;
+    const sheet::Layout layout(choices, measure);
+    ASSERT_EQ(layout.pages().size(), 6u);
+    const auto& problems = layout.versions().front();
+    for (int p = 0; p < 3; ++p) {
+        const sheet::Page& questions = layout.pages()[static_cast<std::size_t>(p)];
+        const sheet::Page& key = layout.pages()[static_cast<std::size_t>(p + 3)];
+        EXPECT_EQ(numbersOn(questions), numbersOn(key));
+        ASSERT_EQ(questions.figures.size(), key.figures.size());
+        for (std::size_t f = 0; f < key.figures.size(); ++f) {
+            EXPECT_EQ(key.figures[f].x, questions.figures[f].x);
+            EXPECT_EQ(key.figures[f].y, questions.figures[f].y);
+            EXPECT_TRUE(sameProblem(key.figures[f].problem, questions.figures[f].problem));
+        }
+        const auto isRed = [](const sheet::Text& t) { return t.colour == sheet::Colour::Red; };
+        EXPECT_EQ(std::count_if(questions.texts.begin(), questions.texts.end(), isRed), 0);
+        std::vector<const sheet::Text*> red;
+        for (const sheet::Text& t : key.texts)
+            if (isRed(t))
+                red.push_back(&t);
+        ASSERT_EQ(red.size(), key.figures.size());
+        for (std::size_t f = 0; f < red.size(); ++f) {
+            const sheet::Figure& figure = key.figures[f];
+            // "χ=" and the red answer make the problem's answer; it stands under its figure,
+            // on the blank's line.
+            const std::string answer = problem::answerText(figure.problem);
+            EXPECT_EQ("χ=" + red[f]->utf8, answer);
+            EXPECT_TRUE(sameProblem(figure.problem, problems[static_cast<std::size_t>(p * 12 + f)]));
+            EXPECT_GT(red[f]->y, figure.y + figure.side);
+            EXPECT_GE(red[f]->x, figure.x);
+            EXPECT_LE(boxOf(*red[f]).x1, figure.x + figure.side);
+        }
+    }
+}
+
+TEST(Layout, TheListKeyIsOnePageOfNumberedAnswers)
+{
+    sheet::Choices choices;
+    choices.count = 30;
+    choices.key = sheet::KeyForm::List;
+    choices.seed = 31;
+    const sheet::Layout layout(choices, measure);
+    ASSERT_EQ(layout.pages().size(), 4u);
+    const sheet::Page& list = layout.pages().back();
+    EXPECT_TRUE(list.key);
+    EXPECT_TRUE(list.figures.empty());
+    std::vector<int> expected(30);
+    for (int i = 0; i < 30; ++i)
+        expected[static_cast<std::size_t>(i)] = i + 1;
+    EXPECT_EQ(numbersOn(list), expected);
+    for (const problem::Problem& p : layout.versions().front())
+        EXPECT_TRUE(std::any_of(list.texts.begin(), list.texts.end(),
+            [&](const sheet::Text& t) { return t.utf8 == problem::answerText(p); }));
+}
+
+TEST(Layout, TwoDigitNumbersMoveTheFiguresClearOfThemAndOneDigitSheetsStayAsThey)
+{
+    const auto firstFigureX = [](int count) {
+        sheet::Choices choices;
+        choices.count = count;
+        choices.seed = 3;
+        return sheet::Layout(choices, measure).pages().front().figures.front().x;
+    };
+    // (9) leaves the figure where it always stood; (10) needs more room.
+    EXPECT_EQ(firstFigureX(9), left + 90);
+    EXPECT_GT(firstFigureX(10), left + 90);
+}
+
+TEST(Kinds, AdmitByWhatThePupilIsAskedFor)
+{
+    struct Case {
+        int problemKind;
+        sheet::Kinds kinds;
+        bool admitted;
+    };
+    // Generic kinds 3, 6, 9, 12 ask for the hypotenuse, the others for a leg; 13 to 15 are
+    // special whichever side they ask for.
+    const sheet::Kinds hypotenuse { true, false, false }, leg { false, true, false },
+        special { false, false, true };
+    for (const Case c : { Case { 3, hypotenuse, true }, Case { 12, hypotenuse, true },
+             Case { 1, hypotenuse, false }, Case { 1, leg, true }, Case { 5, leg, true },
+             Case { 6, leg, false }, Case { 13, special, true }, Case { 15, special, true },
+             Case { 14, hypotenuse, false }, Case { 13, leg, false },
+             Case { 9, special, false } }) {
+        problem::Problem p;
+        p.problemKind = c.problemKind;
+        EXPECT_EQ(c.kinds.admits(p), c.admitted) << "kind " << c.problemKind;
+    }
+}
+
+TEST(SheetProblems, OfTheChosenKindsOnlyAndRefusedWhenTheGeneratorHasNoMore)
+{
+    const sheet::Kinds kindSets[] = { { true, false, false }, { false, true, false },
+        { false, false, true }, { true, false, true } };
+    for (const sheet::Kinds& kinds : kindSets)
+        for (std::uint64_t seed = 0; seed < 20; ++seed)
+            for (const problem::Problem& p : sheet::sheetProblems(30, seed, kinds))
+                ASSERT_TRUE(kinds.admits(p)) << "kind " << p.problemKind;
+
+    // There are ninety 30-60-90 figures (nine placements, k from 1 to 10): all of them can be
+    // had, and not one more.
+    const sheet::Kinds special { false, false, true };
+    EXPECT_EQ(sheet::sheetProblems(90, 7, special).size(), 90u);
+    EXPECT_THROW(sheet::sheetProblems(91, 7, special), sheet::TooFewFigures);
+    EXPECT_THROW(sheet::sheetProblems(1, 7, sheet::Kinds { false, false, false }),
+        sheet::TooFewFigures);
+}
