@@ -1,9 +1,12 @@
 'use strict';
 // The page: the window's content (出題, コピー, the figure and its answer) on the core built
 // for WebAssembly, the copy as a PNG (or its download where the browser will not copy
-// images), and the figure shown big for the classroom display.
+// images), the figure shown big for the classroom display, and the drill sheets.
 
+// The answer under the figure: the window's 27-pixel face, shrunk where it would not fit the
+// label's room (its 121 x 25 pixels less a margin for smoothing).
 const answerPixels = 27;
+const answerRoom = { width: 117, height: 23 };
 const messages = {
     copied: '図をコピーしました。ワープロソフトに貼り付けられます。',
     copyRefused: 'このブラウザーでは図をクリップボードにコピーできません。「画像を保存」で保存してから挿入してください。',
@@ -103,7 +106,7 @@ class Drill {
         this.surface.setRatio(this.ratio);
         this.drawOn(this.surface);
         const answer = this.answer();
-        drawAnswer(view.answerArt, answer, answerPixels, this.ratio, 117, 23);
+        drawAnswer(view.answerArt, answer, answerPixels, this.ratio, answerRoom.width, answerRoom.height);
         view.answerText.textContent = spokenAnswer(answer);
         view.spoken.textContent = this.spoken();
     }
@@ -169,6 +172,13 @@ class Drill {
 }
 
 // 「大きく表示」: the figure as large as the screen, the answer hidden until asked for.
+const bigLayout = {
+    width: 0.9, // of the window's width, at most
+    height: 0.72, // of its height, leaving room for the answer and the hint
+    steps: 4, // the figure's scale goes in quarters, so that its pixels stay even
+    answer: 0.6, // the answer's size against the figure's own 27-pixel answer, scaled
+    swipe: 40, // CSS pixels of sideways travel that make a swipe; less, still, is a tap
+};
 const big = {
     surface: null,
     revealed: false,
@@ -195,13 +205,13 @@ const big = {
     show(revealed) {
         this.revealed = revealed;
         const ratio = window.devicePixelRatio || 1;
-        const side = Math.min(window.innerWidth * 0.9, window.innerHeight * 0.72);
-        const scale = Math.max(1, Math.floor(side / 120 * 4) / 4);
-        view.bigFigure.style.width = view.bigFigure.style.height = `${120 * scale}px`;
+        const side = Math.min(window.innerWidth * bigLayout.width, window.innerHeight * bigLayout.height);
+        const scale = Math.max(1, Math.floor(side / figurePixels * bigLayout.steps) / bigLayout.steps);
+        view.bigFigure.style.width = view.bigFigure.style.height = `${figurePixels * scale}px`;
         this.surface = new FigureSurface(view.bigFigure, { scale, ratio, smooth: true });
         session.drawOn(this.surface);
         const answer = session.answer();
-        const answerSize = Math.round(answerPixels * scale * 0.6);
+        const answerSize = Math.round(answerPixels * scale * bigLayout.answer);
         drawAnswer(view.bigAnswerArt, answer, answerSize, ratio);
         view.bigAnswer.classList.toggle('veiled', !revealed);
         view.bigAnswerText.textContent = revealed ? spokenAnswer(answer) : '';
@@ -228,10 +238,9 @@ const big = {
             return;
         const dx = event.clientX - this.touch.x, dy = event.clientY - this.touch.y;
         this.touch = null;
-        const swipe = 40;
-        if (Math.abs(dx) >= swipe && Math.abs(dx) > Math.abs(dy))
+        if (Math.abs(dx) >= bigLayout.swipe && Math.abs(dx) > Math.abs(dy))
             session.newProblem();
-        else if (Math.hypot(dx, dy) < swipe)
+        else if (Math.hypot(dx, dy) < bigLayout.swipe)
             this.reveal();
     },
 };
