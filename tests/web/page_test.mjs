@@ -3,7 +3,8 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, statSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { launch, openPage, pageFile } from './browser.mjs';
@@ -127,6 +128,35 @@ describe('the page opened from a file, offline', () => {
         await page.click('#Command2');
         assert.deepEqual(outside(requests), []);
         await page.close();
+    });
+
+    test('served by a web server, asks it for nothing but itself', async () => {
+        const asked = [];
+        const server = createServer((request, response) => {
+            asked.push(request.url);
+            if (request.url === '/pythagoras-drill.html') {
+                response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
+                response.end(readFileSync(pageFile));
+            } else {
+                response.writeHead(404);
+                response.end();
+            }
+        });
+        await new Promise((done) => server.listen(0, '127.0.0.1', done));
+        try {
+            const page = await browser.newPage();
+            const requests = [];
+            page.on('request', (request) => requests.push(request.url()));
+            await page.goto(`http://127.0.0.1:${server.address().port}/pythagoras-drill.html`, { waitUntil: 'networkidle0' });
+            await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
+            await page.click('#Command1');
+            assert.deepEqual(asked, ['/pythagoras-drill.html']);
+            assert.deepEqual(requests.filter((url) => !url.startsWith('data:')),
+                [`http://127.0.0.1:${server.address().port}/pythagoras-drill.html`]);
+            await page.close();
+        } finally {
+            server.close();
+        }
     });
 
     test('is one file within its budget', () => {
