@@ -94,6 +94,9 @@ class Drill {
     newProblem() {
         this.core._drill_new_problem();
         this.png = null;
+        // What was said of the last copy, and its download, belong to the last figure.
+        view.copyStatus.textContent = '';
+        view.saveImage.hidden = true;
         this.show();
         if (!view.stage.hidden)
             big.show(false);
@@ -154,7 +157,8 @@ class Drill {
         try {
             // The item takes the promise, so that the browser sees the copy inside the press.
             await navigator.clipboard.write([new ClipboardItem({ 'image/png': png })]);
-            view.copyStatus.textContent = messages.copied;
+            if (png === this.png)
+                view.copyStatus.textContent = messages.copied;
         } catch {
             this.offerSave(png);
         }
@@ -163,6 +167,9 @@ class Drill {
     async offerSave(png) {
         view.copyStatus.textContent = messages.copyRefused;
         const blob = await png;
+        if (png !== this.png)
+            return; // a new problem came meanwhile
+
         if (this.saveUrl)
             URL.revokeObjectURL(this.saveUrl);
         this.saveUrl = URL.createObjectURL(blob);

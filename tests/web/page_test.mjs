@@ -318,6 +318,12 @@ describe('コピー', () => {
         assert.match(shown.download, /\.png$/);
         assert.equal(shown.href, 'blob:');
         assert.deepEqual(shown.size, [120, 120]);
+        // A new problem takes away the old figure's download and what was said of its copy.
+        await opened.click('#Command1');
+        assert.deepEqual(await opened.evaluate(() => ({
+            link: document.getElementById('saveImage').hidden,
+            status: document.getElementById('copyStatus').textContent,
+        })), { link: true, status: '' });
         await context.close();
     });
 });
