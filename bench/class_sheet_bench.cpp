@@ -38,20 +38,6 @@ void BM_ClassSheetToPdf(benchmark::State& state)
         benchmark::DoNotOptimize(sheet::pdfOf(sheet::Sheet(classOptions())).size());
 }
 
-// What a figure drew, with its labels where the measuring surface put them.
-class MeasuredRecording : public testing_support::RecordingSurface {
-public:
-    explicit MeasuredRecording(const figure::Surface& measure)
-        : m_measure(measure)
-    {
-    }
-    figure::Box textInk(std::string_view utf8) const override { return m_measure.textInk(utf8); }
-    figure::Box numberInk(double n) const override { return m_measure.numberInk(n); }
-
-private:
-    const figure::Surface& m_measure;
-};
-
 struct Text {
     QPointF at; // baseline, in tenths of a millimetre
     QString text;
@@ -95,7 +81,7 @@ std::vector<Page> recordPages(std::vector<QFont>& fonts)
             const int labelFont = fontOf(qRound(f.side / 10), false);
             const qreal ascent = QFontMetricsF(fonts[static_cast<std::size_t>(labelFont)]).ascent();
             const sheet::PainterSurface measure(scratchPainter, QRectF(0, 0, f.side, f.side));
-            MeasuredRecording figure(measure);
+            testing_support::MeasuredRecording figure(measure);
             figure::drawFigure(figure, f.problem);
             const qreal unit = f.side / figure::surfaceUnits;
             const auto map = [&](float x, float y) { return QPointF(f.x + x * unit, f.y + y * unit); };

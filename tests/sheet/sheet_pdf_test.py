@@ -476,9 +476,9 @@ def check_titles(folder):
     lengths = {}
     for length in (1, 20, 40, 80):
         title = stock[:length]
-        for key in ("list",):
+        for key in ("sheet", "list"):
             pdf = os.path.join(folder, f"title{length}-{key}.pdf")
-            result = run("--sheet", "12", "--seed", "5", "--title", title, "--output", pdf)
+            result = run("--sheet", "12", "--seed", "5", "--title", title, "--key", key, "--output", pdf)
             label = f"a title of {length} characters, key as {key}"
             if not check(result.returncode == 0, f"{label}: status {result.returncode} {result.stderr}"):
                 continue
@@ -494,7 +494,7 @@ def check_titles(folder):
                 lengths[(length, key, page)] = (len(lines), max(w[1] - w[0] for w in words))
     # Short titles at their size; a longer one smaller, but not below two thirds; the longest on
     # two lines.
-    full = lengths.get((1, "list", 1), (0, 0))[1]
+    full = lengths.get((1, "sheet", 1), (0, 0))[1]
     for (length, key, page), (lines, height) in sorted(lengths.items()):
         label = f"a title of {length} characters, key as {key}, page {page}"
         if length == 20 and page == 1:

@@ -64,4 +64,19 @@ private:
     float m_y = 0;
 };
 
+// Records like RecordingSurface, with the labels measured by another surface, so that they
+// stand where that surface would have put them.
+class MeasuredRecording : public RecordingSurface {
+public:
+    explicit MeasuredRecording(const figure::Surface& measure)
+        : m_measure(measure)
+    {
+    }
+    figure::Box textInk(std::string_view utf8) const override { return m_measure.textInk(utf8); }
+    figure::Box numberInk(double n) const override { return m_measure.numberInk(n); }
+
+private:
+    const figure::Surface& m_measure;
+};
+
 } // namespace testing_support
