@@ -1,5 +1,18 @@
 // The chunks of a PNG file, each with whether its CRC is sound.
-import { crc32 } from 'node:zlib';
+
+// The PNG's CRC-32 (Node's own zlib.crc32 is newer than Debian's Node).
+const table = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; ++k)
+        c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+});
+function crc32(bytes) {
+    let c = 0xFFFFFFFF;
+    for (const b of bytes)
+        c = table[(c ^ b) & 0xFF] ^ (c >>> 8);
+    return (c ^ 0xFFFFFFFF) >>> 0;
+}
 
 export function pngChunks(png) {
     const signature = Buffer.from([0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A]);
