@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The web edition's tests: the WebAssembly core against a native build of the same sources
-# under Node, then the page in Debian's Chromium, headless, driven by puppeteer-core (pinned by
+# The web edition's tests: the labels of every figure kept clear on a surface with wide digits,
+# the WebAssembly core against a native build of the same sources under Node, then the page in Debian's Chromium, headless, driven by puppeteer-core (pinned by
 # package-lock.json; it uses the system browser and downloads none).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,8 +8,10 @@ scripts/build-web.sh
 export NODE_PATH=/usr/share/nodejs
 
 cmake -S web -B build-web/native -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-web/native --parallel "${DRILL_JOBS:-6}" --target figure-record
+cmake --build build-web/native --parallel "${DRILL_JOBS:-6}" --target figure-record wide-digits-test
 cmake --build build-web/wasm --parallel "${DRILL_JOBS:-6}" --target figure-record
+echo "--- the labels kept clear with narrow and with wide digits"
+build-web/native/wide-digits-test
 echo "--- the WebAssembly core against the native build"
 node tests/web/core_test.mjs build-web/native/figure-record build-web/wasm/figure-record.js
 
