@@ -21,7 +21,8 @@ if [[ "$mode" == test ]]; then
         desktop-file-utils appstream at-spi2-core python3 python3-pyatspi dbus poppler-utils time)
 fi
 if [[ "$mode" == web ]]; then
-    packages+=(emscripten chromium poppler-utils fonts-ipafont-gothic)
+    # Beside IPA's faces, VL Gothic: the browser tests draw every figure in more than one face.
+    packages+=(emscripten chromium poppler-utils fonts-ipafont-gothic fonts-vlgothic)
     # A Node from elsewhere (with its own npm) will do; Debian's otherwise.
     if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
         packages+=(nodejs npm)

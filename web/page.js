@@ -446,6 +446,12 @@ window.drill = {
         message: view.sheetMessage.textContent,
     },
     ink: (text) => new FigureSurface(document.createElement('canvas')).ink(text),
+    // Draws in this face alone from now on (CSS font-family), the current figure again.
+    useFace: (family) => {
+        useFigureFamily(family);
+        session.png = null;
+        session.show();
+    },
     figureLayers: (ratio = window.devicePixelRatio || 1) => {
         const layer = (only) => {
             const canvas = document.createElement('canvas');

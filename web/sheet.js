@@ -22,7 +22,7 @@ const sheetMeasure = (() => {
     const ctx = document.createElement('canvas').getContext('2d');
     const lines = new Map();
     const line = (text, size, bold) => {
-        const key = `${size}|${bold}|${text}`;
+        const key = `${figureFamily}|${size}|${bold}|${text}`;
         let laid = lines.get(key);
         if (!laid) {
             ctx.font = sheetFont(size, bold);

@@ -8,7 +8,7 @@
 // label clear of the lines whatever Japanese face the device has.
 
 // The device's Japanese gothic face, in order of preference.
-const figureFamily = '"ＭＳ Ｐゴシック", "MS PGothic", "Hiragino Kaku Gothic ProN", ' +
+let figureFamily = '"ＭＳ Ｐゴシック", "MS PGothic", "Hiragino Kaku Gothic ProN", ' +
     '"Hiragino Sans", "Noto Sans CJK JP", "Noto Sans JP", "IPAPGothic", "VL PGothic", ' +
     '"Meiryo", "Yu Gothic", sans-serif';
 const figurePixels = 120;
@@ -112,6 +112,14 @@ function measuringContext() {
 }
 
 const kept = new Map();
+
+// Draws and measures in another face from now on (for checks in a given face).
+function useFigureFamily(family) {
+    figureFamily = family;
+    kept.clear();
+    measuring = null;
+}
+
 function figureLine(text) {
     let line = kept.get(text);
     if (!line) {

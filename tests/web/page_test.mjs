@@ -227,9 +227,23 @@ describe('every figure the program can draw', () => {
         for (let special = 1; special <= 9; ++special)
             every.push([3, 4, 13 + (special - 1) % 3, unit, special]);
 
-    for (const ratio of [1, 2]) {
-        test(`keeps its labels clear of the lines, the edge and each other (pixel ratio ${ratio})`, async () => {
+    // The page's own choice of face at two pixel ratios, then other Japanese faces a device may
+    // have: a monospaced one, whose digits are wider still, and another proportional one.
+    for (const [ratio, face] of [[1, null], [2, null], [1, 'IPAGothic'], [1, 'VL PGothic']]) {
+        test(`keeps its labels clear of the lines, the edge and each other (${face ?? 'the page\'s face'}, pixel ratio ${ratio})`, async () => {
             const { page } = await openPage(browser, { ratio });
+            if (face) {
+                const found = await page.evaluate((f) => document.fonts.check(`12px "${f}"`)
+                    && (() => {
+                        const ctx = document.createElement('canvas').getContext('2d');
+                        ctx.font = `12px "${f}", monospace`;
+                        const own = ctx.measureText('0123456789χ').width;
+                        ctx.font = '12px monospace';
+                        return own !== ctx.measureText('0123456789χ').width;
+                    })(), face);
+                assert.ok(found, `the face ${face} is installed (scripts/install-deps.sh web)`);
+                await page.evaluate((f) => drill.useFace(`"${f}"`), face);
+            }
             const faults = await page.evaluate(labelFaults, every);
             assert.deepEqual(faults, []);
             const drawn = await page.evaluate(() => window.figuresChecked);
