@@ -165,19 +165,21 @@ describe('the page opened from a file, offline', () => {
 
     test('names the problem for a screen reader and announces the answer', async () => {
         const { page } = await openPage(browser);
+        const client = await page.createCDPSession();
+        // As Chromium gives them to a screen reader.
+        const tree = async () => (await client.send('Accessibility.getFullAXTree')).nodes;
+        const property = (node, name) => node.properties?.find((p) => p.name === name)?.value.value;
         for (let i = 0; i < 40; ++i) {
             const p = JSON.parse(await problemOf(page));
-            const seen = await page.evaluate(() => ({
-                name: document.getElementById('Picture1').getAttribute('aria-label'),
-                described: document.getElementById(
-                    document.getElementById('Picture1').getAttribute('aria-describedby')).textContent,
-                live: document.getElementById('answerText').closest('[aria-live]') !== null,
-                answer: document.getElementById('answerText').textContent,
-            }));
-            assert.equal(seen.name, '図');
-            assert.equal(seen.described, expectedSpoken(p), JSON.stringify(p));
-            assert.ok(seen.live);
-            assert.equal(seen.answer, '答え ' + (await page.evaluate(() => drill.answer())).replace('√', 'ルート'));
+            const nodes = await tree();
+            const figures = nodes.filter((n) => !n.ignored && n.role?.value === 'image' && n.name?.value === '図');
+            assert.equal(figures.length, 1, 'one figure named 図');
+            assert.equal(figures[0].description?.value, expectedSpoken(p), JSON.stringify(p));
+            const answer = '答え ' + (await page.evaluate(() => drill.answer())).replace('√', 'ルート');
+            const live = nodes.filter((n) => property(n, 'live') === 'polite' && property(n, 'atomic') === true);
+            const spoken = live.map((n) => nodes.filter((c) => c.parentId === n.nodeId)
+                .map((c) => c.name?.value).join(''));
+            assert.ok(spoken.includes(answer), `the answer "${answer}" is in a live region: ${JSON.stringify(spoken)}`);
             await page.click('#Command1');
         }
         await page.close();
