@@ -208,6 +208,9 @@ namespace {
     constexpr float searchStep = 0.1f;
     constexpr float coarseStep = 1.0f;
     constexpr float searchReach = 30.0f;
+    // Where a face's digits are too wide for the room beside a side, the search goes on over
+    // the whole area (the diagonal of the square) before the label is left where it is.
+    constexpr float wholeAreaReach = 142.0f;
     constexpr int searchDirections = 36;
 
     // The directions a label may move in, evenly round the circle.
@@ -273,9 +276,9 @@ namespace {
             return (s.to.x - s.from.x) * (p.y - s.from.y) - (s.to.y - s.from.y) * (p.x - s.from.x);
         }
 
-        // The least move, in any direction, that clears the label; among equal moves, the one
-        // most directly away from its side.
-        std::optional<Point> leastMove(int index) const
+        // The least move, in any direction and at most maxReach long, that clears the label;
+        // among equal moves, the one most directly away from its side.
+        std::optional<Point> leastMove(int index, float maxReach) const
         {
             const Box& box = ink[static_cast<std::size_t>(index)];
             const Segment s = side(index);
@@ -290,17 +293,20 @@ namespace {
                 ny = -ny;
             }
             // The directions most directly away from the side first: the move found there bounds
-            // how far every other direction is searched.
+            // how far every other direction is searched. Directions equally far from the normal
+            // keep a fixed order (the later angle first), so that every standard library, the
+            // desktop's and the browser's, picks the same one of two equal moves.
             std::array<std::pair<float, Point>, searchDirections> directions {};
-            for (std::size_t k = 0; k < directions.size(); ++k) {
-                const Point u = compass()[k];
-                directions[k] = { u.x * nx + u.y * ny, u };
+            for (int k = 0; k < searchDirections; ++k) {
+                const Point u = compass()[static_cast<std::size_t>(k)];
+                directions[static_cast<std::size_t>(searchDirections - 1 - k)]
+                    = { u.x * nx + u.y * ny, u };
             }
-            std::sort(directions.begin(), directions.end(),
+            std::stable_sort(directions.begin(), directions.end(),
                 [](const auto& a, const auto& b) { return a.first > b.first; });
 
             std::optional<Point> best;
-            float bestDistance = searchReach + 1, bestAway = -2;
+            float bestDistance = maxReach + 1, bestAway = -2;
             const auto fits = [&](Point u, float d) {
                 const Box candidate = translated(box, u.x * d, u.y * d);
                 return besideItsSide(index, candidate) && clear(index, candidate, cleared);
@@ -308,7 +314,7 @@ namespace {
             // Moves that surely stay too near the label's own side need no trying.
             const NearBand nearOwnSide(box, s, cleared.line);
             for (const auto& [away, u] : directions) {
-                const float reach = std::min(searchReach, bestDistance + searchStep / 2);
+                const float reach = std::min(maxReach, bestDistance + searchStep / 2);
                 const Span blocked = nearOwnSide.along(u);
                 const auto fitsHere = [&](float d) { return !blocked.contains(d) && fits(u, d); };
                 // Coarse steps to the first place that fits, then back in fine steps to the
@@ -349,7 +355,10 @@ namespace {
             const auto index = static_cast<std::size_t>(i);
             if (clearing.clear(i, clearing.ink[index], meets))
                 continue;
-            if (const std::optional<Point> move = clearing.leastMove(i)) {
+            std::optional<Point> move = clearing.leastMove(i, searchReach);
+            if (!move)
+                move = clearing.leastMove(i, wholeAreaReach);
+            if (move) {
                 labels[index].at.x += move->x;
                 labels[index].at.y += move->y;
                 clearing.ink[index] = translated(clearing.ink[index], move->x, move->y);

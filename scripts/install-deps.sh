@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, whatever of the build, run and test packages is missing.
-# Usage: scripts/install-deps.sh [run|package|test|windows]
+# Usage: scripts/install-deps.sh [run|package|test|windows|web]
 #   run: what building and running needs; package: also what cpack -G DEB needs;
 #   test: all of that and the test tools; windows: what the Windows build, its packages and
-#   its tests under Wine need, beside what building here needs.
+#   its tests under Wine need, beside what building here needs; web: what building the web
+#   edition and testing it in a headless browser need.
 set -euo pipefail
 
 packages=(
@@ -18,6 +19,14 @@ fi
 if [[ "$mode" == test ]]; then
     packages+=(libgtest-dev libbenchmark-dev libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev xvfb xauth xclip xdotool x11-utils strace
         desktop-file-utils appstream at-spi2-core python3 python3-pyatspi dbus poppler-utils time)
+fi
+if [[ "$mode" == web ]]; then
+    # Beside IPA's faces, VL Gothic: the browser tests draw every figure in more than one face.
+    packages+=(emscripten chromium poppler-utils fonts-ipafont-gothic fonts-vlgothic)
+    # A Node from elsewhere (with its own npm) will do; Debian's otherwise.
+    if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+        packages+=(nodejs npm)
+    fi
 fi
 if [[ "$mode" == windows ]]; then
     packages+=(g++-mingw-w64-x86-64-posix ninja-build perl dpkg-dev xz-utils

@@ -4,7 +4,8 @@
 # The clipboard and window tests need a real X server: one is started here on a free display
 # and stopped at the end. After the ordinary pass, the tests of the real window run again inside
 # a desktop session's environment (a session bus of its own, a runtime directory, an X11
-# session type), as on a developer's desktop. Between the two passes, the Windows build
+# session type), as on a developer's desktop; then the web edition's tests run (scripts/test-web.sh:
+# its core under Node, the page in headless Chromium). Between the two passes, the Windows build
 # (scripts/build-windows.sh) runs its tests, the portable ZIP and the installer under Wine on the
 # same X server. Set DRILL_SKIP_WINDOWS=1 or DRILL_SKIP_SANITIZE=1 to leave either out;
 # extra arguments go to ctest (for example -R Clipboard). DRILL_JOBS caps the parallel builds
@@ -35,6 +36,9 @@ chmod 700 "$session_runtime"
 on_exit "rm -rf '$session_runtime'"
 (cd build && XDG_RUNTIME_DIR="$session_runtime" XDG_SESSION_TYPE=x11 \
     dbus-run-session -- ctest --output-on-failure -R "$desktop_tests" "$@")
+
+echo "--- the web edition: its core under Node, the page in headless Chromium"
+scripts/test-web.sh
 
 if [[ "${DRILL_SKIP_WINDOWS:-0}" != 1 ]]; then
     echo "--- the Windows build under Wine: its tests, the portable ZIP and the installer"

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the web edition: installs what is missing (emscripten from Debian, Node), builds the
+# core for WebAssembly (build-web/wasm), draws the banner and credit strip with the desktop's
+# own artwork code (build-web/host), and puts everything into one self-contained page,
+# build-web/pythagoras-drill.html.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh run
+scripts/install-deps.sh web
+jobs="${DRILL_JOBS:-6}"
+# Emscripten's own tools are Node scripts that look for their modules in Debian's folder.
+export NODE_PATH=/usr/share/nodejs
+
+emcmake cmake -S web -B build-web/wasm -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-web/wasm --parallel "$jobs" --target drill-module
+
+cmake -S . -B build-web/host -DDRILL_BUILD_TESTS=OFF -DDRILL_BUILD_BENCH=OFF >/dev/null
+cmake --build build-web/host --parallel "$jobs" --target make-artwork
+build-web/host/window/make-artwork build-web/artwork 1 2 3
+
+node web/bundle.mjs build-web/wasm/drill-module.js build-web/wasm/drill-module.wasm build-web/artwork \
+    build-web/pythagoras-drill.html
+echo "built build-web/pythagoras-drill.html ($(stat -c %s build-web/pythagoras-drill.html) bytes)"

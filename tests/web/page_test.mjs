@@ -1,0 +1,624 @@
+// The page in Debian's Chromium, headless, opened from file:// with the network off.
+// Run: node --test tests/web/page_test.mjs (after scripts/build-web.sh).
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { launch, openPage, pageFile } from './browser.mjs';
+import { pageSizes, rasterImages, sheetCells, squareOf } from './pdf.mjs';
+import { pngChunks } from './png.mjs';
+
+// The desktop program, for its sheets (scripts/test-web.sh builds it).
+const desktop = resolve(process.env.DRILL_DESKTOP || 'build-web/host/window/pythagoras-drill');
+const scratch = mkdtempSync(join(tmpdir(), 'drill-web-test-'));
+
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => { await browser?.close(); });
+
+// Requests other than the page's own file; data: URIs are parts of the file itself.
+const outside = (requests) => requests.filter((url) => !url.startsWith('data:') && !url.startsWith('blob:')
+    && url.replace(/#.*/, '') !== `file://${pageFile}`);
+
+const problemOf = (page) => page.evaluate(() => JSON.stringify(drill.problem()));
+const figurePixels = (page) => page.$eval('#Picture1', (canvas) => {
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let hash = 0, ink = 0;
+    for (let i = 0; i < data.length; i += 4) {
+        hash = (hash * 31 + data[i]) >>> 0;
+        ink += data[i] < 255 ? 1 : 0;
+    }
+    return { hash, ink, width: canvas.width };
+});
+
+// The problem in words, written here from the problem's numbers alone.
+function expectedSpoken(p) {
+    const root = (c, r) => (r === 1 ? `${c}` : `${c === 1 ? '' : c}ルート${r}`);
+    const special = p.problemKind >= 13;
+    const selector = special ? p.specialKind : p.problemKind;
+    const unknown = selector % 3; // 1 legA, 2 legB, 0 the hypotenuse
+    const sides = special
+        ? [root(p.unitLength, 3), `${p.unitLength}`, `${2 * p.unitLength}`]
+        : [`${p.legA}`, `${p.legB}`, root(p.rootCoefficient, p.rootRadicand)];
+    const said = sides.map((text, i) => ((i + 1) % 3 === unknown ? 'χ' : text));
+    return `直角三角形。直角をはさむ辺は ${said[0]} と ${said[1]}、斜辺は ${said[2]}。`;
+}
+
+// Runs in the page: for each entry, a press of 出題 (null) or the draws of a chosen problem,
+// then the figure drawn again in layers. Returns what it found wrong.
+function labelFaults(entries) {
+    const inked = (canvas) => {
+        const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        const ink = new Uint8Array(canvas.width * canvas.height);
+        for (let i = 0; i < ink.length; ++i)
+            ink[i] = data[4 * i] < 255 || data[4 * i + 1] < 255 || data[4 * i + 2] < 255 ? 1 : 0;
+        return ink;
+    };
+    const found = [];
+    window.figuresChecked = 0;
+    for (const [n, draws] of entries.entries()) {
+        if (draws === null) {
+            document.getElementById('Command1').click();
+        } else {
+            drill.choose(...draws);
+            const p = drill.problem();
+            if (p.problemKind <= 12 && (p.legA !== draws[0] || p.legB !== draws[1]))
+                continue; // not a problem the generator admits
+        }
+        ++window.figuresChecked;
+        const problem = JSON.stringify(drill.problem());
+        const layers = drill.figureLayers();
+        const side = layers.lines.width;
+        const lines = inked(layers.lines);
+        const items = layers.items.map(inked);
+        const shown = inked(document.getElementById('Picture1'));
+        if (inked(layers.whole).some((v, i) => v !== shown[i]))
+            found.push(`${n} ${problem}: the figure on screen is not the figure drawn again`);
+        items.forEach((item, k) => {
+            let pixels = 0;
+            const faults = new Set();
+            for (let i = 0; i < item.length; ++i) {
+                if (!item[i])
+                    continue;
+                ++pixels;
+                const x = i % side, y = Math.floor(i / side);
+                if (lines[i])
+                    faults.add('on a line');
+                if (x === 0 || y === 0 || x === side - 1 || y === side - 1)
+                    faults.add('at the edge');
+                items.forEach((other, j) => {
+                    if (j !== k && other[i])
+                        faults.add(`touching label ${j}`);
+                });
+            }
+            if (pixels === 0)
+                faults.add('without ink');
+            for (const fault of faults)
+                found.push(`${n} ${problem}: label ${k} ${fault}`);
+        });
+        if (found.length > 10)
+            break;
+    }
+    return found;
+}
+
+describe('the page opened from a file, offline', () => {
+    test('shows a first problem at once and asks nothing of the network or of storage', async () => {
+        const { page, requests, errors } = await openPage(browser);
+        const figure = await figurePixels(page);
+        assert.ok(figure.ink > 100, 'a figure is drawn on opening');
+        assert.match(await page.evaluate(() => drill.answer()), /^χ=/);
+        assert.deepEqual(outside(requests), []);
+        assert.deepEqual(errors, []);
+        const client = await page.createCDPSession();
+        const { cookies } = await client.send('Network.getAllCookies');
+        assert.deepEqual(cookies, []);
+        const stored = await page.evaluate(async () => ({
+            cookie: document.cookie,
+            local: localStorage.length,
+            session: sessionStorage.length,
+            databases: (await indexedDB.databases()).length,
+        }));
+        assert.deepEqual(stored, { cookie: '', local: 0, session: 0, databases: 0 });
+        // A press and a copy do not change that either.
+        await page.click('#Command1');
+        await page.click('#Command2');
+        assert.deepEqual(outside(requests), []);
+        await page.close();
+    });
+
+    test('served by a web server, asks it for nothing but itself', async () => {
+        const asked = [];
+        const server = createServer((request, response) => {
+            asked.push(request.url);
+            if (request.url === '/pythagoras-drill.html') {
+                response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
+                response.end(readFileSync(pageFile));
+            } else {
+                response.writeHead(404);
+                response.end();
+            }
+        });
+        await new Promise((done) => server.listen(0, '127.0.0.1', done));
+        try {
+            const page = await browser.newPage();
+            const requests = [];
+            page.on('request', (request) => requests.push(request.url()));
+            await page.goto(`http://127.0.0.1:${server.address().port}/pythagoras-drill.html`, { waitUntil: 'networkidle0' });
+            await page.waitForFunction(() => document.documentElement.dataset.ready === '1');
+            await page.click('#Command1');
+            assert.deepEqual(asked, ['/pythagoras-drill.html']);
+            assert.deepEqual(requests.filter((url) => !url.startsWith('data:')),
+                [`http://127.0.0.1:${server.address().port}/pythagoras-drill.html`]);
+            await page.close();
+        } finally {
+            server.close();
+        }
+    });
+
+    test('is one file within its budget', () => {
+        assert.ok(statSync(pageFile).size <= 400 * 1024, `${statSync(pageFile).size} bytes`);
+    });
+
+    test('names the problem for a screen reader and announces the answer', async () => {
+        const { page } = await openPage(browser);
+        const client = await page.createCDPSession();
+        // As Chromium gives them to a screen reader.
+        const tree = async () => (await client.send('Accessibility.getFullAXTree')).nodes;
+        const property = (node, name) => node.properties?.find((p) => p.name === name)?.value.value;
+        for (let i = 0; i < 40; ++i) {
+            const p = JSON.parse(await problemOf(page));
+            const nodes = await tree();
+            const figures = nodes.filter((n) => !n.ignored && n.role?.value === 'image' && n.name?.value === '図');
+            assert.equal(figures.length, 1, 'one figure named 図');
+            assert.equal(figures[0].description?.value, expectedSpoken(p), JSON.stringify(p));
+            const answer = '答え ' + (await page.evaluate(() => drill.answer())).replace('√', 'ルート');
+            const live = nodes.filter((n) => property(n, 'live') === 'polite' && property(n, 'atomic') === true);
+            const spoken = live.map((n) => nodes.filter((c) => c.parentId === n.nodeId)
+                .map((c) => c.name?.value).join(''));
+            assert.ok(spoken.includes(answer), `the answer "${answer}" is in a live region: ${JSON.stringify(spoken)}`);
+            await page.click('#Command1');
+        }
+        await page.close();
+    });
+});
+
+describe('出題', () => {
+    test('changes the problem, its figure and its answer', async () => {
+        const { page } = await openPage(browser);
+        const answers = new Set();
+        let changes = 0;
+        for (let i = 0; i < 20; ++i) {
+            const before = { problem: await problemOf(page), figure: await figurePixels(page) };
+            answers.add(await page.evaluate(() => drill.answer()));
+            await page.click('#Command1');
+            const now = { problem: await problemOf(page), figure: await figurePixels(page) };
+            if (now.problem !== before.problem) {
+                ++changes;
+                assert.notEqual(now.figure.hash, before.figure.hash, 'a new problem has a new figure');
+            }
+        }
+        assert.ok(changes >= 18, `${changes} of 20 presses gave a new problem`);
+        assert.ok(answers.size >= 5, `${answers.size} different answers in 20 presses`);
+        await page.close();
+    });
+
+    // The figure drawn in layers, the lines alone and each label alone, at the device's ratio:
+    // no label's ink may share a pixel with a line's or another label's, or reach the edge.
+    for (const ratio of [1, 2]) {
+        test(`keeps every label clear of the lines over 200 presses (pixel ratio ${ratio})`, async () => {
+            const { page } = await openPage(browser, { ratio });
+            assert.deepEqual(await page.evaluate(labelFaults, Array(200).fill(null)), []);
+            await page.close();
+        });
+    }
+});
+
+describe('every figure the program can draw', () => {
+    // Each admitted pair of legs with each generic kind, each unit length with each special kind:
+    // the draws that make them (a pair the generator rejects makes another problem, left out).
+    const every = [];
+    for (let a = 1; a <= 25; ++a)
+        for (let b = 1; b <= 25; ++b)
+            for (let kind = 1; kind <= 12; ++kind)
+                every.push([a, b, kind, 1, 1]);
+    for (let unit = 1; unit <= 10; ++unit)
+        for (let special = 1; special <= 9; ++special)
+            every.push([3, 4, 13 + (special - 1) % 3, unit, special]);
+
+    // The page's own choice of face at two pixel ratios, then other Japanese faces a device may
+    // have: a monospaced one, whose digits are wider still, and another proportional one.
+    for (const [ratio, face] of [[1, null], [2, null], [1, 'IPAGothic'], [1, 'VL PGothic']]) {
+        test(`keeps its labels clear of the lines, the edge and each other (${face ?? 'the page\'s face'}, pixel ratio ${ratio})`, async () => {
+            const { page } = await openPage(browser, { ratio });
+            if (face) {
+                const found = await page.evaluate((f) => document.fonts.check(`12px "${f}"`)
+                    && (() => {
+                        const ctx = document.createElement('canvas').getContext('2d');
+                        ctx.font = `12px "${f}", monospace`;
+                        const own = ctx.measureText('0123456789χ').width;
+                        ctx.font = '12px monospace';
+                        return own !== ctx.measureText('0123456789χ').width;
+                    })(), face);
+                assert.ok(found, `the face ${face} is installed (scripts/install-deps.sh web)`);
+                await page.evaluate((f) => drill.useFace(`"${f}"`), face);
+            }
+            const faults = await page.evaluate(labelFaults, every);
+            assert.deepEqual(faults, []);
+            const drawn = await page.evaluate(() => window.figuresChecked);
+            assert.equal(drawn, 207 * 12 + 10 * 9, 'every figure was drawn');
+            await page.close();
+        });
+    }
+});
+
+describe('コピー', () => {
+    test('leaves the figure on the clipboard as a 120 x 120 PNG', async () => {
+        const context = await browser.createBrowserContext();
+        await context.overridePermissions('file://', ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+        const { page } = await openPage(context, { ratio: 2 });
+        await page.click('#Command2');
+        await page.waitForFunction(() => document.getElementById('copyStatus').textContent !== '');
+        assert.equal(await page.$eval('#copyStatus', (e) => e.textContent), '図をコピーしました。ワープロソフトに貼り付けられます。');
+        assert.equal(await page.$eval('#saveImage', (e) => e.hidden), true);
+        const result = await page.evaluate(async () => {
+            const items = await navigator.clipboard.read();
+            const blob = await items[0].getType('image/png');
+            const pasted = await createImageBitmap(blob);
+            const canvas = new OffscreenCanvas(pasted.width, pasted.height);
+            const ctx = canvas.getContext('2d');
+            ctx.drawImage(pasted, 0, 0);
+            const got = ctx.getImageData(0, 0, pasted.width, pasted.height).data;
+            const figure = drill.figureLayers(1).whole;
+            const want = figure.getContext('2d').getImageData(0, 0, figure.width, figure.height).data;
+            let differing = 0, ink = 0;
+            for (let i = 0; i < want.length; ++i) {
+                differing += got[i] !== want[i] ? 1 : 0;
+                ink += want[i] < 255 ? 1 : 0;
+            }
+            return { types: items[0].types, width: pasted.width, height: pasted.height, differing, ink };
+        });
+        assert.deepEqual(result.types, ['image/png']);
+        assert.equal(result.width, 120);
+        assert.equal(result.height, 120);
+        assert.ok(result.ink > 0);
+        assert.equal(result.differing, 0, 'the pasted picture is the figure, pixel for pixel');
+        await context.close();
+    });
+
+    test('makes a PNG marked 96 dpi', async () => {
+        const { page } = await openPage(browser);
+        const png = Buffer.from(await page.evaluate(async () => Array.from(await drill.figurePng())));
+        const chunks = pngChunks(png);
+        assert.equal(chunks[0].type, 'IHDR');
+        assert.equal(chunks[0].data.readUInt32BE(0), 120);
+        assert.equal(chunks[0].data.readUInt32BE(4), 120);
+        const phys = chunks.filter((c) => c.type === 'pHYs');
+        assert.equal(phys.length, 1);
+        assert.equal(phys[0].data.readUInt32BE(0), 3780);
+        assert.equal(phys[0].data.readUInt32BE(4), 3780);
+        assert.equal(phys[0].data[8], 1);
+        assert.ok(chunks.every((c) => c.crcOk), 'every chunk has a sound CRC');
+        await page.close();
+    });
+
+    test('where the browser refuses, says so and offers the PNG as a download', async () => {
+        const context = await browser.createBrowserContext();
+        // A browser without image copy: the write is refused.
+        const { page: opened } = await openPage(context, {
+            prepare: (page) => page.evaluateOnNewDocument(() => {
+                navigator.clipboard.write = () => Promise.reject(new DOMException('refused', 'NotAllowedError'));
+            }),
+        });
+        await opened.click('#Command2');
+        await opened.waitForFunction(() => !document.getElementById('saveImage').hidden);
+        const shown = await opened.evaluate(async () => {
+            const link = document.getElementById('saveImage');
+            // The page may fetch nothing, not even its own blob: the link is read as an image.
+            const image = new Image();
+            image.src = link.href;
+            await image.decode();
+            return {
+                status: document.getElementById('copyStatus').textContent,
+                text: link.textContent,
+                download: link.download,
+                href: link.href.slice(0, 5),
+                size: [image.naturalWidth, image.naturalHeight],
+            };
+        });
+        assert.equal(shown.status, 'このブラウザーでは図をクリップボードにコピーできません。「画像を保存」で保存してから挿入してください。');
+        assert.equal(shown.text, '画像を保存');
+        assert.match(shown.download, /\.png$/);
+        assert.equal(shown.href, 'blob:');
+        assert.deepEqual(shown.size, [120, 120]);
+        // A new problem takes away the old figure's download and what was said of its copy.
+        await opened.click('#Command1');
+        assert.deepEqual(await opened.evaluate(() => ({
+            link: document.getElementById('saveImage').hidden,
+            status: document.getElementById('copyStatus').textContent,
+        })), { link: true, status: '' });
+        await context.close();
+    });
+});
+
+describe('the keyboard', () => {
+    test('works as on the desktop', async () => {
+        const context = await browser.createBrowserContext();
+        await context.overridePermissions('file://', ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+        const { page } = await openPage(context);
+        const focused = () => page.evaluate(() => document.activeElement.id);
+        assert.equal(await focused(), 'Command1', '出題 has the focus at first');
+        for (const key of ['Enter', 'Space']) {
+            const before = await problemOf(page);
+            let changed = false;
+            for (let i = 0; i < 3 && !changed; ++i) {
+                await page.keyboard.press(key);
+                changed = (await problemOf(page)) !== before;
+            }
+            assert.ok(changed, `${key} on 出題 gives a new problem`);
+        }
+        await page.keyboard.press('Tab');
+        assert.equal(await focused(), 'Command2');
+        await page.keyboard.press('Tab');
+        assert.equal(await focused(), 'Picture1');
+
+        const before = await problemOf(page);
+        let changed = false;
+        for (let i = 0; i < 3 && !changed; ++i) {
+            await page.keyboard.down('Control');
+            await page.keyboard.press('KeyN');
+            await page.keyboard.up('Control');
+            changed = (await problemOf(page)) !== before;
+        }
+        assert.ok(changed, 'Ctrl+N gives a new problem');
+        assert.equal(await focused(), 'Picture1', 'the focus stays where it was');
+
+        await page.keyboard.down('Control');
+        await page.keyboard.press('KeyC');
+        await page.keyboard.up('Control');
+        await page.waitForFunction(() => document.getElementById('copyStatus').textContent !== '');
+        const copied = await page.evaluate(async () => (await navigator.clipboard.read())[0].types);
+        assert.deepEqual(copied, ['image/png'], 'Ctrl+C on the figure copies it');
+        await context.close();
+    });
+});
+
+describe('大きく表示', () => {
+    test('shows the figure full screen, the answer hidden until asked for', async () => {
+        const { page } = await openPage(browser, { width: 1024, height: 768 });
+        const state = () => page.evaluate(() => ({
+            open: !document.getElementById('stage').hidden,
+            fullscreen: document.fullscreenElement?.id ?? null,
+            answerVisible: getComputedStyle(document.getElementById('bigAnswerArt')).visibility === 'visible',
+            figureWidth: document.getElementById('bigFigure').getBoundingClientRect().width,
+            problem: JSON.stringify(drill.problem()),
+        }));
+        await page.click('#showBig');
+        await page.waitForFunction(() => document.fullscreenElement !== null);
+        let s = await state();
+        assert.equal(s.open, true);
+        assert.equal(s.fullscreen, 'stage');
+        assert.equal(s.answerVisible, false, 'the answer is hidden at first');
+        assert.ok(s.figureWidth >= 480, `the figure is ${s.figureWidth} px wide`);
+
+        await page.keyboard.press('Space');
+        s = await state();
+        assert.equal(s.answerVisible, true, 'Space shows the answer');
+
+        const shown = s.problem;
+        await page.keyboard.press('ArrowRight');
+        s = await state();
+        assert.equal(s.answerVisible, false, 'the next problem comes with its answer hidden');
+        let next = s.problem !== shown;
+        for (let i = 0; i < 3 && !next; ++i) {
+            await page.keyboard.press('n');
+            next = (await state()).problem !== shown;
+        }
+        assert.ok(next, '→ or N gives the next problem');
+
+        // A tap shows the answer, a swipe gives the next problem.
+        await page.mouse.click(512, 700);
+        assert.equal((await state()).answerVisible, true, 'a tap shows the answer');
+        const tapped = (await state()).problem;
+        let swiped = false;
+        for (let i = 0; i < 3 && !swiped; ++i) {
+            await page.mouse.move(700, 400);
+            await page.mouse.down();
+            await page.mouse.move(450, 410, { steps: 5 });
+            await page.mouse.up();
+            swiped = (await state()).problem !== tapped;
+        }
+        assert.ok(swiped, 'a swipe gives the next problem');
+
+        // The main view shows the same problem as the big one.
+        assert.equal(await page.evaluate(() => document.getElementById('spoken').textContent),
+            expectedSpoken(JSON.parse((await state()).problem)));
+
+        await page.keyboard.press('Escape');
+        await page.waitForFunction(() => document.getElementById('stage').hidden && !document.fullscreenElement);
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'showBig');
+        await page.close();
+    });
+});
+
+describe('the screen', () => {
+    test('a rotation or a change of pixel ratio keeps the problem and redraws it sharp', async () => {
+        const { page } = await openPage(browser, { width: 768, height: 1024, ratio: 1 });
+        const before = await problemOf(page);
+        assert.equal((await figurePixels(page)).width, 120);
+        await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 2 });
+        await page.waitForFunction(() => document.getElementById('Picture1').width === 240);
+        assert.equal(await problemOf(page), before);
+        const css = await page.$eval('#Picture1', (c) => c.getBoundingClientRect().width);
+        assert.equal(css, 120, 'the figure stays 120 CSS pixels');
+        await page.close();
+    });
+
+    for (const [width, height] of [[375, 667], [1024, 768], [768, 1024], [1920, 1080]]) {
+        test(`fits a ${width} x ${height} screen`, async () => {
+            const { page } = await openPage(browser, { width, height, ratio: 2 });
+            const fit = await page.evaluate(() => {
+                const box = document.getElementById('Form1').getBoundingClientRect();
+                return {
+                    left: box.left, right: box.right, bottom: box.bottom,
+                    scroll: document.scrollingElement.scrollWidth, width: innerWidth,
+                    bigButton: document.getElementById('showBig').getBoundingClientRect().bottom,
+                };
+            });
+            assert.ok(fit.left >= 0 && fit.right <= fit.width, JSON.stringify(fit));
+            assert.ok(fit.scroll <= fit.width, 'no sideways scrolling');
+            assert.ok(fit.bigButton <= height, '大きく表示 is on the first screen');
+            await page.screenshot({ path: `build-web/page-${width}x${height}.png` });
+            await page.close();
+        });
+    }
+});
+
+describe('プリントを作成', () => {
+    // Prints the page (Page.printToPDF) as the browser's print would, and reads it back.
+    const printed = async (page, name) => {
+        const file = join(scratch, name);
+        writeFileSync(file, await page.pdf({ preferCSSPageSize: true, printBackground: true }));
+        return file;
+    };
+    const desktopSheet = (args, name) => {
+        const file = join(scratch, name);
+        execFileSync(desktop, [...args, '--output', file], { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
+        return file;
+    };
+    // Every problem of a key page: its labels are two lengths and χ, and with the answer they
+    // make a right triangle.
+    const assertFitsTheKey = (cells) => {
+        for (const cell of cells) {
+            assert.equal(cell.labels.length, 3, JSON.stringify(cell));
+            assert.equal(cell.labels.filter((l) => l === 'χ').length, 1, JSON.stringify(cell));
+            assert.ok(cell.answer, `problem ${cell.number} has its answer`);
+            const squares = cell.labels.map((l) => (l === 'χ' ? squareOf(cell.answer) : squareOf(l)))
+                .sort((a, b) => a - b);
+            assert.ok(squares.every(Number.isFinite), JSON.stringify(cell));
+            assert.ok(Math.abs(squares[0] + squares[1] - squares[2]) < 1e-9,
+                `problem ${cell.number}: ${JSON.stringify(cell)}`);
+        }
+    };
+
+    test('the link prints A4 vector pages with the problems of the desktop sheet for that seed', async () => {
+        const { page, requests } = await openPage(browser, { hash: '#sheet=12&seed=4242' });
+        const web = await printed(page, 'web-4242.pdf');
+        assert.deepEqual(outside(requests), []);
+        const sizes = pageSizes(web);
+        assert.equal(sizes.length, 2, 'one page of twelve problems and its key');
+        for (const [w, h] of sizes)
+            assert.ok(Math.abs(w - 595.28) < 1 && Math.abs(h - 841.89) < 1, `A4, not ${w} x ${h}`);
+        assert.deepEqual(rasterImages(web), [], 'no raster image');
+        const text = execFileSync('pdftotext', [web, '-'], { encoding: 'utf8' });
+        assert.match(text, /次の直角三角形で、χ の値を求めなさい。/);
+        assert.match(text, /No\. 4242/);
+
+        const [problems, key] = sheetCells(web);
+        assert.deepEqual(problems.map((c) => c.number), [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]);
+        assert.ok(problems.every((c) => c.labels.length === 3 && c.blank && c.answer === null),
+            'the problem page has the figures and empty blanks');
+        assert.deepEqual(key.map((c) => c.labels), problems.map((c) => c.labels));
+        assertFitsTheKey(key);
+
+        const [deskProblems, deskKey] = sheetCells(desktopSheet(['--sheet', '12', '--seed', '4242'], 'desk-4242.pdf'));
+        const problemOfCell = (c) => ({ number: c.number, labels: [...c.labels].sort(), answer: c.answer });
+        assert.deepEqual(key.map(problemOfCell), deskKey.map(problemOfCell));
+        assert.deepEqual(problems.map(problemOfCell), deskProblems.map(problemOfCell));
+        await page.close();
+    });
+
+    test('follows the link\'s count, title and answer page', async () => {
+        const title = '第3章 確認テスト';
+        const hash = `#sheet=30&seed=20261218&title=${encodeURIComponent(title)}&answers=0`;
+        const { page } = await openPage(browser, { hash });
+        const shown = await page.evaluate(() => drill.sheet());
+        assert.equal(shown.message, '');
+        assert.equal(shown.problems.length, 30);
+        const web = await printed(page, 'web-30.pdf');
+        const cells = sheetCells(web);
+        assert.equal(cells.length, 3, 'three pages of problems and no key');
+        assert.deepEqual(cells.flat().map((c) => c.number), Array.from({ length: 30 }, (_, i) => i + 1));
+        assert.ok(cells.flat().every((c) => c.answer === null));
+        assert.match(execFileSync('pdftotext', [web, '-'], { encoding: 'utf8' }), new RegExp(title));
+        const desk = sheetCells(desktopSheet(['--sheet', '30', '--seed', '20261218', '--title', title,
+            '--no-answers'], 'desk-30.pdf'));
+        assert.deepEqual(cells.flat().map((c) => [...c.labels].sort()), desk.flat().map((c) => [...c.labels].sort()));
+        await page.close();
+    });
+
+    for (const [hash, message] of [
+        ['#sheet=99&seed=abc&answers=2', 'リンクの問題の数・番号・解答が読み取れなかったため、標準の設定でプリントを作りました。'],
+        ['#sheet=&seed=-5', 'リンクの問題の数・番号が読み取れなかったため、標準の設定でプリントを作りました。'],
+        ['#sheet=12&seed=18446744073709551616', 'リンクの番号が読み取れなかったため、標準の設定でプリントを作りました。'],
+    ]) {
+        test(`a bad link (${hash}) gets one Japanese line and the defaults`, async () => {
+            const { page, errors } = await openPage(browser, { hash });
+            const shown = await page.evaluate(() => ({
+                sheet: drill.sheet(),
+                line: document.getElementById('sheetMessage').textContent,
+                visible: !document.getElementById('sheetMessage').hidden,
+                pages: document.querySelectorAll('#sheetPages svg').length,
+            }));
+            assert.equal(shown.line, message);
+            assert.ok(shown.visible);
+            assert.equal(shown.sheet.problems.length, 12);
+            assert.equal(shown.pages, 2, 'the default sheet with its key');
+            assert.deepEqual(errors, []);
+            await page.close();
+        });
+    }
+
+    test('a title too long for the page gets its line and the default title', async () => {
+        const { page } = await openPage(browser, { hash: `#sheet=6&seed=7&title=${encodeURIComponent('長い題名'.repeat(40))}` });
+        const shown = await page.evaluate(() => drill.sheet());
+        assert.equal(shown.message, '題名が長すぎます。用紙の幅に 2 行で収まる長さにしてください。題名は「三平方の定理」にしました。');
+        assert.equal(shown.choices.title, '三平方の定理');
+        assert.equal(shown.problems.length, 6);
+        await page.close();
+    });
+
+    test('the options make the sheet asked for, and its link opens it again', async () => {
+        const { page } = await openPage(browser);
+        await page.click('#makeSheet');
+        await page.waitForSelector('#sheetDialog[open]');
+        // A count out of range is said in Japanese, and the options stay open.
+        for (const wrong of ['31', '0', '']) {
+            await page.$eval('#sheetCount', (e) => { e.value = ''; });
+            await page.type('#sheetCount', wrong);
+            await page.click('#sheetDialog button[value=make]');
+            const state = await page.evaluate(() => ({
+                open: document.getElementById('sheetDialog').open,
+                line: document.getElementById('sheetDialogError').textContent,
+                sheet: !document.getElementById('sheetView').hidden,
+            }));
+            assert.deepEqual(state, { open: true, line: '問題の数は 1 から 30 までの整数で入れてください。', sheet: false }, `count "${wrong}"`);
+        }
+        await page.$eval('#sheetCount', (e) => { e.value = ''; });
+        await page.type('#sheetCount', '5');
+        await page.$eval('#sheetTitle', (e) => { e.value = ''; });
+        await page.type('#sheetTitle', '小テスト');
+        await page.click('#sheetAnswers');
+        await page.click('#sheetDialog button[value=make]');
+        await page.waitForFunction(() => !document.getElementById('sheetView').hidden);
+        const shown = await page.evaluate(() => ({ sheet: drill.sheet(), hash: location.hash }));
+        assert.equal(shown.sheet.problems.length, 5);
+        assert.equal(shown.sheet.choices.title, '小テスト');
+        assert.equal(shown.sheet.choices.answers, false);
+        assert.match(shown.sheet.choices.seed, /^\d{1,9}$/);
+        assert.equal(shown.hash, `#sheet=5&seed=${shown.sheet.choices.seed}&title=${encodeURIComponent('小テスト')}&answers=0`);
+
+        const again = await openPage(browser, { hash: shown.hash });
+        assert.deepEqual(await again.page.evaluate(() => drill.sheet().problems), shown.sheet.problems);
+        await again.page.close();
+
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'printSheet');
+        await page.click('#closeSheet');
+        assert.equal(await page.evaluate(() => document.getElementById('sheetView').hidden), true);
+        assert.equal(await page.evaluate(() => location.hash), '');
+        await page.close();
+    });
+});

@@ -1,0 +1,366 @@
+// The page's view of the core: one problem at a time, its texts, and its figure drawn through
+// a surface that the page supplies (Module.surface: cls, line, print, ink); and a drill sheet
+// laid out on A4 pages, its text measured by the page (Module.measure: advance, metrics).
+// Plain C functions, so the page needs no binding layer.
+#include "figure/figure.h"
+#include "problem/problem.h"
+#include "sheet/layout.h"
+
+#include <emscripten/emscripten.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+// clang-format off
+EM_JS(void, surfaceCls, (), { Module.surface.cls(); });
+EM_JS(void, surfaceLine, (float x1, float y1, float x2, float y2), {
+    Module.surface.line(x1, y1, x2, y2);
+});
+EM_JS(void, surfacePrint, (const char* text, float x, float y), {
+    Module.surface.print(UTF8ToString(text), x, y);
+});
+// Writes left, top, right, bottom (figure units, relative to the text position) to box.
+EM_JS(void, surfaceInk, (const char* text, float* box), {
+    const ink = Module.surface.ink(UTF8ToString(text));
+    HEAPF32[(box >> 2) + 0] = ink.left;
+    HEAPF32[(box >> 2) + 1] = ink.top;
+    HEAPF32[(box >> 2) + 2] = ink.right;
+    HEAPF32[(box >> 2) + 3] = ink.bottom;
+});
+// The advance of a line of the sheet's face, its size the em in tenths of a millimetre.
+EM_JS(double, measureAdvance, (const char* text, int size, int bold), {
+    return Module.measure.advance(UTF8ToString(text), size, bold !== 0);
+});
+// Writes the face's ascent and descent at that size.
+EM_JS(void, measureMetrics, (int size, int bold, double* out), {
+    const m = Module.measure.metrics(size, bold !== 0);
+    HEAPF64[(out >> 3) + 0] = m.ascent;
+    HEAPF64[(out >> 3) + 1] = m.descent;
+});
+// clang-format on
+
+namespace {
+
+// A whole number as the figure prints it: a blank for the sign, the digits, one blank after.
+std::string numberForm(double wholeNumber)
+{
+    return " " + std::to_string(std::llround(wholeNumber)) + " ";
+}
+
+class PageSurface : public figure::Surface {
+public:
+    void cls() override
+    {
+        m_x = m_y = 0;
+        surfaceCls();
+    }
+    void line(float x1, float y1, float x2, float y2) override { surfaceLine(x1, y1, x2, y2); }
+    void setCurrentX(float x) override { m_x = x; }
+    void setCurrentY(float y) override { m_y = y; }
+    float currentX() const override { return m_x; }
+    float currentY() const override { return m_y; }
+    void printText(std::string_view utf8) override
+    {
+        const std::string text(utf8);
+        surfacePrint(text.c_str(), m_x, m_y);
+    }
+    void printNumber(double wholeNumber) override { printText(numberForm(wholeNumber)); }
+    figure::Box textInk(std::string_view utf8) const override
+    {
+        const std::string text(utf8);
+        float box[4] = {};
+        surfaceInk(text.c_str(), box);
+        return { box[0], box[1], box[2], box[3] };
+    }
+    figure::Box numberInk(double wholeNumber) const override
+    {
+        return textInk(numberForm(wholeNumber));
+    }
+
+private:
+    float m_x = 0, m_y = 0;
+};
+
+// Hands out the draws that make one chosen problem: u in the middle of each value's interval.
+class ChosenDraws : public problem::RandomSource {
+public:
+    explicit ChosenDraws(std::vector<double> draws)
+        : m_draws(std::move(draws))
+    {
+    }
+    double next() override { return m_at < m_draws.size() ? m_draws[m_at++] : 0.0; }
+
+private:
+    std::vector<double> m_draws;
+    std::size_t m_at = 0;
+};
+
+double drawing(int value, int n) { return (value - 0.5) / n; }
+
+class PageMeasure : public sheet::TextMeasure {
+public:
+    double advance(std::string_view utf8, const sheet::Font& font) const override
+    {
+        const std::string text(utf8);
+        return measureAdvance(text.c_str(), font.size, font.bold);
+    }
+    sheet::FontMetrics metrics(const sheet::Font& font) const override
+    {
+        double out[2] = {};
+        measureMetrics(font.size, font.bold, out);
+        return { out[0], out[1] };
+    }
+};
+
+// A figure's calls, kept to be written out: the page draws them on each sheet page.
+class KeptSurface : public PageSurface {
+public:
+    void cls() override { m_calls.clear(); }
+    void line(float x1, float y1, float x2, float y2) override
+    {
+        m_calls.push_back({ false, {}, x1, y1, x2, y2 });
+    }
+    void printText(std::string_view utf8) override
+    {
+        m_calls.push_back({ true, std::string(utf8), currentX(), currentY(), 0, 0 });
+    }
+
+    struct Call {
+        bool isText;
+        std::string text;
+        float x1, y1, x2, y2;
+    };
+    const std::vector<Call>& calls() const { return m_calls; }
+
+private:
+    std::vector<Call> m_calls;
+};
+
+// JSON of plain values.
+class Json {
+public:
+    Json& raw(std::string_view text)
+    {
+        m_text += text;
+        return *this;
+    }
+    Json& string(std::string_view text)
+    {
+        m_text += '"';
+        for (const char c : text) {
+            if (c == '"' || c == '\\') {
+                m_text += '\\';
+                m_text += c;
+            } else if (static_cast<unsigned char>(c) < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+                m_text += escaped;
+            } else {
+                m_text += c;
+            }
+        }
+        m_text += '"';
+        return *this;
+    }
+    Json& number(double value)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.10g", value);
+        m_text += text;
+        return *this;
+    }
+    std::string take() { return std::move(m_text); }
+
+private:
+    std::string m_text;
+};
+
+void writeProblem(Json& json, const problem::Problem& p)
+{
+    json.raw("{\"legA\":").number(p.legA).raw(",\"legB\":").number(p.legB);
+    json.raw(",\"hypotenuse\":").number(p.hypotenuse);
+    json.raw(",\"rootCoefficient\":").number(p.rootCoefficient);
+    json.raw(",\"rootRadicand\":").number(p.rootRadicand);
+    json.raw(",\"problemKind\":").number(p.problemKind);
+    json.raw(",\"unitLength\":").number(p.unitLength);
+    json.raw(",\"specialKind\":").number(p.specialKind);
+    json.raw(",\"answer\":").string(problem::answerText(p)).raw("}");
+}
+
+void writeFigure(Json& json, const sheet::Figure& f)
+{
+    KeptSurface kept;
+    figure::drawFigure(kept, f.problem);
+    json.raw("{\"x\":").number(f.x).raw(",\"y\":").number(f.y).raw(",\"side\":").number(f.side);
+    json.raw(",\"problem\":");
+    writeProblem(json, f.problem);
+    json.raw(",\"calls\":[");
+    bool first = true;
+    for (const KeptSurface::Call& call : kept.calls()) {
+        json.raw(first ? "" : ",");
+        first = false;
+        if (call.isText) {
+            json.raw("[\"print\",").string(call.text).raw(",").number(call.x1).raw(",");
+            json.number(call.y1).raw("]");
+        } else {
+            json.raw("[\"line\",").number(call.x1).raw(",").number(call.y1).raw(",");
+            json.number(call.x2).raw(",").number(call.y2).raw("]");
+        }
+    }
+    json.raw("]}");
+}
+
+const char* colourName(sheet::Colour colour)
+{
+    switch (colour) {
+    case sheet::Colour::Grey:
+        return "grey";
+    case sheet::Colour::Red:
+        return "red";
+    case sheet::Colour::Black:
+        break;
+    }
+    return "black";
+}
+
+std::string layoutJson(const sheet::Layout& layout)
+{
+    Json json;
+    json.raw("{\"seed\":").string(std::to_string(layout.choices().seed));
+    json.raw(",\"pages\":[");
+    bool firstPage = true;
+    for (const sheet::Page& page : layout.pages()) {
+        json.raw(firstPage ? "" : ",");
+        firstPage = false;
+        json.raw("{\"number\":")
+            .number(page.number)
+            .raw(",\"key\":")
+            .raw(page.key ? "true" : "false");
+        json.raw(",\"figures\":[");
+        for (std::size_t i = 0; i < page.figures.size(); ++i) {
+            json.raw(i ? "," : "");
+            writeFigure(json, page.figures[i]);
+        }
+        json.raw("],\"lines\":[");
+        for (std::size_t i = 0; i < page.lines.size(); ++i) {
+            const sheet::Line& l = page.lines[i];
+            json.raw(i ? ",[" : "[").number(l.x1).raw(",").number(l.y1).raw(",").number(l.x2);
+            json.raw(",").number(l.y2).raw(",").number(l.width).raw("]");
+        }
+        json.raw("],\"texts\":[");
+        for (std::size_t i = 0; i < page.texts.size(); ++i) {
+            const sheet::Text& t = page.texts[i];
+            json.raw(i ? ",{" : "{").raw("\"text\":").string(t.utf8);
+            json.raw(",\"x\":").number(t.x).raw(",\"y\":").number(t.y);
+            json.raw(",\"size\":")
+                .number(t.font.size)
+                .raw(",\"bold\":")
+                .raw(t.font.bold ? "true" : "false");
+            json.raw(",\"colour\":").string(colourName(t.colour)).raw("}");
+        }
+        json.raw("]}");
+    }
+    json.raw("]}");
+    return json.take();
+}
+
+std::unique_ptr<problem::ClockSeededRandom> pageRandom;
+problem::Problem current;
+std::string text; // the last text handed out
+
+const char* handOut(std::string value)
+{
+    text = std::move(value);
+    return text.c_str();
+}
+
+} // namespace
+
+extern "C" {
+
+// Seeds the page's random source once; the page draws the seed from the browser's own
+// random source.
+EMSCRIPTEN_KEEPALIVE void drill_seed(std::uint32_t high, std::uint32_t low)
+{
+    pageRandom = std::make_unique<problem::ClockSeededRandom>(
+        (static_cast<std::uint64_t>(high) << 32) | low);
+}
+
+EMSCRIPTEN_KEEPALIVE void drill_new_problem()
+{
+    if (!pageRandom)
+        pageRandom = std::make_unique<problem::ClockSeededRandom>();
+    current = problem::generateProblem(*pageRandom);
+}
+
+// Makes the current problem the one these draws give (legs 1 to 25, kind 1 to 15 and, for
+// kinds from 13, the unit length 1 to 10 and the special kind 1 to 9), for the page's checks.
+EMSCRIPTEN_KEEPALIVE void drill_choose_problem(int legA, int legB, int kind, int unit, int special)
+{
+    constexpr int legs = 25, kinds = 15, units = 10, specials = 9;
+    ChosenDraws draws({ drawing(legA, legs), drawing(legB, legs), drawing(kind, kinds),
+        drawing(unit, units), drawing(special, specials) });
+    current = problem::generateProblem(draws);
+}
+
+// Draws the current problem's figure on Module.surface; drawing again draws the same figure.
+EMSCRIPTEN_KEEPALIVE void drill_draw()
+{
+    PageSurface surface;
+    figure::drawFigure(surface, current);
+}
+
+// A seed for a new sheet, as decimal digits.
+EMSCRIPTEN_KEEPALIVE const char* drill_new_sheet_seed()
+{
+    return handOut(std::to_string(sheet::newSeed()));
+}
+
+// Lays out a drill sheet: count problems, drawn from the seed (decimal digits), with the title
+// and, if answers, the key. Answers JSON: {"refusal": why} when the choices cannot make a sheet,
+// otherwise {"seed", "pages": [{number, key, figures: [{x, y, side, problem, calls}], lines:
+// [[x1, y1, x2, y2, width]], texts: [{text, x, y, size, bold, colour}]}]}, in tenths of a
+// millimetre (a figure's calls in figure units). Figures are measured with Module.surface.ink.
+EMSCRIPTEN_KEEPALIVE const char* drill_sheet(
+    int count, const char* seed, const char* title, int answers)
+{
+    sheet::Choices choices;
+    choices.count = count;
+    choices.title = title;
+    choices.answers = answers != 0;
+    const std::string_view digits(seed);
+    const auto [end, error]
+        = std::from_chars(digits.data(), digits.data() + digits.size(), choices.seed);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+        return handOut(Json()
+                           .raw("{\"refusal\":")
+                           .string("プリントの番号は 0 以上の整数です")
+                           .raw("}")
+                           .take());
+    const PageMeasure measure;
+    if (const std::optional<std::string> why = sheet::refusal(choices, measure))
+        return handOut(Json().raw("{\"refusal\":").string(*why).raw("}").take());
+    return handOut(layoutJson(sheet::Layout(choices, measure)));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* drill_answer() { return handOut(problem::answerText(current)); }
+
+EMSCRIPTEN_KEEPALIVE const char* drill_spoken() { return handOut(problem::spokenProblem(current)); }
+
+// The current problem as JSON, for the page's own checks.
+EMSCRIPTEN_KEEPALIVE const char* drill_problem()
+{
+    char json[256];
+    std::snprintf(json, sizeof json,
+        "{\"legA\":%.17g,\"legB\":%.17g,\"hypotenuse\":%.17g,\"rootCoefficient\":%d,"
+        "\"rootRadicand\":%d,\"problemKind\":%d,\"unitLength\":%d,\"specialKind\":%d}",
+        current.legA, current.legB, current.hypotenuse, current.rootCoefficient,
+        current.rootRadicand, current.problemKind, current.unitLength, current.specialKind);
+    return handOut(json);
+}
+}

@@ -1,0 +1,466 @@
+'use strict';
+// The page: the window's content (出題, コピー, the figure and its answer) on the core built
+// for WebAssembly, the copy as a PNG (or its download where the browser will not copy
+// images), the figure shown big for the classroom display, and the drill sheets.
+
+// The answer under the figure: the window's 27-pixel face, shrunk where it would not fit the
+// label's room (its 121 x 25 pixels less a margin for smoothing).
+const answerPixels = 27;
+const answerRoom = { width: 117, height: 23 };
+const messages = {
+    copied: '図をコピーしました。ワープロソフトに貼り付けられます。',
+    copyRefused: 'このブラウザーでは図をクリップボードにコピーできません。「画像を保存」で保存してから挿入してください。',
+    noCore: 'このブラウザーでは問題を作れません。新しいブラウザー（Chrome、Edge、Safari、Firefox）で開いてください。',
+    badLink: (names) => `リンクの${names.join('・')}が読み取れなかったため、標準の設定でプリントを作りました。`,
+    badTitle: (why) => `${why}。題名は「${sheetDefaults.title}」にしました。`,
+    badCount: `問題の数は 1 から ${mostProblems} までの整数で入れてください。`,
+};
+
+const byId = (id) => document.getElementById(id);
+const view = {
+    figure: byId('Picture1'),
+    answerArt: byId('answerArt'),
+    answerText: byId('answerText'),
+    spoken: byId('spoken'),
+    newButton: byId('Command1'),
+    copyButton: byId('Command2'),
+    bigButton: byId('showBig'),
+    copyStatus: byId('copyStatus'),
+    saveImage: byId('saveImage'),
+    pageError: byId('pageError'),
+    stage: byId('stage'),
+    bigFigure: byId('bigFigure'),
+    bigAnswer: byId('bigAnswer'),
+    bigAnswerArt: byId('bigAnswerArt'),
+    bigAnswerText: byId('bigAnswerText'),
+    sheetButton: byId('makeSheet'),
+    sheetDialog: byId('sheetDialog'),
+    sheetCount: byId('sheetCount'),
+    sheetTitle: byId('sheetTitle'),
+    sheetAnswers: byId('sheetAnswers'),
+    sheetCancel: byId('sheetCancel'),
+    sheetDialogError: byId('sheetDialogError'),
+    sheetView: byId('sheetView'),
+    sheetPages: byId('sheetPages'),
+    sheetMessage: byId('sheetMessage'),
+    sheetLink: byId('sheetLink'),
+    printSheet: byId('printSheet'),
+    closeSheet: byId('closeSheet'),
+};
+
+function decodeBase64(text) {
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i)
+        bytes[i] = binary.charCodeAt(i);
+    return bytes;
+}
+
+function showFault(text) {
+    view.pageError.textContent = text;
+    view.pageError.hidden = false;
+}
+
+// The spoken form of an answer: "χ=5√2" is read "χ＝5ルート2".
+const spokenAnswer = (answer) => '答え ' + answer.replace('√', 'ルート');
+
+class Drill {
+    constructor(core) {
+        this.core = core;
+        this.ratio = window.devicePixelRatio || 1;
+        this.surface = new FigureSurface(view.figure, { ratio: this.ratio });
+        this.png = null;
+        this.saveUrl = null;
+        const seed = new Uint32Array(2);
+        crypto.getRandomValues(seed);
+        core._drill_seed(seed[0], seed[1]);
+    }
+
+    text(pointer) { return this.core.UTF8ToString(pointer); }
+    answer() { return this.text(this.core._drill_answer()); }
+    spoken() { return this.text(this.core._drill_spoken()); }
+    problem() { return JSON.parse(this.text(this.core._drill_problem())); }
+
+    // Draws the current figure on a surface; the same problem always draws the same figure.
+    drawOn(surface) {
+        this.core.surface = surface;
+        try {
+            this.core._drill_draw();
+        } finally {
+            this.core.surface = this.surface;
+        }
+    }
+
+    newProblem() {
+        this.core._drill_new_problem();
+        this.png = null;
+        // What was said of the last copy, and its download, belong to the last figure.
+        view.copyStatus.textContent = '';
+        view.saveImage.hidden = true;
+        this.show();
+        if (!view.stage.hidden)
+            big.show(false);
+    }
+
+    // What the page shows of the current problem; a change of screen draws it again, never
+    // a new one.
+    show() {
+        this.ratio = window.devicePixelRatio || 1;
+        this.surface.setRatio(this.ratio);
+        this.drawOn(this.surface);
+        const answer = this.answer();
+        drawAnswer(view.answerArt, answer, answerPixels, this.ratio, answerRoom.width, answerRoom.height);
+        view.answerText.textContent = spokenAnswer(answer);
+        view.spoken.textContent = this.spoken();
+    }
+
+    // The figure as the clipboard takes it: 120 x 120 pixels, marked 96 dpi.
+    figurePng() {
+        if (!this.png) {
+            const canvas = document.createElement('canvas');
+            this.drawOn(new FigureSurface(canvas, { ratio: 1 }));
+            this.png = new Promise((resolve, reject) => canvas.toBlob((blob) => {
+                if (!blob) {
+                    reject(new Error('no PNG'));
+                    return;
+                }
+                blob.arrayBuffer().then((buffer) => resolve(new Blob(
+                    [withResolution(new Uint8Array(buffer))], { type: 'image/png' })), reject);
+            }, 'image/png'));
+        }
+        return this.png;
+    }
+
+    // The sheet's pages as the core lays them out, or {refusal}; figures are measured as the
+    // page's figure is.
+    layOutSheet(choices) {
+        const seed = choices.seed ?? this.text(this.core._drill_new_sheet_seed());
+        this.core.measure = sheetMeasure;
+        this.core.surface = new FigureSurface(document.createElement('canvas'));
+        try {
+            const laid = JSON.parse(this.text(this.core.ccall('drill_sheet', 'number',
+                ['number', 'string', 'string', 'number'],
+                [choices.count, seed, choices.title, choices.answers ? 1 : 0])));
+            return { ...laid, choices: { ...choices, seed } };
+        } finally {
+            this.core.surface = this.surface;
+        }
+    }
+
+    async copyFigure() {
+        const png = this.figurePng();
+        view.saveImage.hidden = true;
+        if (!navigator.clipboard || !navigator.clipboard.write || typeof ClipboardItem !== 'function') {
+            this.offerSave(png);
+            return;
+        }
+        try {
+            // The item takes the promise, so that the browser sees the copy inside the press.
+            await navigator.clipboard.write([new ClipboardItem({ 'image/png': png })]);
+            if (png === this.png)
+                view.copyStatus.textContent = messages.copied;
+        } catch {
+            this.offerSave(png);
+        }
+    }
+
+    async offerSave(png) {
+        view.copyStatus.textContent = messages.copyRefused;
+        const blob = await png;
+        if (png !== this.png)
+            return; // a new problem came meanwhile
+
+        if (this.saveUrl)
+            URL.revokeObjectURL(this.saveUrl);
+        this.saveUrl = URL.createObjectURL(blob);
+        view.saveImage.href = this.saveUrl;
+        view.saveImage.hidden = false;
+    }
+}
+
+// 「大きく表示」: the figure as large as the screen, the answer hidden until asked for.
+const bigLayout = {
+    width: 0.9, // of the window's width, at most
+    height: 0.72, // of its height, leaving room for the answer and the hint
+    steps: 4, // the figure's scale goes in quarters, so that its pixels stay even
+    answer: 0.6, // the answer's size against the figure's own 27-pixel answer, scaled
+    swipe: 40, // CSS pixels of sideways travel that make a swipe; less, still, is a tap
+};
+const big = {
+    surface: null,
+    revealed: false,
+    touch: null,
+
+    open() {
+        view.stage.hidden = false;
+        this.show(false);
+        view.stage.focus();
+        if (view.stage.requestFullscreen)
+            view.stage.requestFullscreen().catch(() => {});
+    },
+    close() {
+        if (view.stage.hidden)
+            return;
+        view.stage.hidden = true;
+        const back = () => view.bigButton.focus();
+        if (document.fullscreenElement)
+            document.exitFullscreen().then(back, back);
+        else
+            back();
+    },
+    // Draws the current problem to the size of the screen, its answer veiled or shown.
+    show(revealed) {
+        this.revealed = revealed;
+        const ratio = window.devicePixelRatio || 1;
+        const side = Math.min(window.innerWidth * bigLayout.width, window.innerHeight * bigLayout.height);
+        const scale = Math.max(1, Math.floor(side / figurePixels * bigLayout.steps) / bigLayout.steps);
+        view.bigFigure.style.width = view.bigFigure.style.height = `${figurePixels * scale}px`;
+        this.surface = new FigureSurface(view.bigFigure, { scale, ratio, smooth: true });
+        session.drawOn(this.surface);
+        const answer = session.answer();
+        const answerSize = Math.round(answerPixels * scale * bigLayout.answer);
+        drawAnswer(view.bigAnswerArt, answer, answerSize, ratio);
+        view.bigAnswer.classList.toggle('veiled', !revealed);
+        view.bigAnswerText.textContent = revealed ? spokenAnswer(answer) : '';
+    },
+    reveal() {
+        if (!this.revealed)
+            this.show(true);
+    },
+    key(event) {
+        if (event.key === 'Escape') {
+            this.close();
+        } else if (event.key === ' ' || event.key === 'Enter') {
+            this.reveal();
+        } else if (event.key === 'ArrowRight' || event.key === 'n' || event.key === 'N') {
+            session.newProblem();
+        } else {
+            return;
+        }
+        event.preventDefault();
+    },
+    pointerDown(event) { this.touch = { x: event.clientX, y: event.clientY }; },
+    pointerUp(event) {
+        if (!this.touch)
+            return;
+        const dx = event.clientX - this.touch.x, dy = event.clientY - this.touch.y;
+        this.touch = null;
+        if (Math.abs(dx) >= bigLayout.swipe && Math.abs(dx) > Math.abs(dy))
+            session.newProblem();
+        else if (Math.hypot(dx, dy) < bigLayout.swipe)
+            this.reveal();
+    },
+};
+
+// 「プリントを作成」: the options, then the pages, printed through the browser.
+const sheets = {
+    shown: null, // the sheet on display: its choices and pages
+
+    ask() {
+        view.sheetDialogError.hidden = true;
+        if (typeof view.sheetDialog.showModal === 'function')
+            view.sheetDialog.showModal();
+    },
+    // Lays out and shows the sheet; a message, if any, goes above its pages.
+    show(choices, message = '') {
+        let laid = session.layOutSheet(choices);
+        if (laid.refusal && choices.title !== sheetDefaults.title) {
+            message = [message, messages.badTitle(laid.refusal)].filter(Boolean).join(' ');
+            laid = session.layOutSheet({ ...choices, title: sheetDefaults.title });
+        }
+        if (laid.refusal) {
+            message = laid.refusal;
+            laid.pages = [];
+        }
+        this.display(laid, message);
+    },
+    display(laid, message) {
+        this.shown = laid;
+        view.sheetPages.replaceChildren(...laid.pages.map(svgPage));
+        view.sheetMessage.textContent = message;
+        view.sheetMessage.hidden = message === '';
+        if (laid.pages.length > 0)
+            view.sheetLink.href = sheetLink(laid.choices);
+        view.sheetView.hidden = false;
+        document.documentElement.classList.add('sheetOpen');
+        view.printSheet.focus();
+    },
+    fromLink(hash) {
+        const { choices, wrong } = readSheetLink(hash);
+        this.show(choices, wrong.length > 0 ? messages.badLink(wrong) : '');
+    },
+    // The options as given; what they get wrong is said in the dialog, which stays open.
+    fromDialog(event) {
+        event.preventDefault();
+        const refuse = (why) => {
+            view.sheetDialogError.textContent = why;
+            view.sheetDialogError.hidden = false;
+        };
+        const count = view.sheetCount.value.trim();
+        if (!/^\d{1,2}$/.test(count) || Number(count) < 1 || Number(count) > mostProblems) {
+            refuse(messages.badCount);
+            return;
+        }
+        const laid = session.layOutSheet({
+            count: Number(count), title: view.sheetTitle.value, answers: view.sheetAnswers.checked, seed: null,
+        });
+        if (laid.refusal) {
+            refuse(`${laid.refusal}。`);
+            return;
+        }
+        view.sheetDialog.close('make');
+        this.display(laid, '');
+        // The address names the sheet now shown, so that it can be opened again or passed on.
+        history.replaceState(null, '', sheetLink(laid.choices));
+    },
+    close() {
+        view.sheetView.hidden = true;
+        document.documentElement.classList.remove('sheetOpen');
+        if (location.hash)
+            history.replaceState(null, '', location.pathname + location.search);
+        view.sheetButton.focus();
+    },
+};
+
+let session = null;
+
+function selectionIsEmpty() {
+    const selection = window.getSelection();
+    return !selection || selection.isCollapsed;
+}
+
+function wire() {
+    view.newButton.addEventListener('click', () => session.newProblem());
+    view.copyButton.addEventListener('click', () => session.copyFigure());
+    view.bigButton.addEventListener('click', () => big.open());
+    view.sheetButton.addEventListener('click', () => sheets.ask());
+    view.sheetDialog.querySelector('form').addEventListener('submit', (event) => sheets.fromDialog(event));
+    view.sheetCancel.addEventListener('click', () => view.sheetDialog.close('cancel'));
+    view.printSheet.addEventListener('click', () => window.print());
+    view.closeSheet.addEventListener('click', () => sheets.close());
+    window.addEventListener('hashchange', () => {
+        if (location.hash.startsWith('#sheet='))
+            sheets.fromLink(location.hash);
+    });
+    // Enter presses a focused command as Space does; Ctrl+N and Ctrl+C work wherever the
+    // focus is, as on the desktop (Ctrl+C copies text instead while some is selected).
+    document.addEventListener('keydown', (event) => {
+        if (!view.stage.hidden) {
+            big.key(event);
+            return;
+        }
+        const command = event.ctrlKey || event.metaKey;
+        if (!view.sheetView.hidden) {
+            if (event.key === 'Escape')
+                sheets.close();
+            return; // Ctrl+P prints the pages
+        }
+        if (command && !event.altKey && (event.key === 'p' || event.key === 'P')) {
+            event.preventDefault();
+            sheets.ask();
+            return;
+        }
+        if (command && !event.altKey && (event.key === 'n' || event.key === 'N')) {
+            event.preventDefault();
+            session.newProblem();
+        } else if (command && !event.altKey && (event.key === 'c' || event.key === 'C')
+            && selectionIsEmpty()) {
+            event.preventDefault();
+            session.copyFigure();
+        }
+    });
+    view.stage.addEventListener('pointerdown', (event) => big.pointerDown(event));
+    view.stage.addEventListener('pointerup', (event) => big.pointerUp(event));
+    view.stage.addEventListener('pointercancel', () => { big.touch = null; });
+    document.addEventListener('fullscreenchange', () => {
+        if (!document.fullscreenElement)
+            big.close();
+    });
+    // A rotation, a resize or a move to another screen draws the same problem again.
+    let ratio = window.devicePixelRatio;
+    window.addEventListener('resize', () => {
+        if (window.devicePixelRatio !== ratio) {
+            ratio = window.devicePixelRatio;
+            session.show();
+        }
+        if (!view.stage.hidden)
+            big.show(big.revealed);
+    });
+}
+
+async function start() {
+    try {
+        const core = await createDrillModule({
+            wasmBinary: decodeBase64(coreWasm),
+            print: () => {},
+            printErr: () => {},
+        });
+        session = new Drill(core);
+    } catch {
+        showFault(messages.noCore);
+        view.newButton.disabled = view.copyButton.disabled = view.bigButton.disabled = true;
+        return;
+    }
+    wire();
+    session.newProblem();
+    performance.mark('first-figure');
+    view.newButton.focus();
+    if (location.hash.startsWith('#sheet='))
+        sheets.fromLink(location.hash);
+    document.documentElement.dataset.ready = '1';
+}
+
+// For checks from outside (the browser tests): the current problem and the figure drawn in
+// layers, the lines alone and each item alone.
+window.drill = {
+    problem: () => session.problem(),
+    answer: () => session.answer(),
+    spoken: () => session.spoken(),
+    newProblem: () => session.newProblem(),
+    // Shows the problem that these draws make (see drill_choose_problem).
+    choose: (legA, legB, kind, unit = 1, special = 1) => {
+        session.core._drill_choose_problem(legA, legB, kind, unit, special);
+        session.png = null;
+        session.show();
+    },
+    // The calls the current figure makes on its surface, in order.
+    calls: () => {
+        const calls = [];
+        session.drawOn({
+            cls: () => calls.push(['cls']),
+            line: (...at) => calls.push(['line', ...at]),
+            print: (text, x, y) => calls.push(['print', text, x, y]),
+            ink: (text) => session.surface.ink(text),
+        });
+        return calls;
+    },
+    // A figure surface on any canvas (or an object with getContext and size), for benchmarks.
+    surface: (canvas, options) => new FigureSurface(canvas, options),
+    drawOn: (surface) => session.drawOn(surface),
+    // A new problem for the core alone: nothing on the page changes.
+    generate: () => session.core._drill_new_problem(),
+    // The sheet on display: its choices, its problems in order and its message.
+    sheet: () => sheets.shown && {
+        choices: sheets.shown.choices,
+        problems: sheets.shown.pages.filter((p) => !p.key).flatMap((p) => p.figures.map((f) => f.problem)),
+        message: view.sheetMessage.textContent,
+    },
+    ink: (text) => new FigureSurface(document.createElement('canvas')).ink(text),
+    // Draws in this face alone from now on (CSS font-family), the current figure again.
+    useFace: (family) => {
+        useFigureFamily(family);
+        session.png = null;
+        session.show();
+    },
+    figureLayers: (ratio = window.devicePixelRatio || 1) => {
+        const layer = (only) => {
+            const canvas = document.createElement('canvas');
+            session.drawOn(new FigureSurface(canvas, { ratio, only }));
+            return canvas;
+        };
+        return { lines: layer('lines'), items: [0, 1, 2].map(layer), whole: layer(null) };
+    },
+    figurePng: async () => new Uint8Array(await (await session.figurePng()).arrayBuffer()),
+};
+
+start();

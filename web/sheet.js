@@ -1,0 +1,151 @@
+'use strict';
+// The drill sheet in the page: the core lays out its A4 pages (in tenths of a millimetre) with
+// text measured here, and each page is drawn as SVG, so that it prints as vector. A link opens
+// a given sheet: #sheet=12&seed=4242&title=...&answers=0.
+
+const svgNs = 'http://www.w3.org/2000/svg';
+const pageWidth = 2100, pageHeight = 2970; // A4 in tenths of a millimetre
+const sheetDefaults = { count: 12, title: '三平方の定理', answers: true };
+const mostProblems = 30;
+const largestSeed = 18446744073709551615n; // the seed is a 64-bit whole number
+// The figure's lines on paper: one window pixel of its 120, as the desktop prints them.
+const figureLineWidth = 100 / 120;
+const sheetColours = { black: '#000', grey: '#777', red: '#d00000' };
+
+function sheetFont(size, bold) {
+    return `${bold ? 'bold ' : ''}${size}px ${figureFamily}`;
+}
+
+// The page's measure of the sheet's text, for the core's layout: sizes are ems in tenths of a
+// millimetre, measured as pixels of the same number (the face scales without hinting).
+const sheetMeasure = (() => {
+    const ctx = document.createElement('canvas').getContext('2d');
+    const lines = new Map();
+    const line = (text, size, bold) => {
+        const key = `${figureFamily}|${size}|${bold}|${text}`;
+        let laid = lines.get(key);
+        if (!laid) {
+            ctx.font = sheetFont(size, bold);
+            laid = layOutLine(ctx, text, size);
+            lines.set(key, laid);
+        }
+        return laid;
+    };
+    return {
+        line,
+        advance: (text, size, bold) => line(text, size, bold).advance,
+        metrics: (size, bold) => {
+            ctx.font = sheetFont(size, bold);
+            const m = ctx.measureText('χ');
+            return {
+                ascent: m.fontBoundingBoxAscent ?? m.actualBoundingBoxAscent,
+                descent: m.fontBoundingBoxDescent ?? m.actualBoundingBoxDescent,
+            };
+        },
+    };
+})();
+
+function svg(name, attributes, parent) {
+    const element = document.createElementNS(svgNs, name);
+    for (const [key, value] of Object.entries(attributes))
+        element.setAttribute(key, value);
+    parent?.appendChild(element);
+    return element;
+}
+
+// One line of text with the left end of its baseline at (x, y); a root is drawn whole, with a
+// text "√" under the drawing (in white), so that the PDF's text reads as the answer does.
+function svgTextLine(parent, text, x, y, size, bold, fill) {
+    const line = sheetMeasure.line(text, size, bold);
+    const put = (content, at, colour) => {
+        const element = svg('text', { x: at, y, 'font-size': size, fill: colour }, parent);
+        if (bold)
+            element.setAttribute('font-weight', 'bold');
+        element.textContent = content;
+    };
+    if (line.radicand === undefined) {
+        put(text, x, fill);
+        return;
+    }
+    if (line.before.length > 0)
+        put(line.before, x, fill);
+    put(rootSign, x + sheetMeasure.advance(line.before, size, bold), '#fff');
+    put(line.radicand, x + line.radicandX, fill);
+    svg('polyline', {
+        points: line.path.map(([px, py]) => `${x + px},${y + py}`).join(' '),
+        fill: 'none', stroke: fill, 'stroke-width': line.stroke, 'stroke-linejoin': 'round',
+    }, parent);
+}
+
+// A figure in its square, from the calls the core made for it.
+function svgFigure(parent, figure, ascent) {
+    const group = svg('g', {
+        transform: `translate(${figure.x} ${figure.y}) scale(${figure.side / 100})`,
+    }, parent);
+    svg('rect', { x: 0, y: 0, width: 100, height: 100, fill: '#fff' }, group);
+    for (const call of figure.calls) {
+        if (call[0] === 'line') {
+            const [, x1, y1, x2, y2] = call;
+            svg('line', { x1, y1, x2, y2, stroke: '#000', 'stroke-width': figureLineWidth,
+                'stroke-linecap': 'square' }, group);
+        } else {
+            const [, text, x, y] = call;
+            svgTextLine(group, text, x, y + ascent, figureTextPixels / pixelsPerUnit, false, '#000');
+        }
+    }
+}
+
+function svgPage(page) {
+    const element = svg('svg', {
+        viewBox: `0 0 ${pageWidth} ${pageHeight}`, class: 'sheetPage', role: 'img',
+        'aria-label': page.key ? `解答 ${page.number} ページ` : `${page.number} ページ`,
+    });
+    svg('rect', { x: 0, y: 0, width: pageWidth, height: pageHeight, fill: '#fff' }, element);
+    // The figure's items stand one ascent of their face below the text position.
+    const ascent = sheetMeasure.metrics(figureTextPixels / pixelsPerUnit, false).ascent;
+    for (const figure of page.figures)
+        svgFigure(element, figure, ascent);
+    for (const [x1, y1, x2, y2, width] of page.lines)
+        svg('line', { x1, y1, x2, y2, stroke: '#000', 'stroke-width': width }, element);
+    for (const t of page.texts)
+        svgTextLine(element, t.text, t.x, t.y, t.size, t.bold, sheetColours[t.colour]);
+    return element;
+}
+
+// The choices a link asks for, with the defaults in place of what it gets wrong, and the names
+// of what it got wrong.
+function readSheetLink(hash) {
+    const params = new URLSearchParams(hash.replace(/^#/, ''));
+    const wrong = [];
+    const choices = { ...sheetDefaults, seed: null };
+    const count = params.get('sheet');
+    if (count !== null && /^\d{1,2}$/.test(count) && Number(count) >= 1 && Number(count) <= mostProblems)
+        choices.count = Number(count);
+    else
+        wrong.push('問題の数');
+    if (params.has('seed')) {
+        const seed = params.get('seed');
+        if (/^\d{1,20}$/.test(seed) && BigInt(seed) <= largestSeed)
+            choices.seed = String(BigInt(seed));
+        else
+            wrong.push('番号');
+    }
+    if (params.has('title'))
+        choices.title = params.get('title');
+    if (params.has('answers')) {
+        const answers = params.get('answers');
+        if (answers === '0' || answers === '1')
+            choices.answers = answers === '1';
+        else
+            wrong.push('解答');
+    }
+    return { choices, wrong };
+}
+
+function sheetLink(choices) {
+    const params = new URLSearchParams({
+        sheet: String(choices.count), seed: choices.seed, title: choices.title,
+        answers: choices.answers ? '1' : '0',
+    });
+    return `#${params.toString()}`;
+}

@@ -1,0 +1,270 @@
+'use strict';
+// The figure on a canvas, as the desktop's raster surface draws it: 100 x 100 figure units on
+// 120 x 120 pixels, aliased one-pixel black lines through pixel centres, and each item (a text,
+// or a number in its number form " 5 ") in the Japanese face at 12 pixels with the top-left
+// corner of its line at the text position. A "pixel" here is a CSS pixel times `scale` (1 on
+// the page, larger in the full-screen view), drawn at the device's pixel ratio so that it
+// stays sharp. Ink is measured with the browser's own font, so that the core can keep every
+// label clear of the lines whatever Japanese face the device has.
+
+// The device's Japanese gothic face, in order of preference.
+let figureFamily = '"ＭＳ Ｐゴシック", "MS PGothic", "Hiragino Kaku Gothic ProN", ' +
+    '"Hiragino Sans", "Noto Sans CJK JP", "Noto Sans JP", "IPAPGothic", "VL PGothic", ' +
+    '"Meiryo", "Yu Gothic", sans-serif';
+const figurePixels = 120;
+const pixelsPerUnit = figurePixels / 100;
+const figureTextPixels = 12;
+const rootSign = '√';
+
+// The radical is drawn, not taken from the face (whose sign differs from face to face and
+// has no bar to join): a short rising tick, a stroke down to the baseline and a long one up to
+// the bar, which runs over the whole radicand. Its proportions are in ems; `barGap` is the
+// space between the radicand's ink and the bar.
+const radical = {
+    tick: [[0.02, -0.30], [0.11, -0.36]],
+    bottom: [0.25, 0.03],
+    tipX: 0.52,
+    width: 0.58,
+    barGap: 0.10,
+    stroke: 0.065,
+    overhang: 0.04,
+};
+
+function fontOf(pixels) {
+    return `${pixels}px ${figureFamily}`;
+}
+
+function boxOf(points, halfStroke) {
+    const xs = points.map((p) => p[0]), ys = points.map((p) => p[1]);
+    return {
+        left: Math.min(...xs) - halfStroke, right: Math.max(...xs) + halfStroke,
+        top: Math.min(...ys) - halfStroke, bottom: Math.max(...ys) + halfStroke,
+    };
+}
+
+// The ink of one line of text relative to the left end of its baseline, with the root's bar
+// over the whole radicand, and how to draw it. `ctx` must have the font set.
+function layOutLine(ctx, text, pixels) {
+    const inkOf = (m, x) => ({
+        left: x - m.actualBoundingBoxLeft,
+        right: x + m.actualBoundingBoxRight,
+        top: -m.actualBoundingBoxAscent,
+        bottom: m.actualBoundingBoxDescent,
+    });
+    const unite = (a, b) => ({
+        left: Math.min(a.left, b.left), right: Math.max(a.right, b.right),
+        top: Math.min(a.top, b.top), bottom: Math.max(a.bottom, b.bottom),
+    });
+    const at = text.indexOf(rootSign);
+    if (at < 0) {
+        const m = ctx.measureText(text);
+        const blank = m.actualBoundingBoxRight + m.actualBoundingBoxLeft <= 0;
+        return { text, ink: blank ? null : inkOf(m, 0), advance: m.width };
+    }
+    const before = text.slice(0, at);
+    const radicand = text.slice(at + rootSign.length);
+    const mb = ctx.measureText(before);
+    const mr = ctx.measureText(radicand);
+    const em = pixels;
+    const signX = mb.width + radical.tick[0][0] * em;
+    const radicandX = mb.width + radical.width * em;
+    const stroke = radical.stroke * em;
+    const barY = -mr.actualBoundingBoxAscent - radical.barGap * em - stroke / 2;
+    const radicandInk = inkOf(mr, radicandX);
+    const barEnd = radicandInk.right + radical.overhang * em;
+    // The sign's path, from the tick to the end of the bar.
+    const path = [...radical.tick, radical.bottom].map(([x, y]) => [mb.width + x * em, y * em]);
+    path.push([mb.width + radical.tipX * em, barY], [barEnd, barY]);
+    let ink = unite(boxOf(path, stroke / 2), radicandInk);
+    if (before.length > 0)
+        ink = unite(ink, inkOf(mb, 0));
+    return { text, before, radicand, signX, radicandX, path, stroke, ink, advance: radicandX + mr.width };
+}
+
+// Draws a laid-out line with the left end of its baseline at (x, y), in CSS pixels.
+function drawLine(ctx, line, x, y) {
+    if (line.radicand === undefined) {
+        ctx.fillText(line.text, x, y);
+        return;
+    }
+    if (line.before.length > 0)
+        ctx.fillText(line.before, x, y);
+    ctx.fillText(line.radicand, x + line.radicandX, y);
+    ctx.save();
+    ctx.lineWidth = line.stroke;
+    ctx.lineJoin = 'round'; // a mitred corner would stand past the ink box
+    ctx.lineCap = 'butt';
+    ctx.strokeStyle = ctx.fillStyle;
+    ctx.beginPath();
+    line.path.forEach(([px, py], i) => (i === 0 ? ctx.moveTo(x + px, y + py) : ctx.lineTo(x + px, y + py)));
+    ctx.stroke();
+    ctx.restore();
+}
+
+// One measuring context for every surface: the same text gets the same ink everywhere.
+let measuring = null;
+function measuringContext() {
+    if (!measuring) {
+        measuring = document.createElement('canvas').getContext('2d');
+        measuring.font = fontOf(figureTextPixels);
+    }
+    return measuring;
+}
+
+const kept = new Map();
+
+// Draws and measures in another face from now on (for checks in a given face).
+function useFigureFamily(family) {
+    figureFamily = family;
+    kept.clear();
+    measuring = null;
+}
+
+function figureLine(text) {
+    let line = kept.get(text);
+    if (!line) {
+        const ctx = measuringContext();
+        const m = ctx.measureText('χ');
+        line = layOutLine(ctx, text, figureTextPixels);
+        // The top of the line, where the text position puts it, stands one ascent above the
+        // baseline.
+        line.ascent = m.fontBoundingBoxAscent ?? m.actualBoundingBoxAscent;
+        kept.set(text, line);
+    }
+    return line;
+}
+
+class FigureSurface {
+    // options.scale: CSS pixels per figure pixel; options.ratio: device pixels per CSS pixel;
+    // options.only: 'lines' to draw the lines alone, or the index of the one item to draw;
+    // options.smooth: lines drawn smooth along the same pixel centres (for the figure shown big,
+    // where the steps of aliased lines would stand out).
+    constructor(canvas, options = {}) {
+        this.canvas = canvas;
+        this.ctx = canvas.getContext('2d');
+        this.scale = options.scale ?? 1;
+        this.smooth = options.smooth ?? false;
+        this.only = options.only ?? null;
+        this.setRatio(options.ratio ?? 1);
+        this.items = 0;
+    }
+
+    setRatio(ratio) {
+        this.ratio = ratio;
+        const side = Math.round(figurePixels * this.scale * ratio);
+        if (this.canvas.width !== side || this.canvas.height !== side) {
+            this.canvas.width = side;
+            this.canvas.height = side;
+        }
+        this.device = side / figurePixels; // device pixels per figure pixel
+    }
+
+    cls() {
+        const ctx = this.ctx;
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.fillStyle = '#fff';
+        ctx.fillRect(0, 0, this.canvas.width, this.canvas.height);
+        this.items = 0;
+    }
+
+    // The pixels a one-pixel aliased line lights between the pixels that hold its two ends.
+    line(x1, y1, x2, y2) {
+        if (this.only !== null && this.only !== 'lines')
+            return;
+        const ctx = this.ctx;
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        if (this.smooth) {
+            const centre = (units) => (Math.floor(units * pixelsPerUnit) + 0.5) * this.device;
+            ctx.strokeStyle = '#000';
+            ctx.lineWidth = this.device;
+            ctx.lineCap = 'square';
+            ctx.beginPath();
+            ctx.moveTo(centre(x1), centre(y1));
+            ctx.lineTo(centre(x2), centre(y2));
+            ctx.stroke();
+            return;
+        }
+        ctx.fillStyle = '#000';
+        let x = Math.floor(x1 * pixelsPerUnit), y = Math.floor(y1 * pixelsPerUnit);
+        const xEnd = Math.floor(x2 * pixelsPerUnit), yEnd = Math.floor(y2 * pixelsPerUnit);
+        const dx = Math.abs(xEnd - x), dy = -Math.abs(yEnd - y);
+        const sx = x < xEnd ? 1 : -1, sy = y < yEnd ? 1 : -1;
+        let error = dx + dy;
+        for (;;) {
+            this.pixel(x, y);
+            if (x === xEnd && y === yEnd)
+                break;
+            const twice = 2 * error;
+            if (twice >= dy) {
+                error += dy;
+                x += sx;
+            }
+            if (twice <= dx) {
+                error += dx;
+                y += sy;
+            }
+        }
+    }
+
+    pixel(x, y) {
+        if (x < 0 || y < 0 || x >= figurePixels || y >= figurePixels)
+            return;
+        const d = this.device;
+        const left = Math.round(x * d), top = Math.round(y * d);
+        this.ctx.fillRect(left, top, Math.round((x + 1) * d) - left, Math.round((y + 1) * d) - top);
+    }
+
+    print(text, x, y) {
+        const index = this.items++;
+        if (this.only !== null && this.only !== index)
+            return;
+        const line = figureLine(text);
+        const ctx = this.ctx;
+        const cssPerPixel = this.scale;
+        ctx.setTransform(this.ratio * cssPerPixel, 0, 0, this.ratio * cssPerPixel, 0, 0);
+        ctx.font = fontOf(figureTextPixels);
+        ctx.fillStyle = '#000';
+        ctx.textBaseline = 'alphabetic';
+        drawLine(ctx, line, x * pixelsPerUnit, y * pixelsPerUnit + line.ascent,
+            this.ratio * cssPerPixel);
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+    }
+
+    // The item's ink in figure units, relative to the text position; an empty box for a
+    // blank item.
+    ink(text) {
+        const line = figureLine(text);
+        if (!line.ink)
+            return { left: 0, top: 0, right: 0, bottom: 0 };
+        return {
+            left: line.ink.left / pixelsPerUnit,
+            top: (line.ink.top + line.ascent) / pixelsPerUnit,
+            right: line.ink.right / pixelsPerUnit,
+            bottom: (line.ink.bottom + line.ascent) / pixelsPerUnit,
+        };
+    }
+}
+
+// The answer in large type on a canvas of its own, the root's bar over the whole radicand; the
+// canvas is sized to the ink with a margin for smoothing, and shrinks to fit the room it has.
+function drawAnswer(canvas, text, pixels, ratio, roomWidth = Infinity, roomHeight = Infinity) {
+    const margin = 2;
+    const ctx = canvas.getContext('2d');
+    ctx.font = fontOf(pixels);
+    const line = layOutLine(ctx, text, pixels);
+    const ink = line.ink ?? { left: 0, right: 0, top: 0, bottom: 0 };
+    const inkWidth = ink.right - ink.left + 2 * margin;
+    const inkHeight = ink.bottom - ink.top + 2 * margin;
+    const fit = Math.min(1, roomWidth / inkWidth, roomHeight / inkHeight);
+    const width = Math.ceil(inkWidth * fit), height = Math.ceil(inkHeight * fit);
+    canvas.style.width = `${width}px`;
+    canvas.style.height = `${height}px`;
+    canvas.width = Math.round(width * ratio);
+    canvas.height = Math.round(height * ratio);
+    ctx.setTransform(ratio * fit, 0, 0, ratio * fit, 0, 0);
+    ctx.clearRect(0, 0, inkWidth, inkHeight);
+    ctx.font = fontOf(pixels);
+    ctx.fillStyle = '#000';
+    ctx.textBaseline = 'alphabetic';
+    drawLine(ctx, line, margin - ink.left, margin - ink.top, ratio * fit);
+}
