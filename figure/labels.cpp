@@ -313,7 +313,10 @@ namespace {
             };
             // Moves that surely stay too near the label's own side need no trying.
             const NearBand nearOwnSide(box, s, cleared.line);
-            for (const auto& [away, u] : directions) {
+            for (const auto& direction : directions) {
+                // Named copies, not a structured binding: the lambda below captures them.
+                const float away = direction.first;
+                const Point u = direction.second;
                 const float reach = std::min(maxReach, bestDistance + searchStep / 2);
                 const Span blocked = nearOwnSide.along(u);
                 const auto fitsHere = [&](float d) { return !blocked.contains(d) && fits(u, d); };
