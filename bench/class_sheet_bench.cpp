@@ -2,8 +2,8 @@
 // as one PDF, against a baseline that replays the same pages straight into QPdfWriter: the
 // lines and texts where the layout and the figures put them, recorded beforehand, every text in
 // the same face, but no layout, no surface, no measuring of labels and no drawing of roots.
-#include "figure/figure.h"
 #include "drawing/fonts.h"
+#include "figure/figure.h"
 #include "sheet/output.h"
 #include "sheet/paintersurface.h"
 #include "sheet/sheet.h"
@@ -84,7 +84,8 @@ std::vector<Page> recordPages(std::vector<QFont>& fonts)
             testing_support::MeasuredRecording figure(measure);
             figure::drawFigure(figure, f.problem);
             const qreal unit = f.side / figure::surfaceUnits;
-            const auto map = [&](float x, float y) { return QPointF(f.x + x * unit, f.y + y * unit); };
+            const auto map
+                = [&](float x, float y) { return QPointF(f.x + x * unit, f.y + y * unit); };
             for (const auto& l : figure.lines)
                 page.lines.push_back(QLineF(map(l.x1, l.y1), map(l.x2, l.y2)));
             for (const auto& item : figure.items)

@@ -1,8 +1,8 @@
 // The copy on Windows: the figure's metafile placed before the bitmap, against the copy of the
 // bitmap alone as Qt places it, and a whole press of 「コピー」. Runs under Wine (see the README):
 //   copy_bench [ROUNDS] -platform windows:fontengine=freetype
-#include "figure/figure.h"
 #include "drawing/imagesurface.h"
+#include "figure/figure.h"
 #include "problem/problem.h"
 #include "window/form1.h"
 #include "window/metafile.h"

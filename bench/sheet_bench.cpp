@@ -2,8 +2,8 @@
 // same lines and texts straight into QPdfWriter: the same pages, the same figures with their
 // labels where the sheet puts them, every text in the same face, but no surface, no measuring
 // of labels and no drawing of roots.
-#include "figure/figure.h"
 #include "drawing/fonts.h"
+#include "figure/figure.h"
 #include "sheet/paintersurface.h"
 #include "sheet/sheet.h"
 

@@ -251,7 +251,8 @@ namespace {
             if (nearerThan(box, side(index), by.line))
                 return false;
             for (std::size_t line = 0; line < lines.size(); ++line) {
-                if (line != static_cast<std::size_t>(index) && nearerThan(box, lines[line], by.line))
+                if (line != static_cast<std::size_t>(index)
+                    && nearerThan(box, lines[line], by.line))
                     return false;
             }
             for (int other = 0; other < 3; ++other) {

@@ -178,8 +178,8 @@ namespace {
                     = std::string(trimmed(title.substr(starts[i]))) + std::string(suffix);
                 if (first.empty() || trimmed(title.substr(starts[i])).empty())
                     continue;
-                const double longer = std::max(
-                    measure.advance(first, fit.font), measure.advance(second, fit.font));
+                const double longer
+                    = std::max(measure.advance(first, fit.font), measure.advance(second, fit.font));
                 if (longer > contentWidth)
                     continue;
                 const bool natural = isNaturalBreak(before);
@@ -219,8 +219,8 @@ namespace {
         {
             const int problemPages = (m_choices.count + m_grid.perPage - 1) / m_grid.perPage;
             const int keyPages = !m_choices.answers ? 0
-                : m_choices.key == KeyForm::Sheet  ? problemPages
-                                                   : 1;
+                : m_choices.key == KeyForm::Sheet   ? problemPages
+                                                    : 1;
             const int total = problemPages + keyPages;
             for (int page = 0; page < total; ++page) {
                 Page made;
@@ -302,14 +302,13 @@ namespace {
 
         void addFooter(Page& page, int pages, std::uint64_t seed) const
         {
-            const std::string number
-                = std::to_string(page.number) + " / " + std::to_string(pages);
+            const std::string number = std::to_string(page.number) + " / " + std::to_string(pages);
             page.texts.push_back({ number, centred(m_measure.advance(number, footerFont)),
                 footerBottom - m_measure.metrics(footerFont).descent, footerFont });
             const std::string sheetNumber = "No. " + std::to_string(seed);
-            page.texts.push_back({ sheetNumber,
-                contentRight - m_measure.advance(sheetNumber, seedFont),
-                footerBottom - m_measure.metrics(seedFont).descent, seedFont, Colour::Grey });
+            page.texts.push_back(
+                { sheetNumber, contentRight - m_measure.advance(sheetNumber, seedFont),
+                    footerBottom - m_measure.metrics(seedFont).descent, seedFont, Colour::Grey });
         }
 
         static problem::Side unknownOf(const problem::Problem& p)
@@ -380,8 +379,8 @@ std::optional<std::string> refusal(const Choices& choices, const TextMeasure& me
             [&](int n) { return n == choices.perPage; }))
         return std::string("1 ページの問題の数は 6、9、12 のどれかです");
     if (choices.versions < fewestVersions || choices.versions > mostVersions)
-        return "枚数は " + std::to_string(fewestVersions) + " から "
-            + std::to_string(mostVersions) + " までです";
+        return "枚数は " + std::to_string(fewestVersions) + " から " + std::to_string(mostVersions)
+            + " までです";
     if (!choices.kinds.any())
         return std::string("問題の種類を一つ以上選んでください");
     if (choices.seed > std::numeric_limits<std::uint64_t>::max() - (choices.versions - 1))
@@ -410,9 +409,7 @@ int Layout::pageCount(const Choices& choices)
 {
     const int perPage = gridFor(choices.perPage).perPage;
     const int problemPages = (choices.count + perPage - 1) / perPage;
-    const int keyPages = !choices.answers ? 0
-        : choices.key == KeyForm::Sheet   ? problemPages
-                                          : 1;
+    const int keyPages = !choices.answers ? 0 : choices.key == KeyForm::Sheet ? problemPages : 1;
     return choices.versions * (problemPages + keyPages);
 }
 

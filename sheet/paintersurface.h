@@ -19,7 +19,8 @@ public:
     // blank there, leaves it as it is.
     enum class Clearing { PaintWhite, PageIsBlank };
 
-    PainterSurface(QPainter& painter, const QRectF& square, Clearing clearing = Clearing::PaintWhite);
+    PainterSurface(
+        QPainter& painter, const QRectF& square, Clearing clearing = Clearing::PaintWhite);
     ~PainterSurface() override;
     PainterSurface(const PainterSurface&) = delete;
     PainterSurface& operator=(const PainterSurface&) = delete;

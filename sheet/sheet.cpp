@@ -1,8 +1,8 @@
 #include "sheet/sheet.h"
 
-#include "figure/figure.h"
 #include "drawing/fonts.h"
 #include "drawing/radicaltext.h"
+#include "figure/figure.h"
 #include "sheet/linetext.h"
 #include "sheet/paintersurface.h"
 
@@ -13,9 +13,9 @@
 #include <QPen>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
-#include <memory>
 #include <utility>
 
 namespace sheet {
@@ -105,7 +105,10 @@ namespace {
         {
         }
 
-        void cls() override { record({ Step::Clear }, [](figure::Surface& s) { s.cls(); }); }
+        void cls() override
+        {
+            record({ Step::Clear }, [](figure::Surface& s) { s.cls(); });
+        }
         void line(float x1, float y1, float x2, float y2) override
         {
             record({ Step::Line, x1, y1, x2, y2 },
@@ -131,10 +134,7 @@ namespace {
             record({ Step::Number, static_cast<float>(wholeNumber) },
                 [&](figure::Surface& s) { s.printNumber(wholeNumber); });
         }
-        figure::Box textInk(std::string_view utf8) const override
-        {
-            return m_drawn->textInk(utf8);
-        }
+        figure::Box textInk(std::string_view utf8) const override { return m_drawn->textInk(utf8); }
         figure::Box numberInk(double wholeNumber) const override
         {
             return m_drawn->numberInk(wholeNumber);
@@ -221,7 +221,10 @@ namespace {
 
 } // namespace
 
-QString defaultTitle() { return QString::fromUtf8(defaultTitleText.data(), defaultTitleText.size()); }
+QString defaultTitle()
+{
+    return QString::fromUtf8(defaultTitleText.data(), defaultTitleText.size());
+}
 
 Choices Options::choices() const
 {

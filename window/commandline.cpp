@@ -34,16 +34,20 @@ namespace {
         return QStringLiteral(
             "使い方: pythagoras-drill\n"
             "        三平方の定理の問題を作るウィンドウを開きます。\n"
-            "    pythagoras-drill --sheet N [--seed S] [--title T] [--kinds LIST] [--per-page 6|9|12]\n"
-            "                     [--versions V] [--key sheet|list] [--no-answers] --output FILE.pdf\n"
+            "    pythagoras-drill --sheet N [--seed S] [--title T] [--kinds LIST] [--per-page "
+            "6|9|12]\n"
+            "                     [--versions V] [--key sheet|list] [--no-answers] --output "
+            "FILE.pdf\n"
             "        問題 N 問 (1〜30) のプリントを PDF に書き出します。画面は要りません。\n"
             "\n"
             "  --sheet N          問題の数 (1〜30)\n"
-            "  --seed S           プリントの番号 (0 以上の整数)。同じ番号から同じプリントができます。\n"
+            "  --seed S           プリントの番号 (0 "
+            "以上の整数)。同じ番号から同じプリントができます。\n"
             "                     省略すると新しい番号になります。\n"
             "  --title T          題名 (省略すると「三平方の定理」)\n"
             "  --kinds LIST       問題の種類をコンマで区切って: hypotenuse (斜辺を求める)、\n"
-            "                     leg (直角をはさむ辺を求める)、special (30°・60°・90° の三角形)。\n"
+            "                     leg (直角をはさむ辺を求める)、special (30°・60°・90° "
+            "の三角形)。\n"
             "                     省略するとすべて\n"
             "  --per-page 6|9|12  1 ページの問題の数 (省略すると 12)\n"
             "  --versions V       枚数 (1〜45)。1 枚ごとに問題が違い、番号は S, S+1, ... です\n"
@@ -70,13 +74,14 @@ namespace {
     }
 
     // A whole number from lowest to highest, or why not.
-    QString parseInRange(const QString& option, const QString& text, int lowest, int highest,
-        int* number)
+    QString parseInRange(
+        const QString& option, const QString& text, int lowest, int highest, int* number)
     {
         std::uint64_t whole = 0;
         if (!parseWhole(text, &whole) || whole < static_cast<std::uint64_t>(lowest)
             || whole > static_cast<std::uint64_t>(highest))
-            return QStringLiteral("--%1 には %2 から %3 までの整数を指定してください (「%4」は使えません)")
+            return QStringLiteral(
+                "--%1 には %2 から %3 までの整数を指定してください (「%4」は使えません)")
                 .arg(option)
                 .arg(lowest)
                 .arg(highest)
@@ -111,7 +116,8 @@ namespace {
                 return QStringLiteral("--%1 が二度以上指定されています").arg(name);
         }
         if (!parser.positionalArguments().isEmpty())
-            return QStringLiteral("この引数は使えません: %1").arg(parser.positionalArguments().first());
+            return QStringLiteral("この引数は使えません: %1")
+                .arg(parser.positionalArguments().first());
         if (!parser.isSet(QStringLiteral("sheet")))
             return QStringLiteral("--sheet N で問題の数を指定してください");
         const auto value = [&](const char* name) { return parser.value(QLatin1String(name)); };
@@ -123,7 +129,8 @@ namespace {
             return why;
         if (isSet("seed")) {
             if (!parseWhole(value("seed"), &options->seed))
-                return QStringLiteral("--seed には 0 以上の整数を指定してください (「%1」は使えません)")
+                return QStringLiteral(
+                    "--seed には 0 以上の整数を指定してください (「%1」は使えません)")
                     .arg(value("seed"));
         } else {
             options->seed = sheet::newSeed();
@@ -138,7 +145,8 @@ namespace {
             const QString text = value("per-page");
             if (text != QStringLiteral("6") && text != QStringLiteral("9")
                 && text != QStringLiteral("12"))
-                return QStringLiteral("--per-page には 6、9、12 のどれかを指定してください (「%1」は使えません)")
+                return QStringLiteral(
+                    "--per-page には 6、9、12 のどれかを指定してください (「%1」は使えません)")
                     .arg(text);
             options->perPage = text.toInt();
         }
@@ -155,7 +163,8 @@ namespace {
             else if (key == QStringLiteral("list"))
                 options->key = sheet::KeyForm::List;
             else
-                return QStringLiteral("--key には sheet か list を指定してください (「%1」は使えません)")
+                return QStringLiteral(
+                    "--key には sheet か list を指定してください (「%1」は使えません)")
                     .arg(key);
         }
         options->answers = !isSet("no-answers");
@@ -262,7 +271,7 @@ int runCommandLine(int argc, char** argv)
     if (!written) {
         std::fprintf(stderr, "%s: %s\n", programName,
             qPrintable(QStringLiteral("%1 に書き出せませんでした: %2")
-                          .arg(toStandardOutput ? QStringLiteral("標準出力") : output, error)));
+                           .arg(toStandardOutput ? QStringLiteral("標準出力") : output, error)));
         return 1;
     }
     return 0;

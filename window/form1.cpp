@@ -1,8 +1,8 @@
 #include "window/form1.h"
 
-#include "figure/figure.h"
 #include "drawing/fonts.h"
 #include "drawing/imagesurface.h"
+#include "figure/figure.h"
 #include "window/answerlabel.h"
 #include "window/artwork.h"
 #include "window/bakedartwork.h"

@@ -1,10 +1,10 @@
 #include "window/metafile.h"
 
-#include "figure/figure.h"
 #include "drawing/fonts.h"
 #include "drawing/imagesurface.h"
 #include "drawing/radicaltext.h"
 #include "drawing/textsurface.h"
+#include "figure/figure.h"
 #include "problem/problem.h"
 
 #include <QFontInfo>

@@ -1,8 +1,8 @@
 #include "window/presentationview.h"
 
-#include "figure/figure.h"
 #include "drawing/fonts.h"
 #include "drawing/radicaltext.h"
+#include "figure/figure.h"
 #include "sheet/paintersurface.h"
 
 #include <QCloseEvent>

@@ -4,8 +4,8 @@
 #include "sheet/output.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -21,8 +21,8 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include <algorithm>
 
@@ -223,12 +223,11 @@ void SheetDialog::optionsChanged()
     kept() = now;
     m_keyForm->setEnabled(now.answers);
     const int pages = sheet::Layout::pageCount(now.choices());
-    m_pageCount->setText(now.versions > 1
-            ? QStringLiteral("全 %1 ページ（1 枚 %2 ページ × %3 枚）")
-                  .arg(pages)
-                  .arg(pages / now.versions)
-                  .arg(now.versions)
-            : QStringLiteral("全 %1 ページ").arg(pages));
+    m_pageCount->setText(now.versions > 1 ? QStringLiteral("全 %1 ページ（1 枚 %2 ページ × %3 枚）")
+                                                .arg(pages)
+                                                .arg(pages / now.versions)
+                                                .arg(now.versions)
+                                          : QStringLiteral("全 %1 ページ").arg(pages));
     m_previewLater->start();
 }
 

@@ -4,8 +4,8 @@
 // painted into an image.
 #include "figure/figure.h"
 
-#include "figure/geometry.h"
 #include "drawing/imagesurface.h"
+#include "figure/geometry.h"
 #include "problem/problem.h"
 #include "sheet/paintersurface.h"
 #include "support/recordingsurface.h"
@@ -223,8 +223,7 @@ Census takeCensus(const CensusSurface& on, bool measures)
                 clips = clips || point.x() == 0 || point.y() == 0 || point.x() == last
                     || point.y() == last;
                 for (std::size_t j = 0; j < 3; ++j)
-                    overlaps
-                        = overlaps || (j != i && near(pictures[j], point, 0, on.inkLevel));
+                    overlaps = overlaps || (j != i && near(pictures[j], point, 0, on.inkLevel));
                 cx += point.x() + 0.5;
                 cy += point.y() + 0.5;
             }

@@ -292,10 +292,10 @@ TEST_P(MovedLabels, EndClearOfEveryLineAndBesideTheirSides)
         const figure::Point opposite[] { { v.x3, v.y3 }, { v.x1, v.y1 }, { v.x2, v.y2 } };
         std::vector<figure::Box> inks;
         for (const auto& item : measured.items)
-            inks.push_back(figure::translated(item.isNumber
-                    ? measured.numberInk(std::stod(item.text))
-                    : measured.textInk(item.text),
-                item.x, item.y));
+            inks.push_back(
+                figure::translated(item.isNumber ? measured.numberInk(std::stod(item.text))
+                                                 : measured.textInk(item.text),
+                    item.x, item.y));
         for (std::size_t i = 0; i < 3; ++i) {
             const auto& item = measured.items[i];
             if (item.x == described.items[i].x && item.y == described.items[i].y)

@@ -131,7 +131,7 @@ TEST(Refusal, NamesWhatTheChoicesCannotMake)
         change(choices);
         return sheet::refusal(choices, measure).has_value();
     };
-    EXPECT_FALSE(refused([](sheet::Choices&) { }));
+    EXPECT_FALSE(refused([](sheet::Choices&) {}));
     EXPECT_TRUE(refused([](sheet::Choices& c) { c.count = 0; }));
     EXPECT_TRUE(refused([](sheet::Choices& c) { c.count = 31; }));
     EXPECT_TRUE(refused([](sheet::Choices& c) { c.perPage = 8; }));
@@ -207,10 +207,9 @@ TEST(Layout, AtEveryOptionEveryItemStaysOnThePageAndNothingCrowdsAnother)
         const sheet::Layout layout(choices, measure);
         ASSERT_EQ(static_cast<int>(layout.pages().size()), sheet::Layout::pageCount(choices));
         for (const sheet::Page& page : layout.pages()) {
-            SCOPED_TRACE(testing::Message() << o.count << " problems, " << o.perPage
-                                            << " to a page, title of " << o.titleCharacters
-                                            << ", page " << page.number
-                                            << (page.key ? " (key)" : ""));
+            SCOPED_TRACE(testing::Message()
+                << o.count << " problems, " << o.perPage << " to a page, title of "
+                << o.titleCharacters << ", page " << page.number << (page.key ? " (key)" : ""));
             std::vector<Box> texts;
             for (const sheet::Text& text : page.texts) {
                 const Box box = boxOf(text);
@@ -328,7 +327,8 @@ TEST(Layout, TheKeyRepeatsItsProblemPagesWithEachAnswerInRedInItsBlank)
             // on the blank's line.
             const std::string answer = problem::answerText(figure.problem);
             EXPECT_EQ("χ=" + red[f]->utf8, answer);
-            EXPECT_TRUE(sameProblem(figure.problem, problems[static_cast<std::size_t>(p * 12 + f)]));
+            EXPECT_TRUE(
+                sameProblem(figure.problem, problems[static_cast<std::size_t>(p * 12 + f)]));
             EXPECT_GT(red[f]->y, figure.y + figure.side);
             EXPECT_GE(red[f]->x, figure.x);
             EXPECT_LE(boxOf(*red[f]).x1, figure.x + figure.side);
@@ -380,11 +380,11 @@ TEST(Kinds, AdmitByWhatThePupilIsAskedFor)
     // special whichever side they ask for.
     const sheet::Kinds hypotenuse { true, false, false }, leg { false, true, false },
         special { false, false, true };
-    for (const Case c : { Case { 3, hypotenuse, true }, Case { 12, hypotenuse, true },
-             Case { 1, hypotenuse, false }, Case { 1, leg, true }, Case { 5, leg, true },
-             Case { 6, leg, false }, Case { 13, special, true }, Case { 15, special, true },
-             Case { 14, hypotenuse, false }, Case { 13, leg, false },
-             Case { 9, special, false } }) {
+    for (const Case c :
+        { Case { 3, hypotenuse, true }, Case { 12, hypotenuse, true },
+            Case { 1, hypotenuse, false }, Case { 1, leg, true }, Case { 5, leg, true },
+            Case { 6, leg, false }, Case { 13, special, true }, Case { 15, special, true },
+            Case { 14, hypotenuse, false }, Case { 13, leg, false }, Case { 9, special, false } }) {
         problem::Problem p;
         p.problemKind = c.problemKind;
         EXPECT_EQ(c.kinds.admits(p), c.admitted) << "kind " << c.problemKind;
@@ -405,6 +405,6 @@ TEST(SheetProblems, OfTheChosenKindsOnlyAndRefusedWhenTheGeneratorHasNoMore)
     const sheet::Kinds special { false, false, true };
     EXPECT_EQ(sheet::sheetProblems(90, 7, special).size(), 90u);
     EXPECT_THROW(sheet::sheetProblems(91, 7, special), sheet::TooFewFigures);
-    EXPECT_THROW(sheet::sheetProblems(1, 7, sheet::Kinds { false, false, false }),
-        sheet::TooFewFigures);
+    EXPECT_THROW(
+        sheet::sheetProblems(1, 7, sheet::Kinds { false, false, false }), sheet::TooFewFigures);
 }

@@ -1,7 +1,7 @@
 #include "sheet/sheet.h"
 
-#include "figure/figure.h"
 #include "drawing/imagesurface.h"
+#include "figure/figure.h"
 #include "sheet/paintersurface.h"
 #include "support/recordingsurface.h"
 #include "support/scriptedrandom.h"

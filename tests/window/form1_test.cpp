@@ -1,7 +1,7 @@
 #include "window/form1.h"
 
-#include "figure/figure.h"
 #include "drawing/imagesurface.h"
+#include "figure/figure.h"
 #include "support/copycountingform.h"
 #include "support/scriptedrandom.h"
 #include "window/figureview.h"

@@ -2,8 +2,8 @@
 // the answer is revealed, and the keys, driven as a teacher would.
 #include "window/presentationview.h"
 
-#include "figure/figure.h"
 #include "drawing/imagesurface.h"
+#include "figure/figure.h"
 #include "sheet/paintersurface.h"
 #include "support/copycountingform.h"
 #include "support/pictures.h"

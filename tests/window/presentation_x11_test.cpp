@@ -2,8 +2,8 @@
 // through XTest) and looked at there: what covers the screen and what the screen shows.
 #include "window/form1.h"
 
-#include "figure/figure.h"
 #include "drawing/imagesurface.h"
+#include "figure/figure.h"
 #include "support/pictures.h"
 #include "support/scriptedrandom.h"
 #include "support/xclip.h"

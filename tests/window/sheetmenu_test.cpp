@@ -159,8 +159,8 @@ TEST_F(SheetDialogTest, OffersEveryOptionWithTheDefaultsOfAFirstSheet)
     EXPECT_EQ(versions->minimum(), 1);
     EXPECT_EQ(versions->maximum(), 45);
     EXPECT_TRUE(child<QCheckBox>(dialog, "answers")->isChecked());
-    EXPECT_EQ(child<QComboBox>(dialog, "keyForm")->currentText().toStdString(),
-        "問題のページに赤で答え");
+    EXPECT_EQ(
+        child<QComboBox>(dialog, "keyForm")->currentText().toStdString(), "問題のページに赤で答え");
     for (const auto& [name, text] : { std::pair { "preview", "プレビュー…" },
              std::pair { "savePdf", "PDF に保存…" }, std::pair { "close", "閉じる" } })
         EXPECT_EQ(child<QPushButton>(dialog, name)->text().toStdString(), text);
@@ -311,8 +311,8 @@ TEST_F(SheetDialogTest, TheTitleGrowsOnlyAsFarAsThePageHoldsItAndSaysWhy)
     const QString stock = QStringLiteral("三平方の定理の利用と確認テスト、第三章");
     for (int i = 0; i < 200; ++i) {
         // As an input method hands over each character typed.
-        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
-            QString(stock.at(i % stock.size())));
+        QKeyEvent typed(
+            QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(stock.at(i % stock.size())));
         QApplication::sendEvent(title, &typed);
     }
     // Taken as far as two lines hold it, the key's 「解答」 included, and no further.

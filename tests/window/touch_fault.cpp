@@ -38,7 +38,7 @@ void sendToListener(int listener, const sockaddr* address, socklen_t length)
 void sendOverTcp()
 {
     const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
+    sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
@@ -53,7 +53,7 @@ void sendOverTcp()
 void connectToOwnSocket()
 {
     const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
+    sockaddr_un address {};
     address.sun_family = AF_UNIX;
     // An abstract name (a leading zero byte): no file is made for it.
     const std::string name = "drill-touch-fault-" + std::to_string(getpid());

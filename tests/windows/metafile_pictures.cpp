@@ -2,8 +2,8 @@
 // bitmap drawn at device pixel ratio 4, the metafile played back at 4 x and at 8 x, and the
 // metafile itself (figure.emf).
 //   metafile_pictures DIR -platform windows:fontengine=freetype
-#include "figure/figure.h"
 #include "drawing/imagesurface.h"
+#include "figure/figure.h"
 #include "window/metafile.h"
 
 #include "support/pictures.h"

@@ -1,9 +1,9 @@
 // The copy's vector picture: the enhanced metafile placed on the clipboard before the bitmap, as
 // a word processor reads it (its formats, its header, its records, its picture played back), and
 // the bitmap beside it unchanged. Runs under Wine in the test suite.
-#include "figure/figure.h"
 #include "drawing/fonts.h"
 #include "drawing/imagesurface.h"
+#include "figure/figure.h"
 #include "problem/problem.h"
 #include "window/form1.h"
 #include "window/metafile.h"
