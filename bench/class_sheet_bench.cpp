@@ -8,6 +8,7 @@
 #include "sheet/paintersurface.h"
 #include "sheet/sheet.h"
 
+#include "pagereplay.h"
 #include "support/recordingsurface.h"
 
 #include <QBuffer>
@@ -38,19 +39,8 @@ void BM_ClassSheetToPdf(benchmark::State& state)
         benchmark::DoNotOptimize(sheet::pdfOf(sheet::Sheet(classOptions())).size());
 }
 
-struct Text {
-    QPointF at; // baseline, in tenths of a millimetre
-    QString text;
-    int font;
-    QColor colour;
-};
-struct Page {
-    std::vector<QLineF> lines;
-    std::vector<Text> texts;
-};
-
 // The pages as lines and texts in tenths of a millimetre, with the faces they use.
-std::vector<Page> recordPages(std::vector<QFont>& fonts)
+std::vector<bench::ReplayPage> recordPages(std::vector<QFont>& fonts)
 {
     std::map<std::pair<int, bool>, int> fontIndex;
     const auto fontOf = [&](int size, bool bold) {
@@ -67,9 +57,9 @@ std::vector<Page> recordPages(std::vector<QFont>& fonts)
     const sheet::Sheet sheet(classOptions());
     QImage scratch(10, 10, QImage::Format_RGB32);
     QPainter scratchPainter(&scratch);
-    std::vector<Page> pages;
+    std::vector<bench::ReplayPage> pages;
     for (const sheet::Page& laid : sheet.layout().pages()) {
-        Page page;
+        bench::ReplayPage page;
         for (const sheet::Line& l : laid.lines)
             page.lines.push_back(QLineF(l.x1, l.y1, l.x2, l.y2));
         for (const sheet::Text& t : laid.texts)
@@ -100,7 +90,7 @@ std::vector<Page> recordPages(std::vector<QFont>& fonts)
 void BM_ReplayToPdf(benchmark::State& state)
 {
     std::vector<QFont> fonts;
-    const std::vector<Page> pages = recordPages(fonts);
+    const std::vector<bench::ReplayPage> pages = recordPages(fonts);
     for (auto _ : state) {
         QBuffer out;
         out.open(QIODevice::WriteOnly);
@@ -108,22 +98,7 @@ void BM_ReplayToPdf(benchmark::State& state)
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter(&writer);
-        const qreal scale = writer.logicalDpiX() / 254.0;
-        for (std::size_t p = 0; p < pages.size(); ++p) {
-            if (p > 0)
-                writer.newPage();
-            painter.save();
-            painter.scale(scale, scale);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(QPen(Qt::black, 3.7));
-            painter.drawLines(pages[p].lines.data(), static_cast<int>(pages[p].lines.size()));
-            for (const Text& t : pages[p].texts) {
-                painter.setPen(t.colour);
-                painter.setFont(fonts[static_cast<std::size_t>(t.font)]);
-                painter.drawText(t.at, t.text);
-            }
-            painter.restore();
-        }
+        bench::replayPages(painter, writer, pages, fonts);
         painter.end();
         benchmark::DoNotOptimize(out.data().size());
     }

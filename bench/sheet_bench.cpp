@@ -7,6 +7,7 @@
 #include "sheet/paintersurface.h"
 #include "sheet/sheet.h"
 
+#include "pagereplay.h"
 #include "support/recordingsurface.h"
 
 #include <QBuffer>
@@ -56,32 +57,8 @@ void BM_SheetToPdf(benchmark::State& state)
     });
 }
 
-// What a figure drew, with its labels where the measuring surface put them.
-class MeasuredRecording : public testing_support::RecordingSurface {
-public:
-    explicit MeasuredRecording(const figure::Surface& measure)
-        : m_measure(measure)
-    {
-    }
-    figure::Box textInk(std::string_view utf8) const override { return m_measure.textInk(utf8); }
-    figure::Box numberInk(double n) const override { return m_measure.numberInk(n); }
-
-private:
-    const figure::Surface& m_measure;
-};
-
-struct Text {
-    QPointF at; // baseline, in tenths of a millimetre
-    QString text;
-    int font;
-};
-struct Page {
-    std::vector<QLineF> lines;
-    std::vector<Text> texts;
-};
-
 // The sheet's pages as lines and texts, in tenths of a millimetre, recorded once.
-std::vector<Page> recordPages(std::vector<QFont>& fonts)
+std::vector<bench::ReplayPage> recordPages(std::vector<QFont>& fonts)
 {
     const auto font = [](int tenths) {
         QFont f = figure::japaneseGothic(tenths);
@@ -96,12 +73,12 @@ std::vector<Page> recordPages(std::vector<QFont>& fonts)
     const sheet::PainterSurface measure(scratchPainter, QRectF(0, 0, 440, 440));
     const sheet::Sheet sheet(options());
 
-    std::vector<Page> pages(4);
+    std::vector<bench::ReplayPage> pages(4);
     for (int i = 0; i < problems; ++i) {
-        Page& page = pages[static_cast<std::size_t>(i / 12)];
+        bench::ReplayPage& page = pages[static_cast<std::size_t>(i / 12)];
         const QPointF cell(150 + (i % 12 % 3) * 600, 480 + (i % 12 / 3) * 585);
         page.texts.push_back({ cell + QPointF(20, 60), QStringLiteral("(%1)").arg(i + 1), 1 });
-        MeasuredRecording figure(measure);
+        testing_support::MeasuredRecording figure(measure);
         figure::drawFigure(figure, sheet.problems()[static_cast<std::size_t>(i)]);
         const QPointF square = cell + QPointF(90, 40);
         const auto map = [&](float x, float y) { return square + QPointF(x * 4.4, y * 4.4); };
@@ -144,23 +121,9 @@ std::vector<Page> recordPages(std::vector<QFont>& fonts)
 void BM_ReplayToPdf(benchmark::State& state)
 {
     std::vector<QFont> fonts;
-    const std::vector<Page> pages = recordPages(fonts);
+    const std::vector<bench::ReplayPage> pages = recordPages(fonts);
     writeEachTime(state, [&](QPainter& painter, QPdfWriter& writer) {
-        const qreal scale = writer.logicalDpiX() / 254.0;
-        for (std::size_t p = 0; p < pages.size(); ++p) {
-            if (p > 0)
-                writer.newPage();
-            painter.save();
-            painter.scale(scale, scale);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(QPen(Qt::black, 3.7));
-            painter.drawLines(pages[p].lines.data(), static_cast<int>(pages[p].lines.size()));
-            for (const Text& t : pages[p].texts) {
-                painter.setFont(fonts[static_cast<std::size_t>(t.font)]);
-                painter.drawText(t.at, t.text);
-            }
-            painter.restore();
-        }
+        bench::replayPages(painter, writer, pages, fonts);
     });
 }
 
