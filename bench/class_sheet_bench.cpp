@@ -91,17 +91,9 @@ void BM_ReplayToPdf(benchmark::State& state)
 {
     std::vector<QFont> fonts;
     const std::vector<bench::ReplayPage> pages = recordPages(fonts);
-    for (auto _ : state) {
-        QBuffer out;
-        out.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&out);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter(&writer);
+    bench::writeEachTime(state, [&](QPainter& painter, QPdfWriter& writer) {
         bench::replayPages(painter, writer, pages, fonts);
-        painter.end();
-        benchmark::DoNotOptimize(out.data().size());
-    }
+    });
 }
 
 BENCHMARK(BM_ClassSheetToPdf)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 // The floor the sheet benchmarks measure against: pages reduced beforehand to plain lines and
 // texts in tenths of a millimetre, replayed straight into a QPdfWriter.
 
+#include <QBuffer>
 #include <QColor>
 #include <QFont>
 #include <QLineF>
@@ -11,6 +12,8 @@
 #include <QPen>
 #include <QPointF>
 #include <QString>
+
+#include <benchmark/benchmark.h>
 
 #include <vector>
 
@@ -48,6 +51,22 @@ inline void replayPages(QPainter& painter, QPdfWriter& writer, const std::vector
             painter.drawText(t.at, t.text);
         }
         painter.restore();
+    }
+}
+
+// Runs one benchmark loop: each time, a fresh A4 PDF in memory, painted by `paint`.
+template <typename Paint> void writeEachTime(benchmark::State& state, Paint paint)
+{
+    for (auto _ : state) {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&out);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        paint(painter, writer);
+        painter.end();
+        benchmark::DoNotOptimize(out.data().size());
     }
 }
 

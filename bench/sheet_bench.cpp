@@ -34,25 +34,9 @@ sheet::Options options()
     return o;
 }
 
-// Runs one benchmark loop: each time, a fresh A4 PDF in memory, painted by `paint`.
-template <typename Paint> void writeEachTime(benchmark::State& state, Paint paint)
-{
-    for (auto _ : state) {
-        QBuffer out;
-        out.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&out);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter(&writer);
-        paint(painter, writer);
-        painter.end();
-        benchmark::DoNotOptimize(out.data().size());
-    }
-}
-
 void BM_SheetToPdf(benchmark::State& state)
 {
-    writeEachTime(state, [](QPainter& painter, QPdfWriter& writer) {
+    bench::writeEachTime(state, [](QPainter& painter, QPdfWriter& writer) {
         sheet::Sheet(options()).paint(painter, writer);
     });
 }
@@ -122,7 +106,7 @@ void BM_ReplayToPdf(benchmark::State& state)
 {
     std::vector<QFont> fonts;
     const std::vector<bench::ReplayPage> pages = recordPages(fonts);
-    writeEachTime(state, [&](QPainter& painter, QPdfWriter& writer) {
+    bench::writeEachTime(state, [&](QPainter& painter, QPdfWriter& writer) {
         bench::replayPages(painter, writer, pages, fonts);
     });
 }
