@@ -24,7 +24,7 @@ const outside = (requests) => requests.filter((url) => !url.startsWith('data:') 
     && url.replace(/#.*/, '') !== `file://${pageFile}`);
 
 const problemOf = (page) => page.evaluate(() => JSON.stringify(drill.problem()));
-const figurePixels = (page) => page.$eval('#Picture1', (canvas) => {
+function pixelsOf(canvas) {
     const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     let hash = 0, ink = 0;
     for (let i = 0; i < data.length; i += 4) {
@@ -32,7 +32,11 @@ const figurePixels = (page) => page.$eval('#Picture1', (canvas) => {
         ink += data[i] < 255 ? 1 : 0;
     }
     return { hash, ink, width: canvas.width };
-});
+}
+const figurePixels = (page) => page.$eval('#Picture1', pixelsOf);
+// The problem and its figure read in one go: a press still on its way cannot come between them.
+const shownNow = (page) => page.evaluate(`({ problem: JSON.stringify(drill.problem()),
+    figure: (${pixelsOf})(document.getElementById('Picture1')) })`);
 
 // The problem in words, written here from the problem's numbers alone.
 function expectedSpoken(p) {
@@ -192,10 +196,10 @@ describe('出題', () => {
         const answers = new Set();
         let changes = 0;
         for (let i = 0; i < 20; ++i) {
-            const before = { problem: await problemOf(page), figure: await figurePixels(page) };
+            const before = await shownNow(page);
             answers.add(await page.evaluate(() => drill.answer()));
             await page.click('#Command1');
-            const now = { problem: await problemOf(page), figure: await figurePixels(page) };
+            const now = await shownNow(page);
             if (now.problem !== before.problem) {
                 ++changes;
                 assert.notEqual(now.figure.hash, before.figure.hash, 'a new problem has a new figure');
