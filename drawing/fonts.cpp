@@ -1,5 +1,7 @@
 #include "drawing/fonts.h"
 
+#include "figure/style.h"
+
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QStringList>
@@ -8,27 +10,17 @@ namespace figure {
 
 namespace {
 
+    QString qString(std::string_view utf8)
+    {
+        return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    }
+
     void installFallbacks()
     {
-        QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
-            {
-                QStringLiteral("MS PGothic"),
-#ifdef Q_OS_WIN
-                // Japanese Windows without ＭＳ Ｐゴシック has its successors.
-                QStringLiteral("Meiryo"),
-                QStringLiteral("Yu Gothic"),
-#endif
-                QStringLiteral("IPAPGothic"),
-                QStringLiteral("VL PGothic"),
-                QStringLiteral("Noto Sans CJK JP"),
-                QStringLiteral("Source Han Sans JP"),
-                QStringLiteral("Takao PGothic"),
-                QStringLiteral("Meiryo"),
-                QStringLiteral("Yu Gothic"),
-                QStringLiteral("Hiragino Kaku Gothic ProN"),
-                QStringLiteral("Hiragino Sans"),
-                QStringLiteral("IPAGothic"),
-            });
+        QStringList faces;
+        for (const std::string_view face : fallbackFaces)
+            faces.append(qString(face));
+        QFont::insertSubstitutions(qString(preferredFace), faces);
     }
 
     // The face that "ＭＳ Ｐゴシック" resolves to here. Matching a family that is not installed
@@ -40,7 +32,7 @@ namespace {
     {
         static const QString family = [] {
             installFallbacks();
-            const QString wanted = QStringLiteral("ＭＳ Ｐゴシック");
+            const QString wanted = qString(preferredFace);
             const QStringList installed = QFontDatabase::families();
             for (const QString& name : QStringList { wanted } + QFont::substitutes(wanted)) {
                 for (const QString& present : installed) {

@@ -10,11 +10,6 @@ namespace problem {
 
 namespace {
 
-    constexpr int legLimit = 25;
-    constexpr int kindCount = 15;
-    constexpr int unitLengthLimit = 10;
-    constexpr int specialKindCount = 9;
-
     // A bare radicand may reach 70; with a coefficient in front only 50, so that answers such
     // as 2√61 stay out of a drill for beginners.
     constexpr int radicandLimit = 70;

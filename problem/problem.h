@@ -26,6 +26,13 @@ private:
     std::mt19937_64 m_engine;
 };
 
+// The n of each draw: a generic leg is 1 to legLimit, problemKind 1 to kindCount, and a 30-60-90
+// triangle's unitLength and specialKind 1 to unitLengthLimit and 1 to specialKindCount.
+inline constexpr int legLimit = 25;
+inline constexpr int kindCount = 15;
+inline constexpr int unitLengthLimit = 10;
+inline constexpr int specialKindCount = 9;
+
 // A whole number from 1 to n, each equally likely: the integer part of u * n, plus 1.
 int randomUpTo(RandomSource& random, int n);
 

@@ -3,6 +3,7 @@
 #include "drawing/fonts.h"
 #include "drawing/radicaltext.h"
 #include "figure/figure.h"
+#include "figure/style.h"
 #include "sheet/linetext.h"
 #include "sheet/paintersurface.h"
 
@@ -84,15 +85,16 @@ namespace {
 
     QColor colourOf(Colour colour)
     {
+        const auto qColor = [](figure::Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); };
         switch (colour) {
         case Colour::Grey:
-            return { 110, 110, 110 };
+            return qColor(figure::noteGrey);
         case Colour::Red:
-            return { 200, 0, 0 };
+            return qColor(figure::keyRed);
         case Colour::Black:
             break;
         }
-        return Qt::black;
+        return qColor(figure::inkBlack);
     }
 
     // What a figure does on its surface, kept to be done again: the key draws every figure of
