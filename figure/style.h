@@ -26,6 +26,13 @@ inline constexpr std::array<std::string_view, 12> fallbackFaces {
     "IPAGothic",
 };
 
+// Pixel sizes of the program's text at 96 dots per inch: 9, 9.75, 20.25 and 24 pt. The figure's
+// labels are set at figureTextPixels on its 120 x 120 pixels.
+inline constexpr int figureTextPixels = 12;
+inline constexpr int instructionTextPixels = 13;
+inline constexpr int answerTextPixels = 27;
+inline constexpr int windowTextPixels = 32;
+
 struct Rgb {
     int red = 0, green = 0, blue = 0;
     bool operator==(const Rgb&) const = default;
