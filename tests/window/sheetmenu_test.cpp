@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 
 using testing_support::CopyCountingForm;
 using testing_support::problemDraws;
@@ -194,6 +195,8 @@ struct PreviewCase {
     int keyIndex; // 0 the key as the sheet, 1 the list
     int pages;
 };
+
+void PrintTo(const PreviewCase& c, std::ostream* out) { *out << c.what; }
 
 class PreviewPages : public SheetDialogTest, public testing::WithParamInterface<PreviewCase> { };
 
