@@ -28,8 +28,8 @@ struct PageCase {
 // "13 problems, 12 to a page, key as a list, 45 versions".
 std::string pageCaseName(const PageCase& c)
 {
-    std::string name
-        = std::to_string(c.count) + " problems, " + std::to_string(c.perPage) + " to a page, ";
+    std::string name = std::to_string(c.count) + (c.count == 1 ? " problem, " : " problems, ")
+        + std::to_string(c.perPage) + " to a page, ";
     if (!c.answers)
         name += "no key";
     else
