@@ -87,7 +87,7 @@ TEST(Menu, ARightClickAnywhereOffersTheCommandsWithTheirShortcuts)
         QContextMenuEvent event(
             QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(target, &event);
-        QTest::qWait(100);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); })) << where << ": no menu";
         const QStringList expected { QStringLiteral("5"), QStringLiteral("新しい問題|Ctrl+N"),
             QStringLiteral("図をコピー|Ctrl+C"), QStringLiteral("|"),
             QStringLiteral("大きく表示|F5"), QStringLiteral("プリントを作成…|Ctrl+P") };
