@@ -52,7 +52,7 @@ for case in cases:
         why = skipped.get("message") if skipped is not None else case.get("status")
         unrun.append(f"  {case.get('name')} ({why})")
 if unrun:
-    print(f"{what}: {len(unrun)} tests skipped or not run, and a skip is not a pass:", file=sys.stderr)
+    print(f"{what}: skipped or not run, and a skip is not a pass:", file=sys.stderr)
     print("\n".join(unrun), file=sys.stderr)
     sys.exit(1)
 EOF
