@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,14 @@ struct LabelCase {
     int legA, legB, problemKind, unitLength, specialKind;
     std::vector<Label> labels; // legA, legB, hypotenuse
 };
+
+void PrintTo(const LabelCase& c, std::ostream* out)
+{
+    *out << c.name << " (legs " << c.legA << " " << c.legB << ", kind " << c.problemKind;
+    if (c.unitLength != 0)
+        *out << ", unit " << c.unitLength << ", special " << c.specialKind;
+    *out << ")";
+}
 
 class LabelCases : public testing::TestWithParam<LabelCase> { };
 
@@ -226,6 +235,11 @@ struct MoveCase {
     std::size_t label; // the one that moves: 0 legA, 1 legB, 2 hypotenuse
     float x, y; // where it ends
 };
+
+void PrintTo(const MoveCase& c, std::ostream* out)
+{
+    *out << c.name << " (legs " << c.legA << " " << c.legB << ", kind " << c.problemKind << ")";
+}
 
 class MoveCases : public testing::TestWithParam<MoveCase> { };
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,14 @@ struct TriangleCase {
     int legA, legB, problemKind, unitLength, specialKind;
     std::vector<Segment> lines;
 };
+
+void PrintTo(const TriangleCase& c, std::ostream* out)
+{
+    *out << c.name << " (legs " << c.legA << " " << c.legB << ", kind " << c.problemKind;
+    if (c.unitLength != 0)
+        *out << ", unit " << c.unitLength << ", special " << c.specialKind;
+    *out << ")";
+}
 
 class TriangleCases : public testing::TestWithParam<TriangleCase> { };
 

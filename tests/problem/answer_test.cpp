@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 using problem::answerText;
@@ -51,6 +52,14 @@ struct AnswerCase {
     int legA, legB, problemKind, unitLength, specialKind;
     const char* expected;
 };
+
+void PrintTo(const AnswerCase& c, std::ostream* out)
+{
+    *out << c.name << " (legs " << c.legA << " " << c.legB << ", kind " << c.problemKind;
+    if (c.unitLength != 0)
+        *out << ", unit " << c.unitLength << ", special " << c.specialKind;
+    *out << ")";
+}
 
 class AnswerCases : public testing::TestWithParam<AnswerCase> { };
 
@@ -113,6 +122,14 @@ struct SpokenCase {
     int legA, legB, problemKind, unitLength, specialKind;
     const char* spoken;
 };
+
+void PrintTo(const SpokenCase& c, std::ostream* out)
+{
+    *out << c.name << " (legs " << c.legA << " " << c.legB << ", kind " << c.problemKind;
+    if (c.unitLength != 0)
+        *out << ", unit " << c.unitLength << ", special " << c.specialKind;
+    *out << ")";
+}
 
 class SpokenCases : public testing::TestWithParam<SpokenCase> { };
 

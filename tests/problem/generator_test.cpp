@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -159,6 +160,11 @@ struct RootCase {
     int coefficient, radicand;
     bool admitted;
 };
+
+void PrintTo(const RootCase& c, std::ostream* out)
+{
+    *out << c.name << " (legs " << c.legA << " " << c.legB << ")";
+}
 
 class ReduceRootCases : public testing::TestWithParam<RootCase> { };
 

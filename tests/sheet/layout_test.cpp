@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,6 +57,11 @@ struct TitleCase {
     int lines; // 0: refused
     double size;
 };
+
+void PrintTo(const TitleCase& c, std::ostream* out)
+{
+    *out << c.what << " (" << c.characters << " characters)";
+}
 
 class TitleFits : public testing::TestWithParam<TitleCase> { };
 
@@ -126,29 +135,58 @@ TEST(TitleFit, BreaksAtASpaceWhereOneServesAndNeverInsideTheKeysHeading)
 
 TEST(Refusal, NamesWhatTheChoicesCannotMake)
 {
-    const auto refused = [](auto change) {
-        sheet::Choices choices;
-        change(choices);
-        return sheet::refusal(choices, measure).has_value();
+    // The line the dialog and the command line show for each choice they cannot make, and
+    // nothing for the choices at the ends of their ranges.
+    struct Case {
+        const char* what;
+        std::function<void(sheet::Choices&)> change;
+        std::optional<std::string> refusal;
     };
-    EXPECT_FALSE(refused([](sheet::Choices&) {}));
-    EXPECT_TRUE(refused([](sheet::Choices& c) { c.count = 0; }));
-    EXPECT_TRUE(refused([](sheet::Choices& c) { c.count = 31; }));
-    EXPECT_TRUE(refused([](sheet::Choices& c) { c.perPage = 8; }));
-    EXPECT_TRUE(refused([](sheet::Choices& c) { c.versions = 0; }));
-    EXPECT_TRUE(refused([](sheet::Choices& c) { c.versions = 46; }));
-    EXPECT_TRUE(refused([](sheet::Choices& c) { c.kinds = { false, false, false }; }));
-    EXPECT_TRUE(refused([](sheet::Choices& c) { c.title = "第3章\n確認"; }));
-    EXPECT_TRUE(refused([](sheet::Choices& c) { c.title = wide(90); }));
-    // The last version's number must still be a number.
-    EXPECT_TRUE(refused([](sheet::Choices& c) {
-        c.seed = ~std::uint64_t { 0 };
-        c.versions = 2;
-    }));
-    EXPECT_FALSE(refused([](sheet::Choices& c) {
-        c.seed = ~std::uint64_t { 0 };
-        c.versions = 1;
-    }));
+    const std::optional<std::string> accepted;
+    const std::string countRange = "問題の数は 1 から 30 までです";
+    const std::string versionRange = "枚数は 1 から 45 までです";
+    const Case cases[] = {
+        { "the defaults", [](sheet::Choices&) {}, accepted },
+        { "one problem", [](sheet::Choices& c) { c.count = 1; }, accepted },
+        { "thirty problems", [](sheet::Choices& c) { c.count = 30; }, accepted },
+        { "no problem", [](sheet::Choices& c) { c.count = 0; }, countRange },
+        { "thirty-one problems", [](sheet::Choices& c) { c.count = 31; }, countRange },
+        { "six to a page", [](sheet::Choices& c) { c.perPage = 6; }, accepted },
+        { "nine to a page", [](sheet::Choices& c) { c.perPage = 9; }, accepted },
+        { "eight to a page", [](sheet::Choices& c) { c.perPage = 8; },
+            "1 ページの問題の数は 6、9、12 のどれかです" },
+        { "forty-five versions", [](sheet::Choices& c) { c.versions = 45; }, accepted },
+        { "no version", [](sheet::Choices& c) { c.versions = 0; }, versionRange },
+        { "forty-six versions", [](sheet::Choices& c) { c.versions = 46; }, versionRange },
+        { "no kind",
+            [](sheet::Choices& c) {
+                c.kinds = { false, false, false };
+            },
+            "問題の種類を一つ以上選んでください" },
+        { "a line break in the title", [](sheet::Choices& c) { c.title = "第3章\n確認"; },
+            "題名に改行などの制御文字は使えません" },
+        { "a title longer than two lines", [](sheet::Choices& c) { c.title = wide(90); },
+            "題名が長すぎます。用紙の幅に 2 行で収まる長さにしてください" },
+        // The last version's number must still be a number.
+        { "the largest number, two versions",
+            [](sheet::Choices& c) {
+                c.seed = ~std::uint64_t { 0 };
+                c.versions = 2;
+            },
+            "番号が大きすぎて、最後の版の番号を表せません" },
+        { "the largest number, one version",
+            [](sheet::Choices& c) {
+                c.seed = ~std::uint64_t { 0 };
+                c.versions = 1;
+            },
+            accepted },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sheet::Choices choices;
+        c.change(choices);
+        EXPECT_EQ(sheet::refusal(choices, measure), c.refusal);
+    }
 }
 
 namespace {
