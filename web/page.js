@@ -15,7 +15,7 @@ const answerRoom = { width: 117, height: 23 };
 const messages = {
     copied: '図をコピーしました。ワープロソフトに貼り付けられます。',
     copyRefused: 'このブラウザーでは図をクリップボードにコピーできません。「画像を保存」で保存してから挿入してください。',
-    noPicture: 'このブラウザーでは図の画像を作れませんでした。',
+    noPicture: '図の画像を用意できませんでした。もう一度「コピー」を押してください。',
     noCore: 'このブラウザーでは問題を作れません。新しいブラウザー（Chrome、Edge、Safari、Firefox）で開いてください。',
     badLink: (names) => `リンクの${names.join('・')}が読み取れなかったため、標準の設定でプリントを作りました。`,
     badTitle: (why) => `${why}。題名は「${sheetDefaults().title}」にしました。`,
@@ -128,14 +128,13 @@ class Drill {
         if (!this.png) {
             const canvas = document.createElement('canvas');
             this.drawOn(new FigureSurface(canvas, { ratio: 1 }));
-            this.png = new Promise((resolve, reject) => canvas.toBlob((blob) => {
-                if (!blob) {
-                    reject(new Error('no PNG'));
-                    return;
-                }
-                blob.arrayBuffer().then((buffer) => resolve(new Blob(
-                    [withResolution(new Uint8Array(buffer))], { type: 'image/png' })), reject);
-            }, 'image/png'));
+            // One chain, so that a failure at any step rejects the PNG and nothing else.
+            this.png = new Promise((resolve) => canvas.toBlob(resolve, 'image/png')).then(async (blob) => {
+                if (!blob)
+                    throw new Error('no PNG');
+                const marked = withResolution(new Uint8Array(await blob.arrayBuffer()));
+                return new Blob([marked], { type: 'image/png' });
+            });
         }
         return this.png;
     }
