@@ -118,7 +118,7 @@ export function bundleModules(entry, plain = {}) {
         const returned = [...module.exports].map(([outside, inside]) =>
             (outside === inside ? outside : `${outside}: ${inside}`)).join(', ');
         parts.push(`// ${name}\nconst ${scopeName(name)} = (() => {\n${module.plain ? '' : "'use strict';\n"}` +
-            `${bindings}${module.body}\nreturn Object.freeze({ ${returned} });\n})();\n`);
+            `${bindings}${module.body}\nreturn Object.freeze({${returned ? ` ${returned} ` : ''}});\n})();\n`);
     }
     const script = `(() => {\n${parts.join('')}})();\n`;
     try {
