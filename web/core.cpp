@@ -3,6 +3,7 @@
 // laid out on A4 pages, its text measured by the page (Module.measure: advance, metrics).
 // Plain C functions, so the page needs no binding layer.
 #include "figure/figure.h"
+#include "figure/style.h"
 #include "problem/problem.h"
 #include "sheet/layout.h"
 
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -363,4 +365,59 @@ EMSCRIPTEN_KEEPALIVE const char* drill_problem()
         current.rootRadicand, current.problemKind, current.unitLength, current.specialKind);
     return handOut(json);
 }
+}
+
+namespace {
+
+std::string cssColour(const figure::Rgb& rgb)
+{
+    return "rgb(" + std::to_string(rgb.red) + ", " + std::to_string(rgb.green) + ", "
+        + std::to_string(rgb.blue) + ")";
+}
+
+std::string factsJson()
+{
+    Json json;
+    json.raw("{\"problem\":{\"legLimit\":").number(problem::legLimit);
+    json.raw(",\"kindCount\":").number(problem::kindCount);
+    json.raw(",\"unitLengthLimit\":").number(problem::unitLengthLimit);
+    json.raw(",\"specialKindCount\":").number(problem::specialKindCount).raw("}");
+
+    json.raw(",\"sheet\":{\"fewestProblems\":").number(sheet::fewestProblems);
+    json.raw(",\"mostProblems\":").number(sheet::mostProblems);
+    json.raw(",\"defaultProblems\":").number(sheet::defaultProblems);
+    json.raw(",\"fewestVersions\":").number(sheet::fewestVersions);
+    json.raw(",\"mostVersions\":").number(sheet::mostVersions);
+    json.raw(",\"perPageChoices\":[");
+    for (std::size_t i = 0; i < std::size(sheet::perPageChoices); ++i)
+        json.raw(i ? "," : "").number(sheet::perPageChoices[i]);
+    json.raw("],\"defaultPerPage\":").number(sheet::defaultPerPage);
+    json.raw(",\"defaultTitle\":").string(sheet::defaultTitleText);
+    json.raw(",\"keyHeading\":").string(sheet::keyHeading).raw("}");
+
+    json.raw(",\"faces\":[").string(figure::preferredFace);
+    for (const std::string_view face : figure::fallbackFaces)
+        json.raw(",").string(face);
+    json.raw("]");
+
+    json.raw(",\"textPixels\":{\"figure\":").number(figure::figureTextPixels);
+    json.raw(",\"instruction\":").number(figure::instructionTextPixels);
+    json.raw(",\"answer\":").number(figure::answerTextPixels);
+    json.raw(",\"window\":").number(figure::windowTextPixels).raw("}");
+
+    json.raw(",\"colours\":{\"black\":").string(cssColour(figure::inkBlack));
+    json.raw(",\"red\":").string(cssColour(figure::keyRed));
+    json.raw(",\"grey\":").string(cssColour(figure::noteGrey)).raw("}}");
+    return json.take();
+}
+
+} // namespace
+
+extern "C" {
+
+// What the page needs to know of the program, as the C++ states it, so that the page never
+// states it again: {"problem": the generator's ranges, "sheet": its limits, defaults and
+// texts, "faces": the faces in order of preference, "textPixels": {figure, instruction,
+// answer, window}, "colours": {black, red, grey} as CSS colours}.
+EMSCRIPTEN_KEEPALIVE const char* drill_facts() { return handOut(factsJson()); }
 }
