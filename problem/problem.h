@@ -66,6 +66,8 @@ struct Problem {
     int problemKind = 0; // 1..15
     int unitLength = 0; // special only (k), else 0
     int specialKind = 0; // special only (1..9), else 0
+    // Whether the generator draws a unitLength and specialKind after this kind; what the kinds
+    // mean for the figure and the answer, readers take from decode().
     bool isSpecial() const { return problemKind >= firstSpecialKind; }
 };
 

@@ -165,7 +165,7 @@ TEST(DrawSideLabels, EveryProblemShowsTwoValuesAndTheMarkerInsideTheArea)
         const std::size_t unknownIndex = d->unknown() == problem::Side::LegA ? 0
             : d->unknown() == problem::Side::LegB                            ? 1
                                                                              : 2;
-        const auto number = testing_support::numberForm;
+        const auto number = figure::numberForm;
         std::vector<std::string> values;
         if (d->isSpecial()) {
             values = { problem::rootText(p.unitLength, problem::longLegRadicand), number(p.legB),
@@ -201,7 +201,7 @@ public:
     figure::Box textInk(std::string_view utf8) const override { return ink(utf8); }
     figure::Box numberInk(double wholeNumber) const override
     {
-        return ink(testing_support::numberForm(wholeNumber));
+        return ink(figure::numberForm(wholeNumber));
     }
 
 private:
