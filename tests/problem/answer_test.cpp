@@ -26,7 +26,7 @@ std::size_t codePoints(const std::string& utf8)
 double answerValue(const std::string& answer)
 {
     const std::string prefix = "χ=";
-    const std::string root = "√";
+    const std::string_view root = problem::rootSign;
     std::string rest = answer.substr(prefix.size());
     const auto sign = rest.find(root);
     if (sign == std::string::npos)
@@ -99,7 +99,9 @@ TEST(AnswerText, EveryProblemAnswersItsUnknownSideInShortExactForm)
         EXPECT_EQ(answer.find('.'), std::string::npos);
 
         double expected = 0;
-        switch (problem::unknownSide(problem::layoutSelector(p))) {
+        const std::optional<problem::Decoded> d = problem::decode(p);
+        ASSERT_TRUE(d);
+        switch (d->unknown()) {
         case problem::Side::LegA:
             expected = p.legA;
             break;
@@ -111,7 +113,7 @@ TEST(AnswerText, EveryProblemAnswersItsUnknownSideInShortExactForm)
             break;
         }
         EXPECT_NEAR(answerValue(answer), expected, 1e-9);
-        if (!p.isSpecial()) {
+        if (!d->isSpecial()) {
             EXPECT_LE(codePoints(rootText(p.rootCoefficient, p.rootRadicand)), 4u);
         }
     }

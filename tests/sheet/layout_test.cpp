@@ -1,6 +1,8 @@
 // The sheet's page layout on its own, measured by a stand-in face: no Qt, no display.
 #include "sheet/layout.h"
 
+#include "../support/scriptedrandom.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,7 +28,7 @@ public:
             if (byte < 0x80)
                 ems += 0.4;
             else if ((byte & 0xC0) != 0x80)
-                ems += utf8.substr(i).starts_with("√") ? 0.4 : 1.0;
+                ems += utf8.substr(i).starts_with(problem::rootSign) ? 0.4 : 1.0;
         }
         return ems * font.size;
     }
@@ -409,24 +411,47 @@ TEST(Layout, TwoDigitNumbersMoveTheFiguresClearOfThemAndOneDigitSheetsStayAsThey
 
 TEST(Kinds, AdmitByWhatThePupilIsAskedFor)
 {
+    using problem::Layout;
+    using problem::Side;
     struct Case {
-        int problemKind;
+        const char* what;
+        Layout layout;
+        Side unknown;
         sheet::Kinds kinds;
         bool admitted;
     };
-    // Generic kinds 3, 6, 9, 12 ask for the hypotenuse, the others for a leg; 13 to 15 are
-    // special whichever side they ask for.
+    // A generic triangle is admitted by the side it asks for; a 30-60-90 one only as special,
+    // whichever side it asks for.
     const sheet::Kinds hypotenuse { true, false, false }, leg { false, true, false },
         special { false, false, true };
     for (const Case c :
-        { Case { 3, hypotenuse, true }, Case { 12, hypotenuse, true },
-            Case { 1, hypotenuse, false }, Case { 1, leg, true }, Case { 5, leg, true },
-            Case { 6, leg, false }, Case { 13, special, true }, Case { 15, special, true },
-            Case { 14, hypotenuse, false }, Case { 13, leg, false }, Case { 9, special, false } }) {
-        problem::Problem p;
-        p.problemKind = c.problemKind;
-        EXPECT_EQ(c.kinds.admits(p), c.admitted) << "kind " << c.problemKind;
+        {
+            Case { "G1 hypotenuse", Layout::G1, Side::Hypotenuse, hypotenuse, true },
+            Case { "G4 hypotenuse", Layout::G4, Side::Hypotenuse, hypotenuse, true },
+            Case { "G1 legA as hypotenuse", Layout::G1, Side::LegA, hypotenuse, false },
+            Case { "G1 legA", Layout::G1, Side::LegA, leg, true },
+            Case { "G2 legB", Layout::G2, Side::LegB, leg, true },
+            Case { "G2 hypotenuse as leg", Layout::G2, Side::Hypotenuse, leg, false },
+            Case { "S1 legA", Layout::S1, Side::LegA, special, true },
+            Case { "S3 hypotenuse", Layout::S3, Side::Hypotenuse, special, true },
+            Case { "S2 hypotenuse as hypotenuse", Layout::S2, Side::Hypotenuse, hypotenuse, false },
+            Case { "S1 legB as leg", Layout::S1, Side::LegB, leg, false },
+            Case { "G3 hypotenuse as special", Layout::G3, Side::Hypotenuse, special, false },
+        }) {
+        const problem::Problem p = testing_support::problemWith(c.layout, c.unknown, 3, 4, 2);
+        EXPECT_EQ(c.kinds.admits(p), c.admitted) << c.what;
     }
+}
+
+TEST(Kinds, AdmitNoProblemThatDecodesAsNone)
+{
+    const sheet::Kinds all;
+    problem::Problem pastTheKinds = testing_support::scriptedProblem(3, 4, 1);
+    pastTheKinds.problemKind = problem::kindCount + 1;
+    problem::Problem pastTheSpecialKinds = testing_support::scriptedProblem(3, 4, 13, 2, 1);
+    pastTheSpecialKinds.specialKind = problem::specialKindCount + 1;
+    for (const problem::Problem& p : { problem::Problem {}, pastTheKinds, pastTheSpecialKinds })
+        EXPECT_FALSE(all.admits(p)) << "kind " << p.problemKind << "/" << p.specialKind;
 }
 
 TEST(SheetProblems, OfTheChosenKindsOnlyAndRefusedWhenTheGeneratorHasNoMore)
