@@ -51,13 +51,10 @@ const shownNow = (page) => page.evaluate(`({ problem: JSON.stringify(drill.probl
 // The problem in words, written here from the problem's numbers alone.
 function expectedSpoken(p) {
     const root = (c, r) => (r === 1 ? `${c}` : `${c === 1 ? '' : c}ルート${r}`);
-    const special = p.problemKind >= 13;
-    const selector = special ? p.specialKind : p.problemKind;
-    const unknown = selector % 3; // 1 legA, 2 legB, 0 the hypotenuse
-    const sides = special
+    const sides = p.layout.startsWith('S')
         ? [root(p.unitLength, 3), `${p.unitLength}`, `${2 * p.unitLength}`]
         : [`${p.legA}`, `${p.legB}`, root(p.rootCoefficient, p.rootRadicand)];
-    const said = sides.map((text, i) => ((i + 1) % 3 === unknown ? 'χ' : text));
+    const said = sides.map((text, i) => (['legA', 'legB', 'hypotenuse'][i] === p.unknown ? 'χ' : text));
     return `直角三角形。直角をはさむ辺は ${said[0]} と ${said[1]}、斜辺は ${said[2]}。`;
 }
 
@@ -77,9 +74,12 @@ function labelFaults(entries) {
         if (draws === null) {
             document.getElementById('Command1').click();
         } else {
-            drill.choose(...draws);
+            const [legA, legB, kind, special] = draws;
+            drill.choose(legA, legB, kind, ...(special ?? [1, 1]));
             const p = drill.problem();
-            if (p.problemKind <= 12 && (p.legA !== draws[0] || p.legB !== draws[1]))
+            if (p.layout.startsWith('S') !== Boolean(special))
+                continue; // a 30-60-90 triangle, drawn from its own draws below
+            if (!special && (p.legA !== legA || p.legB !== legB))
                 continue; // not a problem the generator admits
         }
         ++window.figuresChecked;
@@ -257,14 +257,16 @@ describe('出題', () => {
 describe('every figure the program can draw', () => {
     // Each admitted pair of legs with each generic kind, each unit length with each special kind:
     // the draws that make them (a pair the generator rejects makes another problem, left out).
+    // The ranges are the core's own; which kinds make a 30-60-90 triangle the page finds out.
+    const { legLimit, kindCount, unitLengthLimit, specialKindCount } = stated.problem;
     const every = [];
-    for (let a = 1; a <= 25; ++a)
-        for (let b = 1; b <= 25; ++b)
-            for (let kind = 1; kind <= 12; ++kind)
-                every.push([a, b, kind, 1, 1]);
-    for (let unit = 1; unit <= 10; ++unit)
-        for (let special = 1; special <= 9; ++special)
-            every.push([3, 4, 13 + (special - 1) % 3, unit, special]);
+    for (let a = 1; a <= legLimit; ++a)
+        for (let b = 1; b <= legLimit; ++b)
+            for (let kind = 1; kind <= kindCount; ++kind)
+                every.push([a, b, kind]);
+    for (let unit = 1; unit <= unitLengthLimit; ++unit)
+        for (let special = 1; special <= specialKindCount; ++special)
+            every.push([3, 4, kindCount, [unit, special]]);
 
     // The page's own choice of face at two pixel ratios, then other Japanese faces a device may
     // have: a monospaced one, whose digits are wider still, and another proportional one.
