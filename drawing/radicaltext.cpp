@@ -1,5 +1,7 @@
 #include "drawing/radicaltext.h"
 
+#include "problem/problem.h"
+
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPaintEngine>
@@ -14,7 +16,7 @@ namespace figure {
 
 namespace {
 
-    const QChar rootSign(0x221A);
+    const QString rootSign = QString::fromUtf8(problem::rootSign);
 
     // Spacing of the root, in ems of the face: between the top of the digits and the bar, between
     // the sign and the radicand, and how far the bar reaches past the last digit.

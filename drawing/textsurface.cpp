@@ -2,8 +2,6 @@
 
 #include "drawing/radicaltext.h"
 
-#include <cmath>
-
 namespace figure {
 
 namespace {
@@ -11,12 +9,6 @@ namespace {
     QString fromUtf8(std::string_view utf8)
     {
         return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    }
-
-    // The number form: a blank where a minus sign would stand, the digits, one blank after.
-    QString numberForm(double wholeNumber)
-    {
-        return QLatin1Char(' ') + QString::number(std::llround(wholeNumber)) + QLatin1Char(' ');
     }
 
 } // namespace
@@ -30,11 +22,17 @@ TextSurface::TextSurface(RadicalLayouts& layouts, qreal ascent, qreal drawnPerUn
 
 void TextSurface::printText(std::string_view utf8) { print(fromUtf8(utf8)); }
 
-void TextSurface::printNumber(double wholeNumber) { print(numberForm(wholeNumber)); }
+void TextSurface::printNumber(double wholeNumber)
+{
+    print(fromUtf8(figure::numberForm(wholeNumber)));
+}
 
 Box TextSurface::textInk(std::string_view utf8) const { return ink(fromUtf8(utf8)); }
 
-Box TextSurface::numberInk(double wholeNumber) const { return ink(numberForm(wholeNumber)); }
+Box TextSurface::numberInk(double wholeNumber) const
+{
+    return ink(fromUtf8(figure::numberForm(wholeNumber)));
+}
 
 void TextSurface::resetPosition()
 {

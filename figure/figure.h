@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace problem {
@@ -25,7 +26,7 @@ public:
     virtual float currentX() const = 0;
     virtual float currentY() const = 0;
     virtual void printText(std::string_view utf8) = 0; // drawn unchanged
-    virtual void printNumber(double wholeNumber) = 0; // number form: " 5 "
+    virtual void printNumber(double wholeNumber) = 0; // in numberForm(): " 5 "
 
     // Where the ink of an item would fall if it were printed with its top-left corner at (0, 0).
     // A surface that cannot measure its text answers with an empty box, and the figure then
@@ -42,28 +43,31 @@ public:
     }
 };
 
+// A whole number as every surface prints it: a blank where a minus sign would stand, the
+// digits, one blank after.
+std::string numberForm(double wholeNumber);
+
 constexpr float surfaceUnits = 100.0f; // the drawing area is surfaceUnits square
 
 struct Vertices {
     float x1, y1, x2, y2, x3, y3;
 }; // P2 is the right angle
 
-// The seven placements of the triangle: G1-G4 for generic problems, S1-S3 for 30-60-90 ones.
-enum class Layout { G1, G2, G3, G4, S1, S2, S3 };
-Layout layoutOf(const problem::Problem& p);
-
-// Figure units per unit of length: the longer leg spans 70 units.
+// Figure units per unit of length: the longer leg spans 70 units. 0 where neither leg has a
+// length.
 double drawScale(double legA, double legB);
 
-// Computes the vertices of the layout, draws the three sides and the right-angle mark.
+// Computes the vertices of the layout, draws the three sides and the right-angle mark. A problem
+// that decodes as none draws nothing and has all its vertices at (0, 0).
 Vertices drawTriangle(Surface& surface, const problem::Problem& p);
 
 // Writes the two known lengths and "χ" beside their sides, in the order legA, legB, hypotenuse.
 // A label whose ink, where its layout puts it, would meet a line of the figure, stand past the
 // edge of the area or touch another label moves by the least distance that clears it (on a
-// surface that can measure its text).
+// surface that can measure its text). A problem that decodes as none has no labels.
 void drawSideLabels(Surface& surface, const problem::Problem& p, const Vertices& v);
 
-void drawFigure(Surface& surface, const problem::Problem& p); // cls, triangle, labels
+// cls, triangle, labels: no more than the clear for a problem that decodes as none.
+void drawFigure(Surface& surface, const problem::Problem& p);
 
 } // namespace figure

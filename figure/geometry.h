@@ -7,6 +7,10 @@
 
 #include <array>
 
+namespace problem {
+class Decoded;
+}
+
 namespace figure {
 
 struct Point {
@@ -18,7 +22,7 @@ struct Segment {
 
 // The lines a figure draws, in drawing order: the sides P1-P2 (legA), P2-P3 (legB) and P3-P1
 // (the hypotenuse), then the two strokes of the right-angle mark.
-std::array<Segment, 5> triangleLines(Layout layout, const Vertices& v);
+std::array<Segment, 5> triangleLines(const problem::Decoded& problem, const Vertices& v);
 
 // The shortest distance between the box and the segment; 0 where they touch or cross.
 float distance(const Box& box, const Segment& segment);

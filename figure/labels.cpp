@@ -15,10 +15,10 @@ namespace figure {
 
 namespace {
 
+    using problem::Layout;
     using problem::Side;
 
     constexpr std::string_view unknownMarker = "χ";
-    constexpr int longLegRadicand = 3; // the long leg of a 30-60-90 triangle is k√3
     constexpr double twoDigits = 10; // values from here up take the wider positions
 
     // A label coordinate: a constant, or a vertex coordinate plus a small offset.
@@ -101,6 +101,10 @@ namespace {
     } };
     // clang-format on
 
+    static_assert(genericPlaces.size() == static_cast<std::size_t>(Layout::S1));
+    static_assert(
+        specialPlaces.size() == static_cast<std::size_t>(Layout::S3) - genericPlaces.size() + 1);
+
     float resolve(Coord c, const Vertices& v)
     {
         switch (c.from) {
@@ -163,12 +167,14 @@ namespace {
         return placed(v, value >= twoDigits ? place.twoDigitValue : place.value, item);
     }
 
-    Labels genericLabels(
-        const problem::Problem& p, const Vertices& v, const GenericLabels& labels, Side unknown)
+    Labels genericLabels(const problem::Problem& p, const problem::Decoded& d, const Vertices& v,
+        const GenericLabels& labels)
     {
-        Labels out { sideLabel(
-                         v, labels.legA, unknown == Side::LegA, p.legA, Item::ofNumber(p.legA)),
-            sideLabel(v, labels.legB, unknown == Side::LegB, p.legB, Item::ofNumber(p.legB)), {} };
+        const Side unknown = d.unknown();
+        Labels out {
+            sideLabel(v, labels.legA, unknown == Side::LegA, d.legA(), Item::ofNumber(d.legA())),
+            sideLabel(v, labels.legB, unknown == Side::LegB, d.legB(), Item::ofNumber(d.legB())), {}
+        };
 
         const RootPlace& hyp = labels.hypotenuse;
         if (unknown == Side::Hypotenuse) {
@@ -183,12 +189,13 @@ namespace {
         return out;
     }
 
-    Labels specialLabels(
-        const problem::Problem& p, const Vertices& v, const SpecialLabels& labels, Side unknown)
+    Labels specialLabels(const problem::Problem& p, const problem::Decoded& d, const Vertices& v,
+        const SpecialLabels& labels)
     {
-        return { sideLabel(v, labels.legA, unknown == Side::LegA, p.legA,
-                     Item::ofText(problem::rootText(p.unitLength, longLegRadicand))),
-            sideLabel(v, labels.legB, unknown == Side::LegB, p.legB, Item::ofNumber(p.legB)),
+        const Side unknown = d.unknown();
+        return { sideLabel(v, labels.legA, unknown == Side::LegA, d.legA(),
+                     Item::ofText(problem::rootText(d.unitLength(), problem::longLegRadicand))),
+            sideLabel(v, labels.legB, unknown == Side::LegB, d.legB(), Item::ofNumber(d.legB())),
             sideLabel(v, labels.hypotenuse, unknown == Side::Hypotenuse, p.hypotenuse,
                 Item::ofNumber(p.hypotenuse)) };
     }
@@ -345,9 +352,10 @@ namespace {
     };
 
     // Moves each label whose ink would meet a line, leave the area or touch another label.
-    void keepClear(Labels& labels, const Surface& surface, Layout layout, const Vertices& v)
+    void keepClear(
+        Labels& labels, const Surface& surface, const problem::Decoded& d, const Vertices& v)
     {
-        const std::array<Segment, 5> lines = triangleLines(layout, v);
+        const std::array<Segment, 5> lines = triangleLines(d, v);
         Clearing clearing { lines, v, {} };
         for (std::size_t i = 0; i < labels.size(); ++i) {
             const Box ink = labels[i].item.ink(surface);
@@ -372,15 +380,21 @@ namespace {
 
 } // namespace
 
+std::string numberForm(double wholeNumber)
+{
+    return ' ' + std::to_string(std::llround(wholeNumber)) + ' ';
+}
+
 void drawSideLabels(Surface& surface, const problem::Problem& p, const Vertices& v)
 {
-    const Side unknown = problem::unknownSide(problem::layoutSelector(p));
-    const Layout layout = layoutOf(p);
-    const auto index = static_cast<std::size_t>(layout);
-    Labels labels = p.isSpecial()
-        ? specialLabels(p, v, specialPlaces[index - static_cast<std::size_t>(Layout::S1)], unknown)
-        : genericLabels(p, v, genericPlaces[index], unknown);
-    keepClear(labels, surface, layout, v);
+    const std::optional<problem::Decoded> d = problem::decode(p);
+    if (!d)
+        return;
+    const auto index = static_cast<std::size_t>(d->layout());
+    Labels labels = d->isSpecial()
+        ? specialLabels(p, *d, v, specialPlaces[index - static_cast<std::size_t>(Layout::S1)])
+        : genericLabels(p, *d, v, genericPlaces[index]);
+    keepClear(labels, surface, *d, v);
     for (const Label& label : labels) {
         surface.setCurrentX(label.at.x);
         surface.setCurrentY(label.at.y);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace figure {
 
@@ -41,7 +42,7 @@ namespace {
     constexpr float downwards = markSize, upwards = -markSize;
 
     // clang-format off
-    // Indexed by Layout. x-coordinates come from the horizontal leg, y from the vertical one.
+    // Indexed by problem::Layout. x-coordinates come from the horizontal leg, y from the vertical one.
     constexpr std::array<Placement, 7> placements { {
         //       P1              P2 (right angle)  P3                mark towards
         /* G1 */ { { lowB, lowA }, { lowB, highA }, { highB, highA }, toRight, upwards },
@@ -54,41 +55,45 @@ namespace {
     } };
     // clang-format on
 
-    constexpr int kindsPerLayout = 3;
+    static_assert(placements.size() == static_cast<std::size_t>(problem::Layout::S3) + 1);
+
+    const Placement& placementOf(const problem::Decoded& problem)
+    {
+        return placements[static_cast<std::size_t>(problem.layout())];
+    }
 
 } // namespace
 
-Layout layoutOf(const problem::Problem& p)
+double drawScale(double legA, double legB)
 {
-    if (p.isSpecial())
-        return static_cast<Layout>(
-            static_cast<int>(Layout::S1) + (p.specialKind - 1) / kindsPerLayout);
-    return static_cast<Layout>((p.problemKind - 1) / kindsPerLayout);
+    const double longer = std::max(legA, legB);
+    return longer > 0 ? longLegSpan / longer : 0;
 }
-
-double drawScale(double legA, double legB) { return longLegSpan / std::max(legA, legB); }
 
 Vertices drawTriangle(Surface& surface, const problem::Problem& p)
 {
-    const double scale = drawScale(p.legA, p.legB);
-    const Placement& placement = placements[static_cast<std::size_t>(layoutOf(p))];
+    const std::optional<problem::Decoded> d = problem::decode(p);
+    if (!d)
+        return {};
+    const double scale = drawScale(d->legA(), d->legB());
+    const Placement& placement = placementOf(*d);
 
     const auto coordinate = [&](Coordinate c) {
-        const double halfSpan = scale * (c.leg == Leg::A ? p.legA : p.legB) / 2;
+        const double halfSpan = scale * (c.leg == Leg::A ? d->legA() : d->legB()) / 2;
         return static_cast<float>(c.edge == Edge::Low ? centre - halfSpan : centre + halfSpan);
     };
     const Vertices v { coordinate(placement.p1.x), coordinate(placement.p1.y),
         coordinate(placement.p2.x), coordinate(placement.p2.y), coordinate(placement.p3.x),
         coordinate(placement.p3.y) };
 
-    for (const Segment& line : triangleLines(layoutOf(p), v))
+    for (const Segment& line : triangleLines(*d, v))
         surface.line(line.from.x, line.from.y, line.to.x, line.to.y);
     return v;
 }
 
-std::array<Segment, 5> triangleLines(Layout layout, const Vertices& v)
+std::array<Segment, 5> triangleLines(const problem::Decoded& problem, const Vertices& v)
 {
-    const Placement& placement = placements[static_cast<std::size_t>(layout)];
+    const Placement& placement = placementOf(problem);
     const Point p1 { v.x1, v.y1 }, p2 { v.x2, v.y2 }, p3 { v.x3, v.y3 };
     // Two strokes that close a small square with the legs in the right angle.
     const Point corner { v.x2 + placement.markDx, v.y2 + placement.markDy };

@@ -15,10 +15,39 @@ namespace {
     constexpr int radicandLimit = 70;
     constexpr int radicandLimitWithCoefficient = 50;
 
-    constexpr std::string_view rootSign = "√";
     constexpr std::string_view answerPrefix = "χ=";
     constexpr std::string_view unknownMarker = "χ";
-    constexpr std::string_view spokenRoot = "ルート"; // how a screen reader should say "√"
+
+    // What each kind asks: problemKind 1 to 12 for a generic triangle, specialKind 1 to 9 for
+    // a 30-60-90 one, three kinds to a layout, in the order legA, legB, hypotenuse.
+    struct Meaning {
+        Layout layout;
+        Side unknown;
+    };
+    // clang-format off
+    constexpr std::array<Meaning, firstSpecialKind - 1> genericKinds { {
+        { Layout::G1, Side::LegA }, { Layout::G1, Side::LegB }, { Layout::G1, Side::Hypotenuse },
+        { Layout::G2, Side::LegA }, { Layout::G2, Side::LegB }, { Layout::G2, Side::Hypotenuse },
+        { Layout::G3, Side::LegA }, { Layout::G3, Side::LegB }, { Layout::G3, Side::Hypotenuse },
+        { Layout::G4, Side::LegA }, { Layout::G4, Side::LegB }, { Layout::G4, Side::Hypotenuse },
+    } };
+    constexpr std::array<Meaning, specialKindCount> specialKinds { {
+        { Layout::S1, Side::LegA }, { Layout::S1, Side::LegB }, { Layout::S1, Side::Hypotenuse },
+        { Layout::S2, Side::LegA }, { Layout::S2, Side::LegB }, { Layout::S2, Side::Hypotenuse },
+        { Layout::S3, Side::LegA }, { Layout::S3, Side::LegB }, { Layout::S3, Side::Hypotenuse },
+    } };
+    // clang-format on
+
+    // The meaning of a 1-based kind in its table; nothing outside it.
+    template <std::size_t n>
+    std::optional<Meaning> meaningOf(const std::array<Meaning, n>& table, int kind)
+    {
+        if (kind < 1 || kind > static_cast<int>(n))
+            return std::nullopt;
+        return table[static_cast<std::size_t>(kind - 1)];
+    }
+
+    bool drawable(double length) { return std::isfinite(length) && length > 0; }
 
     // The integer part of √s, then downwards to 2: the first i whose square divides s is c.
     constexpr RootForm searchRoot(int s)
@@ -95,18 +124,16 @@ bool isAdmitted(const RootForm& root)
     return root.coefficient == 1 || root.radicand <= radicandLimitWithCoefficient;
 }
 
-int layoutSelector(const Problem& p) { return p.isSpecial() ? p.specialKind : p.problemKind; }
-
-Side unknownSide(int kind)
+std::optional<Decoded> decode(const Problem& p)
 {
-    switch (kind % 3) {
-    case 1:
-        return Side::LegA;
-    case 2:
-        return Side::LegB;
-    default:
-        return Side::Hypotenuse;
-    }
+    if (p.problemKind < 1 || p.problemKind > kindCount)
+        return std::nullopt;
+    const bool special = p.isSpecial();
+    const std::optional<Meaning> meaning
+        = special ? meaningOf(specialKinds, p.specialKind) : meaningOf(genericKinds, p.problemKind);
+    if (!meaning || !drawable(p.legA) || !drawable(p.legB) || (special && p.unitLength < 1))
+        return std::nullopt;
+    return Decoded(meaning->layout, meaning->unknown, p.legA, p.legB, special ? p.unitLength : 0);
 }
 
 Problem generateProblem(RandomSource& random)
@@ -146,27 +173,33 @@ std::string rootText(int rootCoefficient, int rootRadicand)
 
 std::string sideText(const Problem& p, Side side)
 {
+    const std::optional<Decoded> d = decode(p);
+    if (!d)
+        return {};
     switch (side) {
     case Side::LegA:
-        return p.isSpecial() ? rootText(p.unitLength, 3) : digits(p.legA);
+        return d->isSpecial() ? rootText(d->unitLength(), longLegRadicand) : digits(d->legA());
     case Side::LegB:
-        return digits(p.legB);
+        return digits(d->legB());
     case Side::Hypotenuse:
         break;
     }
-    return p.isSpecial() ? digits(p.hypotenuse) : rootText(p.rootCoefficient, p.rootRadicand);
+    return d->isSpecial() ? digits(p.hypotenuse) : rootText(p.rootCoefficient, p.rootRadicand);
 }
 
 std::string answerText(const Problem& p)
 {
-    return std::string(answerPrefix) + sideText(p, unknownSide(layoutSelector(p)));
+    const std::optional<Decoded> d = decode(p);
+    return d ? std::string(answerPrefix) + sideText(p, d->unknown()) : std::string();
 }
 
 std::string spokenProblem(const Problem& p)
 {
-    const Side unknown = unknownSide(layoutSelector(p));
+    const std::optional<Decoded> d = decode(p);
+    if (!d)
+        return {};
     const auto spoken = [&](Side side) {
-        if (side == unknown)
+        if (side == d->unknown())
             return std::string(unknownMarker);
         std::string text = sideText(p, side);
         const std::size_t at = text.find(rootSign);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace problem {
 
@@ -50,6 +52,12 @@ bool isAdmitted(const RootForm& root);
 // Which side of the triangle the problem asks for.
 enum class Side { LegA, LegB, Hypotenuse };
 
+// The seven placements of the triangle: G1-G4 for generic problems, S1-S3 for 30-60-90 ones.
+enum class Layout { G1, G2, G3, G4, S1, S2, S3 };
+
+// Kinds from this one on draw a 30-60-90 triangle, with a unitLength and a specialKind of its own.
+inline constexpr int firstSpecialKind = 13;
+
 struct Problem {
     double legA = 0, legB = 0; // final legs on display
     double hypotenuse = 0; // special problems only (2k)
@@ -58,31 +66,63 @@ struct Problem {
     int problemKind = 0; // 1..15
     int unitLength = 0; // special only (k), else 0
     int specialKind = 0; // special only (1..9), else 0
-    bool isSpecial() const { return problemKind >= 13; }
+    // Whether the generator draws a unitLength and specialKind after this kind; what the kinds
+    // mean for the figure and the answer, readers take from decode().
+    bool isSpecial() const { return problemKind >= firstSpecialKind; }
 };
 
-constexpr int firstSpecialKind = 13;
+// What a problem's kinds mean, read in one place: where the triangle stands, which side is χ,
+// and the lengths it is drawn from. Only decode() makes one, so a Decoded always holds one of
+// the seven layouts, positive finite legs and, for a 30-60-90 triangle, a unit length from 1.
+class Decoded {
+public:
+    Layout layout() const { return m_layout; }
+    Side unknown() const { return m_unknown; }
+    bool isSpecial() const { return m_layout >= Layout::S1; }
+    double legA() const { return m_legA; }
+    double legB() const { return m_legB; }
+    int unitLength() const { return m_unitLength; } // k of a 30-60-90 triangle, else 0
 
-// The kind that selects layout and unknown side: specialKind for a 30-60-90 triangle,
-// problemKind otherwise.
-int layoutSelector(const Problem& p);
+private:
+    Decoded(Layout layout, Side unknown, double legA, double legB, int unitLength)
+        : m_layout(layout)
+        , m_unknown(unknown)
+        , m_legA(legA)
+        , m_legB(legB)
+        , m_unitLength(unitLength)
+    {
+    }
+    friend std::optional<Decoded> decode(const Problem& p);
 
-// The unknown side named by a problemKind or specialKind: remainder 1 legA, 2 legB, 0 the
-// hypotenuse.
-Side unknownSide(int kind);
+    Layout m_layout;
+    Side m_unknown;
+    double m_legA, m_legB;
+    int m_unitLength;
+};
+
+// Nothing for a problem that is none: the default Problem{}, a kind outside 1..kindCount (or a
+// specialKind outside 1..specialKindCount), legs that cannot be drawn.
+std::optional<Decoded> decode(const Problem& p);
+
+// The long leg of a 30-60-90 triangle is k√3.
+inline constexpr int longLegRadicand = 3;
+
+// The sign of a root as every edition writes it, and how a screen reader should say it.
+inline constexpr std::string_view rootSign = "√";
+inline constexpr std::string_view spokenRoot = "ルート";
 
 // Takes exactly the draws of one problem, in order: legA and legB of each attempt until one is
 // admitted, then problemKind, then (30-60-90 triangles only) unitLength and specialKind.
 Problem generateProblem(RandomSource& random);
 
 std::string rootText(int rootCoefficient, int rootRadicand); // UTF-8, e.g. "5√2"
-std::string answerText(const Problem& p); // UTF-8, e.g. "χ=5√2"
+std::string answerText(const Problem& p); // UTF-8, e.g. "χ=5√2"; empty for no problem
 
-// The length of one side as the answer writes it: "12", "5√2", "4√3".
+// The length of one side as the answer writes it: "12", "5√2", "4√3"; empty for no problem.
 std::string sideText(const Problem& p, Side side);
 
 // The problem in words, for a screen reader: "直角三角形。直角をはさむ辺は 3 と 4、斜辺は χ。",
-// with a root read as "ルート" ("5ルート2").
+// with a root read as spokenRoot ("5ルート2"); empty for no problem.
 std::string spokenProblem(const Problem& p);
 
 } // namespace problem

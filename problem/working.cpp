@@ -1,6 +1,7 @@
 #include "problem/working.h"
 
 #include <cmath>
+#include <optional>
 
 namespace problem {
 
@@ -9,7 +10,6 @@ namespace {
     constexpr std::string_view since = "より";
     constexpr std::string_view also = "と";
     constexpr std::string_view sidesInRatio = "辺の比は";
-    constexpr std::string_view spokenRoot = "ルート";
 
     Term unknown(bool squared = false) { return { Term::Kind::Unknown, 0, 1, squared, "χ" }; }
     Term number(int value, bool squared = false)
@@ -33,22 +33,25 @@ namespace {
         int square = 0;
     };
 
-    SideValue sideValue(const Problem& p, Side side)
+    // The sides as whole numbers and roots: a generic triangle's legs are whole, its hypotenuse
+    // c√r; a 30-60-90 triangle's are k√3, k and 2k.
+    SideValue sideValue(const Problem& p, const Decoded& shape, Side side)
     {
-        const int k = p.unitLength;
+        const int k = shape.unitLength();
         switch (side) {
         case Side::LegA:
-            if (p.isSpecial())
-                return { root(k, 3), 3 * k * k };
-            return { number(static_cast<int>(p.legA)), static_cast<int>(p.legA * p.legA) };
+            if (shape.isSpecial())
+                return { root(k, longLegRadicand), longLegRadicand * k * k };
+            return { number(static_cast<int>(shape.legA())),
+                static_cast<int>(shape.legA() * shape.legA()) };
         case Side::LegB: {
-            const int b = static_cast<int>(p.legB);
+            const int b = static_cast<int>(shape.legB());
             return { number(b), b * b };
         }
         case Side::Hypotenuse:
             break;
         }
-        if (p.isSpecial())
+        if (shape.isSpecial())
             return { number(2 * k), 4 * k * k };
         const int c = p.rootCoefficient, r = p.rootRadicand;
         return { root(c, r), c * c * r };
@@ -75,17 +78,20 @@ namespace {
         return line;
     }
 
-    bool isMadeByTheGenerator(const Problem& p)
+    // Whole numbers within the generator's ranges, so that every square and sum stays exact.
+    bool isWholeWithin(double value, int limit)
     {
-        if (p.problemKind < 1 || p.problemKind > kindCount)
-            return false;
-        if (p.isSpecial()) {
-            return p.unitLength >= 1 && p.unitLength <= unitLengthLimit && p.specialKind >= 1
-                && p.specialKind <= specialKindCount;
-        }
-        const auto isLeg
-            = [](double leg) { return leg >= 1 && leg <= legLimit && leg == std::floor(leg); };
-        return isLeg(p.legA) && isLeg(p.legB) && p.rootCoefficient >= 1 && p.rootRadicand >= 1;
+        return value >= 1 && value <= limit && value == std::floor(value);
+    }
+
+    bool isWorkable(const Problem& p, const Decoded& shape)
+    {
+        if (shape.isSpecial())
+            return isWholeWithin(shape.unitLength(), unitLengthLimit);
+        return isWholeWithin(shape.legA(), legLimit) && isWholeWithin(shape.legB(), legLimit)
+            && p.rootCoefficient >= 1 && p.rootRadicand >= 1
+            && p.rootCoefficient * p.rootCoefficient * p.rootRadicand
+            == static_cast<int>(shape.legA() * shape.legA() + shape.legB() * shape.legB());
     }
 
     std::string digits(int value) { return std::to_string(value); }
@@ -157,21 +163,22 @@ namespace {
 
 Working working(const Problem& p)
 {
-    if (!isMadeByTheGenerator(p))
+    const std::optional<Decoded> shape = decode(p);
+    if (!shape || !isWorkable(p, *shape))
         return {};
-    const Side asked = unknownSide(layoutSelector(p));
+    const Side asked = shape->unknown();
     Working worked;
     int square = 0;
     if (asked == Side::Hypotenuse) {
-        const SideValue a = sideValue(p, Side::LegA), b = sideValue(p, Side::LegB);
+        const SideValue a = sideValue(p, *shape, Side::LegA), b = sideValue(p, *shape, Side::LegB);
         square = a.square + b.square;
         worked.lines.push_back({ { unknown(true), sign(equalsSign), squaredTerm(a.term),
             sign(plusSign), squaredTerm(b.term) } });
         worked.lines.push_back({ { sign(equalsSign), number(a.square), sign(plusSign),
             number(b.square), sign(equalsSign), number(square) } });
     } else {
-        const SideValue leg = sideValue(p, asked == Side::LegA ? Side::LegB : Side::LegA);
-        const SideValue h = sideValue(p, Side::Hypotenuse);
+        const SideValue leg = sideValue(p, *shape, asked == Side::LegA ? Side::LegB : Side::LegA);
+        const SideValue h = sideValue(p, *shape, Side::Hypotenuse);
         square = h.square - leg.square;
         worked.lines.push_back({ { unknown(true), sign(plusSign), squaredTerm(leg.term),
             sign(equalsSign), squaredTerm(h.term) } });
@@ -180,13 +187,13 @@ Working working(const Problem& p)
     }
     worked.lines.push_back(positiveRoot(square));
     worked.answerLine = worked.lines.size() - 1;
-    if (p.isSpecial()) {
-        const int k = p.unitLength;
+    if (shape->isSpecial()) {
+        const int k = shape->unitLength();
         // Short leg, hypotenuse, long leg, as the ratio is taught.
         worked.lines.push_back({ { word(sidesInRatio), number(1), sign(ratioSign), number(2),
-            sign(ratioSign), root(1, 3) } });
-        worked.lines.push_back(
-            { { number(k), sign(ratioSign), number(2 * k), sign(ratioSign), root(k, 3) } });
+            sign(ratioSign), root(1, longLegRadicand) } });
+        worked.lines.push_back({ { number(k), sign(ratioSign), number(2 * k), sign(ratioSign),
+            root(k, longLegRadicand) } });
     }
     return worked;
 }

@@ -1,23 +1,21 @@
 #!/usr/bin/env bash
 # Builds the program and its tests for 64-bit Windows, and packs the program as a portable ZIP
-# and an installer, in build-windows/package/. Installs what is missing first.
+# and an installer, in build-windows/package/. Installs what is missing first. The build folder
+# is build-windows/ or $WINDOWS_BUILD_DIR (relative to the source tree): the tools for this
+# machine in host/ and host-tools/, the Windows build in build/, the packages in package/.
 #
 # Qt for Windows is cross-built once from Debian's source package of the same Qt that the Linux
 # build uses, and kept in a cache outside the tree ($DRILL_WINDOWS_CACHE, by default
 # ~/.cache/pythagoras-drill-windows), under a key made of its version and its configuration:
-# later runs, and other clones on the same machine, reuse it.
+# later runs, and other clones on the same machine, reuse it. Its source comes through apt-get
+# source with a sources list of the cache's own: nothing under /etc/apt is written.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
 scripts/install-deps.sh test
 scripts/install-deps.sh windows
 
-sudo=()
-if [[ "$(id -u)" -ne 0 ]]; then
-    sudo=(sudo)
-fi
-
-out="$root/build-windows"
+out="$(realpath -m "${WINDOWS_BUILD_DIR:-build-windows}")"
 cache="${DRILL_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pythagoras-drill-windows}"
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 jobs="${DRILL_JOBS:-$(nproc)}"
@@ -51,23 +49,32 @@ qt_home="$cache/qt-$qt_version-$qt_key"
 qt_prefix="$qt_home/qt"
 qt_src="$qt_home/src"
 
-# Makes apt-get source work: a deb-src entry beside the machine's own deb entries.
-ensure_deb_src() {
-    if apt-get source --print-uris -qq "qt6-base=$qt_source_version" >/dev/null 2>&1; then
-        return
-    fi
-    local entry
+# Downloads Qt's source package into the current folder. apt-get source needs deb-src entries:
+# they go into a sources list of this script's own, in the cache folder, copied from the
+# machine's deb entries, with package lists and caches of their own beside it, so that the
+# machine's apt configuration and package lists stay as they are (apt.conf(5), Dir::*).
+fetch_qt_source() {
+    local apt_home="$cache/apt"
+    mkdir -p "$apt_home/sources.list.d" "$apt_home/lists/partial" "$apt_home/cache/archives/partial"
     if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
-        entry=/etc/apt/sources.list.d/pythagoras-drill-src.sources
-        sed -E 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-            "${sudo[@]}" tee "$entry" >/dev/null
+        sed -E 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+            >"$apt_home/sources.list.d/debian-src.sources"
+        : >"$apt_home/sources.list"
     else
-        entry=/etc/apt/sources.list.d/pythagoras-drill-src.list
+        rm -f "$apt_home/sources.list.d/debian-src.sources"
         grep -hE '^deb\s' /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-            sed -E 's/^deb(\s)/deb-src\1/' | "${sudo[@]}" tee "$entry" >/dev/null
+            sed -E 's/^deb(\s)/deb-src\1/' >"$apt_home/sources.list"
     fi
-    echo "Added $entry for apt-get source"
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    local apt_options=(
+        -o Dir::Etc::SourceList="$apt_home/sources.list"
+        -o Dir::Etc::SourceParts="$apt_home/sources.list.d"
+        -o Dir::State::Lists="$apt_home/lists"
+        -o Dir::Cache="$apt_home/cache"
+        # The lists are this user's files: no download as apt's own unprivileged user.
+        -o APT::Sandbox::User="$(id -un)"
+    )
+    apt-get "${apt_options[@]}" update -q
+    apt-get "${apt_options[@]}" source -q --download-only "qt6-base=$qt_source_version"
 }
 
 build_qt() {
@@ -75,9 +82,7 @@ build_qt() {
     local work="$qt_home.work"
     rm -rf "$work"
     mkdir -p "$work"
-    ensure_deb_src
-    (cd "$work" && apt-get source -q --download-only "qt6-base=$qt_source_version" &&
-        dpkg-source --no-check -x ./*.dsc src >/dev/null)
+    (cd "$work" && fetch_qt_source && dpkg-source --no-check -x ./*.dsc src >/dev/null)
     cmake -S "$work/src" -B "$work/build" -G Ninja -Wno-dev \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \

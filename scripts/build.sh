@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or $BUILD_DIR). Extra arguments go to CMake. CMake's
-# warnings and notices are shown, its progress lines are not. DRILL_JOBS caps the parallel
-# compile jobs (default: one per core).
+# Configures and builds into build/ (or $BUILD_DIR, relative to the source tree). Extra
+# arguments go to CMake. CMake's warnings and notices are shown, its progress lines are not.
+# DRILL_JOBS caps the parallel compile jobs (default: one per core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir="${BUILD_DIR:-build}"

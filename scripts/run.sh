@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and opens the window.
+# Installs what is missing, builds into build/ (or $BUILD_DIR, relative to the source tree), and
+# opens the window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh run

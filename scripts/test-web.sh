@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The web edition's tests: the labels of every figure kept clear on a surface with wide digits,
-# the WebAssembly core against a native build of the same sources under Node, then the page in Debian's Chromium, headless, driven by puppeteer-core (pinned by
-# package-lock.json; it uses the system browser and downloads none).
+# the WebAssembly core against a native build of the same sources under Node, the core's facts
+# against the C++ headers and the page's module bundler, then the page in Debian's Chromium,
+# headless, driven by puppeteer-core (pinned by package-lock.json; it uses the system browser
+# and downloads none).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build-web.sh
@@ -14,6 +16,8 @@ echo "--- the labels kept clear with narrow and with wide digits"
 build-web/native/wide-digits-test
 echo "--- the WebAssembly core against the native build"
 node tests/web/core_test.mjs build-web/native/figure-record build-web/wasm/figure-record.js
+echo "--- the core's facts against the headers, and the page's module bundler"
+node --test --test-reporter=spec tests/web/facts_test.mjs tests/web/modules_test.mjs
 
 echo "--- the page in Chromium, headless"
 # The desktop program, whose sheets the page's must match.

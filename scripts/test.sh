@@ -1,56 +1,100 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: once in the ordinary build (build/),
-# then once more with AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/).
-# The clipboard and window tests need a real X server: one is started here on a free display
-# and stopped at the end. After the ordinary pass, the tests of the real window run again inside
-# a desktop session's environment (a session bus of its own, a runtime directory, an X11
-# session type), as on a developer's desktop; then the web edition's tests run (scripts/test-web.sh:
-# its core under Node, the page in headless Chromium). Between the two passes, the Windows build
-# (scripts/build-windows.sh) runs its tests, the portable ZIP and the installer under Wine on the
-# same X server. Set DRILL_SKIP_WINDOWS=1 or DRILL_SKIP_SANITIZE=1 to leave either out;
-# extra arguments go to ctest (for example -R Clipboard). DRILL_JOBS caps the parallel builds
-# and tests (default: one per core); DRILL_DISPLAYS=FIRST-LAST picks the X display numbers.
+# Installs what is missing, builds, and runs every test: once in the ordinary build (build/, or
+# $BUILD_DIR), then once more with AddressSanitizer and UndefinedBehaviorSanitizer
+# (build-sanitize/, or $SANITIZE_BUILD_DIR). The clipboard and window tests need a real X
+# server: one is started here on a free display and stopped at the end. After the ordinary pass,
+# the tests of the real window run again inside a desktop session's environment (a session bus
+# of its own, a runtime directory, an X11 session type), as on a developer's desktop; the soak
+# (label soak) runs in the first pass only. Then the web edition's tests run
+# (scripts/test-web.sh: its core under Node, the page in headless Chromium). Between the two
+# passes, the Windows build (scripts/build-windows.sh, into build-windows/ or
+# $WINDOWS_BUILD_DIR) runs its tests, the portable ZIP and the installer under Wine on the same
+# X server. Set DRILL_SKIP_WINDOWS=1 or DRILL_SKIP_SANITIZE=1 to leave either out; extra
+# arguments go to ctest (for example -R Clipboard). DRILL_JOBS caps the parallel builds and
+# tests (default: one per core); DRILL_DISPLAYS=FIRST-LAST picks the X display numbers. The
+# build folders are relative to the source tree.
+#
+# A skip is not a pass: every ctest run here fails when a test was skipped or did not run, and
+# names those tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root="$(pwd)"
 jobs="${DRILL_JOBS:-$(nproc)}"
+build_dir="$(realpath -m "${BUILD_DIR:-build}")"
+sanitize_dir="$(realpath -m "${SANITIZE_BUILD_DIR:-build-sanitize}")"
+windows_dir="$(realpath -m "${WINDOWS_BUILD_DIR:-build-windows}")"
 scripts/install-deps.sh test
 
 source scripts/xvfb.sh
 start_xvfb 90 140
 
-BUILD_DIR=build scripts/build.sh -DDRILL_BUILD_TESTS=ON -DDRILL_BUILD_BENCH=ON -DDRILL_SANITIZE=OFF
-(cd build && ctest --output-on-failure --parallel "$jobs" "$@")
+# run_ctest WHAT FOLDER COMMAND...: runs COMMAND (a ctest command line, perhaps behind a
+# wrapper) in FOLDER with its results also written as JUnit; fails when a test failed, was
+# skipped, was disabled or could not run, and names every test that did not pass by running.
+junit_folder="$(mktemp -d)"
+on_exit "rm -rf '$junit_folder'"
+run_ctest() {
+    local what="$1" folder="$2" junit status=0
+    shift 2
+    junit="$junit_folder/$(tr -c 'a-zA-Z0-9\n' - <<<"$what").xml"
+    (cd "$folder" && "$@" --output-junit "$junit") || status=$?
+    python3 - "$what" "$junit" <<'EOF' || status=1
+import sys
+import xml.etree.ElementTree as ET
+what, junit = sys.argv[1:]
+try:
+    cases = ET.parse(junit).getroot().iter("testcase")
+except (OSError, ET.ParseError) as error:
+    sys.exit(f"{what}: ctest wrote no results ({error})")
+unrun = []
+for case in cases:
+    skipped = case.find("skipped")
+    if case.get("status") not in ("run", "fail") or skipped is not None:
+        why = skipped.get("message") if skipped is not None else case.get("status")
+        unrun.append(f"  {case.get('name')} ({why})")
+if unrun:
+    print(f"{what}: skipped or not run, and a skip is not a pass:", file=sys.stderr)
+    print("\n".join(unrun), file=sys.stderr)
+    sys.exit(1)
+EOF
+    return "$status"
+}
+
+BUILD_DIR="$build_dir" scripts/build.sh -DDRILL_BUILD_TESTS=ON -DDRILL_BUILD_BENCH=ON \
+    -DDRILL_SANITIZE=OFF
+run_ctest "the ordinary build" "$build_dir" ctest --output-on-failure --parallel "$jobs" "$@"
 
 # The tests of the real window on the X server, once more as on a desktop: there the session
 # bus is always there, and Qt's accessibility bridge talks to it. They are the tests that hold
-# the X server's lock (RESOURCE_LOCK x11_screen).
+# the X server's lock (RESOURCE_LOCK x11_screen), but the soak: ten thousand presses once are
+# enough.
 echo "--- the window tests inside a desktop session's environment (dbus-run-session)"
-desktop_tests="$(cd build && ctest --show-only=json-v1 2>/dev/null | python3 -c '
+desktop_tests="$(cd "$build_dir" && ctest --show-only=json-v1 2>/dev/null | python3 -c '
 import json, re, sys
+def value(test, name):
+    return next((p["value"] for p in test.get("properties", []) if p["name"] == name), [])
 names = [test["name"] for test in json.load(sys.stdin)["tests"]
-         if any(p["name"] == "RESOURCE_LOCK" and "x11_screen" in p["value"] for p in test.get("properties", []))]
+         if "x11_screen" in value(test, "RESOURCE_LOCK") and "soak" not in value(test, "LABELS")]
 print("^(" + "|".join(re.escape(name) for name in names) + ")$")')"
 session_runtime="$(mktemp -d)"
 chmod 700 "$session_runtime"
 on_exit "rm -rf '$session_runtime'"
-(cd build && XDG_RUNTIME_DIR="$session_runtime" XDG_SESSION_TYPE=x11 \
-    dbus-run-session -- ctest --output-on-failure -R "$desktop_tests" "$@")
+run_ctest "the desktop session's pass" "$build_dir" env XDG_RUNTIME_DIR="$session_runtime" \
+    XDG_SESSION_TYPE=x11 dbus-run-session -- ctest --output-on-failure -R "$desktop_tests" "$@"
 
 echo "--- the web edition: its core under Node, the page in headless Chromium"
 scripts/test-web.sh
 
 if [[ "${DRILL_SKIP_WINDOWS:-0}" != 1 ]]; then
     echo "--- the Windows build under Wine: its tests, the portable ZIP and the installer"
-    scripts/build-windows.sh
-    on_exit "WINEPREFIX='$root/build-windows/build/wine-prefix' wineserver -k 2>/dev/null"
-    (cd build-windows/build && ctest --output-on-failure "$@")
+    WINDOWS_BUILD_DIR="$windows_dir" scripts/build-windows.sh
+    on_exit "WINEPREFIX='$windows_dir/build/wine-prefix' wineserver -k 2>/dev/null"
+    run_ctest "the Windows build" "$windows_dir/build" ctest --output-on-failure "$@"
 fi
 
 if [[ "${DRILL_SKIP_SANITIZE:-0}" != 1 ]]; then
     echo "--- the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-    BUILD_DIR=build-sanitize scripts/build.sh -DDRILL_BUILD_TESTS=ON -DDRILL_BUILD_BENCH=OFF \
+    BUILD_DIR="$sanitize_dir" scripts/build.sh -DDRILL_BUILD_TESTS=ON -DDRILL_BUILD_BENCH=OFF \
         -DDRILL_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
     source scripts/sanitizer-env.sh
-    (cd build-sanitize && ctest --output-on-failure --parallel "$jobs" "$@")
+    run_ctest "the sanitizer build" "$sanitize_dir" ctest --output-on-failure --parallel "$jobs" "$@"
 fi

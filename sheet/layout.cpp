@@ -78,13 +78,12 @@ namespace {
         return grids[0];
     }
 
-    // One figure on a sheet: two problems that would draw the same figure share a key.
-    using FigureKey = std::tuple<bool, int, int, int>;
-    FigureKey keyOf(const problem::Problem& p)
+    // One figure on a sheet: two problems that would draw the same figure share a key. The
+    // legs of a generic triangle, or the unit length of a 30-60-90 one, fix all its lengths.
+    using FigureKey = std::tuple<problem::Layout, problem::Side, double, double>;
+    FigureKey keyOf(const problem::Decoded& d)
     {
-        if (p.isSpecial())
-            return { true, p.specialKind, p.unitLength, 0 };
-        return { false, p.problemKind, static_cast<int>(p.legA), static_cast<int>(p.legB) };
+        return { d.layout(), d.unknown(), d.legA(), d.legB() };
     }
 
     // The code points of UTF-8 text, as the byte offsets where each starts.
@@ -281,8 +280,8 @@ namespace {
                     x + m_figureX + m_grid.figureSide - blankEndInset, baseline + blankUnderline,
                     ruleWidth });
                 if (withAnswers)
-                    page.texts.push_back({ problem::sideText(p, unknownOf(p)),
-                        lineStart + keyAnswerGap, baseline, answerFont, Colour::Red });
+                    page.texts.push_back({ answerValue(p), lineStart + keyAnswerGap, baseline,
+                        answerFont, Colour::Red });
             }
         }
 
@@ -311,9 +310,11 @@ namespace {
                     footerBottom - m_measure.metrics(seedFont).descent, seedFont, Colour::Grey });
         }
 
-        static problem::Side unknownOf(const problem::Problem& p)
+        // The answer as the key writes it in the blank, after its "χ＝".
+        static std::string answerValue(const problem::Problem& p)
         {
-            return problem::unknownSide(problem::layoutSelector(p));
+            const std::optional<problem::Decoded> d = problem::decode(p);
+            return d ? problem::sideText(p, d->unknown()) : std::string();
         }
 
         const Choices& m_choices;
@@ -328,9 +329,12 @@ namespace {
 
 bool Kinds::admits(const problem::Problem& p) const
 {
-    if (p.isSpecial())
+    const std::optional<problem::Decoded> d = problem::decode(p);
+    if (!d)
+        return false;
+    if (d->isSpecial())
         return special;
-    return problem::unknownSide(p.problemKind) == problem::Side::Hypotenuse ? hypotenuse : leg;
+    return d->unknown() == problem::Side::Hypotenuse ? hypotenuse : leg;
 }
 
 std::uint64_t newSeed()
@@ -355,7 +359,8 @@ std::vector<problem::Problem> sheetProblems(int count, std::uint64_t seed, const
     int fruitless = 0;
     while (static_cast<int>(problems.size()) < count) {
         const problem::Problem p = problem::generateProblem(random);
-        if (kinds.admits(p) && drawn.insert(keyOf(p)).second) {
+        const std::optional<problem::Decoded> d = problem::decode(p);
+        if (d && kinds.admits(p) && drawn.insert(keyOf(*d)).second) {
             problems.push_back(p);
             fruitless = 0;
         } else if (++fruitless == hopelessDraws) {

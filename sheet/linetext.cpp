@@ -1,6 +1,7 @@
 #include "sheet/linetext.h"
 
 #include "drawing/radicaltext.h"
+#include "problem/problem.h"
 
 #include <QGlyphRun>
 #include <QHash>
@@ -13,7 +14,7 @@ namespace sheet {
 
 namespace {
 
-    const QChar rootSign(0x221A);
+    const QString rootSign = QString::fromUtf8(problem::rootSign);
 
     // The glyphs of a line, placed with the left end of its baseline at (0, 0).
     struct ShapedLine {

@@ -55,8 +55,9 @@ namespace {
             const QString text
                 = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
             Face& f = face(font);
-            return text.contains(QChar(0x221A)) ? f.layouts.of(text).advance()
-                                                : f.metrics.horizontalAdvance(text);
+            return text.contains(QString::fromUtf8(problem::rootSign))
+                ? f.layouts.of(text).advance()
+                : f.metrics.horizontalAdvance(text);
         }
         FontMetrics metrics(const Font& font) const override
         {
@@ -187,12 +188,17 @@ namespace {
         std::vector<std::string> m_texts;
     };
 
-    // Every field a figure is drawn from.
-    using ProblemKey = std::tuple<double, double, double, int, int, int, int, int, int>;
+    // Every field a figure is drawn from: its decoding and its hypotenuse; all problems that
+    // decode as none draw the same nothing.
+    using ProblemKey
+        = std::tuple<bool, problem::Layout, problem::Side, double, double, int, double, int, int>;
     ProblemKey keyOf(const problem::Problem& p)
     {
-        return { p.legA, p.legB, p.hypotenuse, p.rootCoefficient, p.rootRadicand, p.problemKind,
-            p.unitLength, p.specialKind, 0 };
+        const std::optional<problem::Decoded> d = problem::decode(p);
+        if (!d)
+            return {};
+        return { true, d->layout(), d->unknown(), d->legA(), d->legB(), d->unitLength(),
+            p.hypotenuse, p.rootCoefficient, p.rootRadicand };
     }
     using Figures = std::map<ProblemKey, FigureScript>;
 

@@ -1,10 +1,12 @@
-// Puts the page together into one self-contained file: its styles, the core (its loader and
-// the wasm as base64), its scripts and the artwork (PNG data URIs) inside.
+// Puts the page together into one self-contained file: its styles, its modules bundled into
+// one script with the core (its loader and the wasm as base64) among them, and the artwork
+// (PNG data URIs) inside.
 // Usage: node web/bundle.mjs CORE_JS CORE_WASM ARTWORK_DIR OUTPUT_HTML
 import { readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { deflateSync } from 'node:zlib';
+import { bundleModules } from './modules.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [coreJs, coreWasm, artworkDir, output] = process.argv.slice(2);
@@ -73,11 +75,13 @@ const noScriptEnd = (script) => script.replace(/<\/script/gi, '<\\/script');
 
 let page = read(join(here, 'page.html'));
 page = put(page, '/*@STYLE@*/', read(join(here, 'page.css')));
-page = put(page, '/*@CORE@*/', noScriptEnd(read(coreJs)) +
-    `\nconst coreWasm = '${readFileSync(coreWasm).toString('base64')}';\n`);
-// The page's scripts share one function scope: only window.drill is seen from outside.
-page = put(page, '/*@SCRIPT@*/', "(() => {\n'use strict';\n" + ['surface.js', 'png.js', 'sheet.js', 'page.js']
-    .map((file) => noScriptEnd(read(join(here, file)).replace(/^'use strict';\n/, ''))).join('\n') + '\n})();');
+// The modules from page.js down; the core is the module './drill-module.js', its loader as
+// emscripten writes it with the wasm beside it. Only window.drill is seen from outside.
+const core = {
+    text: `${read(coreJs)}\nconst coreWasm = '${readFileSync(coreWasm).toString('base64')}';\n`,
+    exports: ['createDrillModule', 'coreWasm'],
+};
+page = put(page, '/*@SCRIPT@*/', noScriptEnd(bundleModules(join(here, 'page.js'), { './drill-module.js': core })));
 for (const [marker, uri] of Object.entries(images))
     page = put(page, marker, uri);
 writeFileSync(output, page);

@@ -3,16 +3,19 @@
 // laid out on A4 pages, its text measured by the page (Module.measure: advance, metrics).
 // Plain C functions, so the page needs no binding layer.
 #include "figure/figure.h"
+#include "figure/style.h"
 #include "problem/problem.h"
 #include "sheet/layout.h"
 
 #include <emscripten/emscripten.h>
 
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,12 +49,6 @@ EM_JS(void, measureMetrics, (int size, int bold, double* out), {
 
 namespace {
 
-// A whole number as the figure prints it: a blank for the sign, the digits, one blank after.
-std::string numberForm(double wholeNumber)
-{
-    return " " + std::to_string(std::llround(wholeNumber)) + " ";
-}
-
 class PageSurface : public figure::Surface {
 public:
     void cls() override
@@ -69,7 +66,7 @@ public:
         const std::string text(utf8);
         surfacePrint(text.c_str(), m_x, m_y);
     }
-    void printNumber(double wholeNumber) override { printText(numberForm(wholeNumber)); }
+    void printNumber(double wholeNumber) override { printText(figure::numberForm(wholeNumber)); }
     figure::Box textInk(std::string_view utf8) const override
     {
         const std::string text(utf8);
@@ -79,7 +76,7 @@ public:
     }
     figure::Box numberInk(double wholeNumber) const override
     {
-        return textInk(numberForm(wholeNumber));
+        return textInk(figure::numberForm(wholeNumber));
     }
 
 private:
@@ -180,6 +177,21 @@ private:
     std::string m_text;
 };
 
+// What the problem's kinds mean, by the names the page knows: "G1" to "S3", and the side's own
+// field name ("legA", "legB", "hypotenuse"); null for no problem.
+std::string decodedFields(const problem::Problem& p)
+{
+    static constexpr const char* layoutNames[] = { "G1", "G2", "G3", "G4", "S1", "S2", "S3" };
+    const std::optional<problem::Decoded> d = problem::decode(p);
+    if (!d)
+        return ",\"layout\":null,\"unknown\":null";
+    const char* unknown = d->unknown() == problem::Side::LegA ? "legA"
+        : d->unknown() == problem::Side::LegB                 ? "legB"
+                                                              : "hypotenuse";
+    return std::string(",\"layout\":\"") + layoutNames[static_cast<std::size_t>(d->layout())]
+        + "\",\"unknown\":\"" + unknown + "\"";
+}
+
 void writeProblem(Json& json, const problem::Problem& p)
 {
     json.raw("{\"legA\":").number(p.legA).raw(",\"legB\":").number(p.legB);
@@ -189,6 +201,7 @@ void writeProblem(Json& json, const problem::Problem& p)
     json.raw(",\"problemKind\":").number(p.problemKind);
     json.raw(",\"unitLength\":").number(p.unitLength);
     json.raw(",\"specialKind\":").number(p.specialKind);
+    json.raw(decodedFields(p));
     json.raw(",\"answer\":").string(problem::answerText(p)).raw("}");
 }
 
@@ -279,6 +292,12 @@ const char* handOut(std::string value)
     return text.c_str();
 }
 
+// {"refusal": why}: the sheet cannot be made, and why, in one Japanese line.
+const char* refuse(std::string_view why)
+{
+    return handOut(Json().raw("{\"refusal\":").string(why).raw("}").take());
+}
+
 } // namespace
 
 extern "C" {
@@ -298,13 +317,14 @@ EMSCRIPTEN_KEEPALIVE void drill_new_problem()
     current = problem::generateProblem(*pageRandom);
 }
 
-// Makes the current problem the one these draws give (legs 1 to 25, kind 1 to 15 and, for
-// kinds from 13, the unit length 1 to 10 and the special kind 1 to 9), for the page's checks.
+// Makes the current problem the one these draws give (legs 1 to legLimit, kind 1 to kindCount
+// and, for the 30-60-90 kinds, the unit length 1 to unitLengthLimit and the special kind 1 to
+// specialKindCount), for the page's checks.
 EMSCRIPTEN_KEEPALIVE void drill_choose_problem(int legA, int legB, int kind, int unit, int special)
 {
-    constexpr int legs = 25, kinds = 15, units = 10, specials = 9;
-    ChosenDraws draws({ drawing(legA, legs), drawing(legB, legs), drawing(kind, kinds),
-        drawing(unit, units), drawing(special, specials) });
+    ChosenDraws draws({ drawing(legA, problem::legLimit), drawing(legB, problem::legLimit),
+        drawing(kind, problem::kindCount), drawing(unit, problem::unitLengthLimit),
+        drawing(special, problem::specialKindCount) });
     current = problem::generateProblem(draws);
 }
 
@@ -337,30 +357,89 @@ EMSCRIPTEN_KEEPALIVE const char* drill_sheet(
     const auto [end, error]
         = std::from_chars(digits.data(), digits.data() + digits.size(), choices.seed);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
-        return handOut(Json()
-                           .raw("{\"refusal\":")
-                           .string("プリントの番号は 0 以上の整数です")
-                           .raw("}")
-                           .take());
+        return refuse("プリントの番号は 0 以上の整数です");
     const PageMeasure measure;
     if (const std::optional<std::string> why = sheet::refusal(choices, measure))
-        return handOut(Json().raw("{\"refusal\":").string(*why).raw("}").take());
-    return handOut(layoutJson(sheet::Layout(choices, measure)));
+        return refuse(*why);
+    // A refusal, not an abort: the page stays usable whatever goes wrong in the layout.
+    try {
+        return handOut(layoutJson(sheet::Layout(choices, measure)));
+    } catch (const sheet::TooFewFigures&) {
+        return refuse("この数だけ違う図の問題を作れません。問題の数を減らしてください");
+    } catch (const std::exception&) {
+        return refuse("プリントを作れませんでした");
+    }
 }
 
 EMSCRIPTEN_KEEPALIVE const char* drill_answer() { return handOut(problem::answerText(current)); }
 
 EMSCRIPTEN_KEEPALIVE const char* drill_spoken() { return handOut(problem::spokenProblem(current)); }
 
-// The current problem as JSON, for the page's own checks.
+// The current problem as JSON, its layout and unknown side decoded ("layout": "G1" to "S3",
+// "unknown": "legA", "legB" or "hypotenuse"), for the page's own checks.
 EMSCRIPTEN_KEEPALIVE const char* drill_problem()
 {
     char json[256];
     std::snprintf(json, sizeof json,
         "{\"legA\":%.17g,\"legB\":%.17g,\"hypotenuse\":%.17g,\"rootCoefficient\":%d,"
-        "\"rootRadicand\":%d,\"problemKind\":%d,\"unitLength\":%d,\"specialKind\":%d}",
+        "\"rootRadicand\":%d,\"problemKind\":%d,\"unitLength\":%d,\"specialKind\":%d",
         current.legA, current.legB, current.hypotenuse, current.rootCoefficient,
         current.rootRadicand, current.problemKind, current.unitLength, current.specialKind);
-    return handOut(json);
+    return handOut(json + decodedFields(current) + "}");
 }
+}
+
+namespace {
+
+std::string cssColour(const figure::Rgb& rgb)
+{
+    return "rgb(" + std::to_string(rgb.red) + ", " + std::to_string(rgb.green) + ", "
+        + std::to_string(rgb.blue) + ")";
+}
+
+std::string factsJson()
+{
+    Json json;
+    json.raw("{\"problem\":{\"legLimit\":").number(problem::legLimit);
+    json.raw(",\"kindCount\":").number(problem::kindCount);
+    json.raw(",\"unitLengthLimit\":").number(problem::unitLengthLimit);
+    json.raw(",\"specialKindCount\":").number(problem::specialKindCount).raw("}");
+
+    json.raw(",\"sheet\":{\"fewestProblems\":").number(sheet::fewestProblems);
+    json.raw(",\"mostProblems\":").number(sheet::mostProblems);
+    json.raw(",\"defaultProblems\":").number(sheet::defaultProblems);
+    json.raw(",\"fewestVersions\":").number(sheet::fewestVersions);
+    json.raw(",\"mostVersions\":").number(sheet::mostVersions);
+    json.raw(",\"perPageChoices\":[");
+    for (std::size_t i = 0; i < std::size(sheet::perPageChoices); ++i)
+        json.raw(i ? "," : "").number(sheet::perPageChoices[i]);
+    json.raw("],\"defaultPerPage\":").number(sheet::defaultPerPage);
+    json.raw(",\"defaultTitle\":").string(sheet::defaultTitleText);
+    json.raw(",\"keyHeading\":").string(sheet::keyHeading).raw("}");
+
+    json.raw(",\"faces\":[").string(figure::preferredFace);
+    for (const std::string_view face : figure::fallbackFaces)
+        json.raw(",").string(face);
+    json.raw("]");
+
+    json.raw(",\"textPixels\":{\"figure\":").number(figure::figureTextPixels);
+    json.raw(",\"instruction\":").number(figure::instructionTextPixels);
+    json.raw(",\"answer\":").number(figure::answerTextPixels);
+    json.raw(",\"window\":").number(figure::windowTextPixels).raw("}");
+
+    json.raw(",\"colours\":{\"black\":").string(cssColour(figure::inkBlack));
+    json.raw(",\"red\":").string(cssColour(figure::keyRed));
+    json.raw(",\"grey\":").string(cssColour(figure::noteGrey)).raw("}}");
+    return json.take();
+}
+
+} // namespace
+
+extern "C" {
+
+// What the page needs to know of the program, as the C++ states it, so that the page never
+// states it again: {"problem": the generator's ranges, "sheet": its limits, defaults and
+// texts, "faces": the faces in order of preference, "textPixels": {figure, instruction,
+// answer, window}, "colours": {black, red, grey} as CSS colours}.
+EMSCRIPTEN_KEEPALIVE const char* drill_facts() { return handOut(factsJson()); }
 }

@@ -1,19 +1,28 @@
-'use strict';
 // The page: the window's content (出題, コピー, the figure and its answer) on the core built
 // for WebAssembly, the copy as a PNG (or its download where the browser will not copy
 // images), the figure shown big for the classroom display, and the drill sheets.
+import { coreWasm, createDrillModule } from './drill-module.js';
+import { facts, takeFacts } from './facts.js';
+import { hold, isHeld, release } from './focus.js';
+import { withResolution } from './png.js';
+import { isProblemCount, readSheetLink, sheetDefaults, sheetLink, sheetMeasure, svgPage } from './sheet.js';
+import { drawAnswer, figureFamily, figurePixels, FigureSurface, useFigureFamily } from './surface.js';
 
-// The answer under the figure: the window's 27-pixel face, shrunk where it would not fit the
+// The answer under the figure: the window's answer face, shrunk where it would not fit the
 // label's room (its 121 x 25 pixels less a margin for smoothing).
-const answerPixels = 27;
+const answerPixels = () => facts().textPixels.answer;
 const answerRoom = { width: 117, height: 23 };
 const messages = {
     copied: '図をコピーしました。ワープロソフトに貼り付けられます。',
     copyRefused: 'このブラウザーでは図をクリップボードにコピーできません。「画像を保存」で保存してから挿入してください。',
+    noPicture: '図の画像を用意できませんでした。もう一度「コピー」を押してください。',
     noCore: 'このブラウザーでは問題を作れません。新しいブラウザー（Chrome、Edge、Safari、Firefox）で開いてください。',
     badLink: (names) => `リンクの${names.join('・')}が読み取れなかったため、標準の設定でプリントを作りました。`,
-    badTitle: (why) => `${why}。題名は「${sheetDefaults.title}」にしました。`,
-    badCount: `問題の数は 1 から ${mostProblems} までの整数で入れてください。`,
+    badTitle: (why) => `${why}。題名は「${sheetDefaults().title}」にしました。`,
+    badCount: () => {
+        const { fewestProblems, mostProblems } = facts().sheet;
+        return `問題の数は ${fewestProblems} から ${mostProblems} までの整数で入れてください。`;
+    },
 };
 
 const byId = (id) => document.getElementById(id);
@@ -109,7 +118,7 @@ class Drill {
         this.surface.setRatio(this.ratio);
         this.drawOn(this.surface);
         const answer = this.answer();
-        drawAnswer(view.answerArt, answer, answerPixels, this.ratio, answerRoom.width, answerRoom.height);
+        drawAnswer(view.answerArt, answer, answerPixels(), this.ratio, answerRoom.width, answerRoom.height);
         view.answerText.textContent = spokenAnswer(answer);
         view.spoken.textContent = this.spoken();
     }
@@ -119,14 +128,13 @@ class Drill {
         if (!this.png) {
             const canvas = document.createElement('canvas');
             this.drawOn(new FigureSurface(canvas, { ratio: 1 }));
-            this.png = new Promise((resolve, reject) => canvas.toBlob((blob) => {
-                if (!blob) {
-                    reject(new Error('no PNG'));
-                    return;
-                }
-                blob.arrayBuffer().then((buffer) => resolve(new Blob(
-                    [withResolution(new Uint8Array(buffer))], { type: 'image/png' })), reject);
-            }, 'image/png'));
+            // One chain, so that a failure at any step rejects the PNG and nothing else.
+            this.png = new Promise((resolve) => canvas.toBlob(resolve, 'image/png')).then(async (blob) => {
+                if (!blob)
+                    throw new Error('no PNG');
+                const marked = withResolution(new Uint8Array(await blob.arrayBuffer()));
+                return new Blob([marked], { type: 'image/png' });
+            });
         }
         return this.png;
     }
@@ -147,11 +155,18 @@ class Drill {
         }
     }
 
+    // Never rejects: what goes wrong is said in the status line.
     async copyFigure() {
-        const png = this.figurePng();
         view.saveImage.hidden = true;
+        let png;
+        try {
+            png = this.figurePng();
+        } catch {
+            this.pictureFailed(null);
+            return;
+        }
         if (!navigator.clipboard || !navigator.clipboard.write || typeof ClipboardItem !== 'function') {
-            this.offerSave(png);
+            await this.offerSave(png);
             return;
         }
         try {
@@ -160,21 +175,35 @@ class Drill {
             if (png === this.png)
                 view.copyStatus.textContent = messages.copied;
         } catch {
-            this.offerSave(png);
+            await this.offerSave(png);
         }
     }
 
+    // Offers the PNG as a download; never rejects.
     async offerSave(png) {
         view.copyStatus.textContent = messages.copyRefused;
-        const blob = await png;
-        if (png !== this.png)
-            return; // a new problem came meanwhile
+        try {
+            const blob = await png;
+            if (png !== this.png)
+                return; // a new problem came meanwhile
+            const url = URL.createObjectURL(blob);
+            if (this.saveUrl)
+                URL.revokeObjectURL(this.saveUrl);
+            this.saveUrl = url;
+            view.saveImage.href = url;
+            view.saveImage.hidden = false;
+        } catch {
+            this.pictureFailed(png);
+        }
+    }
 
-        if (this.saveUrl)
-            URL.revokeObjectURL(this.saveUrl);
-        this.saveUrl = URL.createObjectURL(blob);
-        view.saveImage.href = this.saveUrl;
-        view.saveImage.hidden = false;
+    // The figure's PNG could not be made: said, unless a new problem came meanwhile.
+    pictureFailed(png) {
+        if (png !== null && png !== this.png)
+            return;
+        this.png = null; // the next press tries again
+        view.saveImage.hidden = true;
+        view.copyStatus.textContent = messages.noPicture;
     }
 }
 
@@ -192,6 +221,9 @@ const big = {
     touch: null,
 
     open() {
+        if (!view.stage.hidden)
+            return;
+        hold(view.stage);
         view.stage.hidden = false;
         this.show(false);
         view.stage.focus();
@@ -202,7 +234,7 @@ const big = {
         if (view.stage.hidden)
             return;
         view.stage.hidden = true;
-        const back = () => view.bigButton.focus();
+        const back = () => release(view.stage, view.bigButton);
         if (document.fullscreenElement)
             document.exitFullscreen().then(back, back);
         else
@@ -218,7 +250,7 @@ const big = {
         this.surface = new FigureSurface(view.bigFigure, { scale, ratio, smooth: true });
         session.drawOn(this.surface);
         const answer = session.answer();
-        const answerSize = Math.round(answerPixels * scale * bigLayout.answer);
+        const answerSize = Math.round(answerPixels() * scale * bigLayout.answer);
         drawAnswer(view.bigAnswerArt, answer, answerSize, ratio);
         view.bigAnswer.classList.toggle('veiled', !revealed);
         view.bigAnswerText.textContent = revealed ? spokenAnswer(answer) : '';
@@ -227,7 +259,10 @@ const big = {
         if (!this.revealed)
             this.show(true);
     },
+    // The view's own keys; the page's shortcuts (Ctrl+N and the rest) do not act under it.
     key(event) {
+        if (event.ctrlKey || event.metaKey || event.altKey)
+            return;
         if (event.key === 'Escape') {
             this.close();
         } else if (event.key === ' ' || event.key === 'Enter') {
@@ -257,16 +292,25 @@ const sheets = {
     shown: null, // the sheet on display: its choices and pages
 
     ask() {
+        if (view.sheetDialog.open || typeof view.sheetDialog.showModal !== 'function')
+            return;
         view.sheetDialogError.hidden = true;
-        if (typeof view.sheetDialog.showModal === 'function')
-            view.sheetDialog.showModal();
+        hold(view.sheetDialog);
+        view.sheetDialog.showModal();
+    },
+    // Closes the options; Escape closes them too (see wire).
+    closeDialog(returnValue) {
+        if (view.sheetDialog.open)
+            view.sheetDialog.close(returnValue);
+        release(view.sheetDialog, view.sheetButton);
     },
     // Lays out and shows the sheet; a message, if any, goes above its pages.
     show(choices, message = '') {
         let laid = session.layOutSheet(choices);
-        if (laid.refusal && choices.title !== sheetDefaults.title) {
+        const { title } = sheetDefaults();
+        if (laid.refusal && choices.title !== title) {
             message = [message, messages.badTitle(laid.refusal)].filter(Boolean).join(' ');
-            laid = session.layOutSheet({ ...choices, title: sheetDefaults.title });
+            laid = session.layOutSheet({ ...choices, title });
         }
         if (laid.refusal) {
             message = laid.refusal;
@@ -275,12 +319,16 @@ const sheets = {
         this.display(laid, message);
     },
     display(laid, message) {
+        // A link followed while the options or the big view are open comes over them.
+        this.closeDialog('cancel');
+        big.close();
         this.shown = laid;
         view.sheetPages.replaceChildren(...laid.pages.map(svgPage));
         view.sheetMessage.textContent = message;
         view.sheetMessage.hidden = message === '';
         if (laid.pages.length > 0)
             view.sheetLink.href = sheetLink(laid.choices);
+        hold(view.sheetView);
         view.sheetView.hidden = false;
         document.documentElement.classList.add('sheetOpen');
         view.printSheet.focus();
@@ -297,8 +345,8 @@ const sheets = {
             view.sheetDialogError.hidden = false;
         };
         const count = view.sheetCount.value.trim();
-        if (!/^\d{1,2}$/.test(count) || Number(count) < 1 || Number(count) > mostProblems) {
-            refuse(messages.badCount);
+        if (!isProblemCount(count)) {
+            refuse(messages.badCount());
             return;
         }
         const laid = session.layOutSheet({
@@ -308,17 +356,19 @@ const sheets = {
             refuse(`${laid.refusal}。`);
             return;
         }
-        view.sheetDialog.close('make');
+        this.closeDialog('make');
         this.display(laid, '');
         // The address names the sheet now shown, so that it can be opened again or passed on.
         history.replaceState(null, '', sheetLink(laid.choices));
     },
     close() {
+        if (view.sheetView.hidden)
+            return;
         view.sheetView.hidden = true;
         document.documentElement.classList.remove('sheetOpen');
         if (location.hash)
             history.replaceState(null, '', location.pathname + location.search);
-        view.sheetButton.focus();
+        release(view.sheetView, view.sheetButton);
     },
 };
 
@@ -335,7 +385,8 @@ function wire() {
     view.bigButton.addEventListener('click', () => big.open());
     view.sheetButton.addEventListener('click', () => sheets.ask());
     view.sheetDialog.querySelector('form').addEventListener('submit', (event) => sheets.fromDialog(event));
-    view.sheetCancel.addEventListener('click', () => view.sheetDialog.close('cancel'));
+    view.sheetCancel.addEventListener('click', () => sheets.closeDialog('cancel'));
+    view.sheetDialog.addEventListener('close', () => sheets.closeDialog());
     view.printSheet.addEventListener('click', () => window.print());
     view.closeSheet.addEventListener('click', () => sheets.close());
     window.addEventListener('hashchange', () => {
@@ -343,18 +394,23 @@ function wire() {
             sheets.fromLink(location.hash);
     });
     // Enter presses a focused command as Space does; Ctrl+N and Ctrl+C work wherever the
-    // focus is, as on the desktop (Ctrl+C copies text instead while some is selected).
+    // focus is, as on the desktop (Ctrl+C copies text instead while some is selected), but not
+    // while a view or the options are open over the window.
     document.addEventListener('keydown', (event) => {
         if (!view.stage.hidden) {
             big.key(event);
             return;
         }
-        const command = event.ctrlKey || event.metaKey;
+        if (view.sheetDialog.open)
+            return; // Escape closes it
         if (!view.sheetView.hidden) {
             if (event.key === 'Escape')
                 sheets.close();
             return; // Ctrl+P prints the pages
         }
+        if (isHeld())
+            return;
+        const command = event.ctrlKey || event.metaKey;
         if (command && !event.altKey && (event.key === 'p' || event.key === 'P')) {
             event.preventDefault();
             sheets.ask();
@@ -388,6 +444,19 @@ function wire() {
     });
 }
 
+// The faces, the text sizes and the options' limits and defaults as the core states them.
+function applyFacts() {
+    const { sheet, textPixels } = facts();
+    const style = document.documentElement.style;
+    style.setProperty('--face', figureFamily());
+    style.setProperty('--instruction-pixels', `${textPixels.instruction}px`);
+    style.setProperty('--command-pixels', `${textPixels.figure}px`);
+    view.sheetCount.setAttribute('min', sheet.fewestProblems);
+    view.sheetCount.setAttribute('max', sheet.mostProblems);
+    view.sheetCount.setAttribute('value', sheet.defaultProblems);
+    view.sheetTitle.setAttribute('value', sheet.defaultTitle);
+}
+
 async function start() {
     try {
         const core = await createDrillModule({
@@ -395,6 +464,8 @@ async function start() {
             print: () => {},
             printErr: () => {},
         });
+        takeFacts(core.UTF8ToString(core._drill_facts()));
+        applyFacts();
         session = new Drill(core);
     } catch {
         showFault(messages.noCore);
@@ -463,4 +534,4 @@ window.drill = {
     figurePng: async () => new Uint8Array(await (await session.figurePng()).arrayBuffer()),
 };
 
-start();
+start().catch(() => showFault(messages.noCore));

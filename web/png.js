@@ -1,4 +1,3 @@
-'use strict';
 // A PNG marked with its resolution: the canvas's encoder writes none, and a word processor
 // then guesses. 96 dots per inch are 3,780 pixels per metre; a 120-pixel figure pastes at
 // 31.75 mm.
@@ -24,7 +23,7 @@ function crc32(bytes) {
 
 // The PNG with a pHYs chunk of the given density right after its header chunk, in place of
 // any it had.
-function withResolution(png, pixelsPerMetre = pngPixelsPerMetre) {
+export function withResolution(png, pixelsPerMetre = pngPixelsPerMetre) {
     const view = new DataView(png.buffer, png.byteOffset, png.byteLength);
     const signature = 8;
     const chunks = [];

@@ -1,28 +1,42 @@
-'use strict';
 // The drill sheet in the page: the core lays out its A4 pages (in tenths of a millimetre) with
 // text measured here, and each page is drawn as SVG, so that it prints as vector. A link opens
-// a given sheet: #sheet=12&seed=4242&title=...&answers=0.
+// a given sheet: #sheet=12&seed=4242&title=...&answers=0. Its limits, defaults and colours are
+// the core's facts.
+import { facts } from './facts.js';
+import { figureFamily, figureTextPixels, layOutLine, pixelsPerUnit, rootSign } from './surface.js';
 
 const svgNs = 'http://www.w3.org/2000/svg';
 const pageWidth = 2100, pageHeight = 2970; // A4 in tenths of a millimetre
-const sheetDefaults = { count: 12, title: '三平方の定理', answers: true };
-const mostProblems = 30;
 const largestSeed = 18446744073709551615n; // the seed is a 64-bit whole number
 // The figure's lines on paper: one window pixel of its 120, as the desktop prints them.
 const figureLineWidth = 100 / 120;
-const sheetColours = { black: '#000', grey: '#777', red: '#d00000' };
+const paper = '#fff';
+
+// What a sheet is made of when nothing else is asked for.
+export function sheetDefaults() {
+    const { defaultProblems, defaultTitle } = facts().sheet;
+    return { count: defaultProblems, title: defaultTitle, answers: true };
+}
+
+// Whether a text is a count of problems that a sheet may have: a whole number in range,
+// written with no more digits than the largest count has.
+export function isProblemCount(text) {
+    const { fewestProblems, mostProblems } = facts().sheet;
+    return new RegExp(`^\\d{1,${String(mostProblems).length}}$`).test(text)
+        && Number(text) >= fewestProblems && Number(text) <= mostProblems;
+}
 
 function sheetFont(size, bold) {
-    return `${bold ? 'bold ' : ''}${size}px ${figureFamily}`;
+    return `${bold ? 'bold ' : ''}${size}px ${figureFamily()}`;
 }
 
 // The page's measure of the sheet's text, for the core's layout: sizes are ems in tenths of a
 // millimetre, measured as pixels of the same number (the face scales without hinting).
-const sheetMeasure = (() => {
+export const sheetMeasure = (() => {
     const ctx = document.createElement('canvas').getContext('2d');
     const lines = new Map();
     const line = (text, size, bold) => {
-        const key = `${figureFamily}|${size}|${bold}|${text}`;
+        const key = `${figureFamily()}|${size}|${bold}|${text}`;
         let laid = lines.get(key);
         if (!laid) {
             ctx.font = sheetFont(size, bold);
@@ -69,7 +83,7 @@ function svgTextLine(parent, text, x, y, size, bold, fill) {
     }
     if (line.before.length > 0)
         put(line.before, x, fill);
-    put(rootSign, x + sheetMeasure.advance(line.before, size, bold), '#fff');
+    put(rootSign, x + sheetMeasure.advance(line.before, size, bold), paper);
     put(line.radicand, x + line.radicandX, fill);
     svg('polyline', {
         points: line.path.map(([px, py]) => `${x + px},${y + py}`).join(' '),
@@ -82,44 +96,47 @@ function svgFigure(parent, figure, ascent) {
     const group = svg('g', {
         transform: `translate(${figure.x} ${figure.y}) scale(${figure.side / 100})`,
     }, parent);
-    svg('rect', { x: 0, y: 0, width: 100, height: 100, fill: '#fff' }, group);
+    svg('rect', { x: 0, y: 0, width: 100, height: 100, fill: paper }, group);
+    const ink = facts().colours.black;
     for (const call of figure.calls) {
         if (call[0] === 'line') {
             const [, x1, y1, x2, y2] = call;
-            svg('line', { x1, y1, x2, y2, stroke: '#000', 'stroke-width': figureLineWidth,
+            svg('line', { x1, y1, x2, y2, stroke: ink, 'stroke-width': figureLineWidth,
                 'stroke-linecap': 'square' }, group);
         } else {
             const [, text, x, y] = call;
-            svgTextLine(group, text, x, y + ascent, figureTextPixels / pixelsPerUnit, false, '#000');
+            svgTextLine(group, text, x, y + ascent, figureTextPixels() / pixelsPerUnit, false, ink);
         }
     }
 }
 
-function svgPage(page) {
+export function svgPage(page) {
+    const colours = facts().colours;
+    const keyName = facts().sheet.keyHeading.trim();
     const element = svg('svg', {
         viewBox: `0 0 ${pageWidth} ${pageHeight}`, class: 'sheetPage', role: 'img',
-        'aria-label': page.key ? `解答 ${page.number} ページ` : `${page.number} ページ`,
+        'aria-label': page.key ? `${keyName} ${page.number} ページ` : `${page.number} ページ`,
     });
-    svg('rect', { x: 0, y: 0, width: pageWidth, height: pageHeight, fill: '#fff' }, element);
+    svg('rect', { x: 0, y: 0, width: pageWidth, height: pageHeight, fill: paper }, element);
     // The figure's items stand one ascent of their face below the text position.
-    const ascent = sheetMeasure.metrics(figureTextPixels / pixelsPerUnit, false).ascent;
+    const ascent = sheetMeasure.metrics(figureTextPixels() / pixelsPerUnit, false).ascent;
     for (const figure of page.figures)
         svgFigure(element, figure, ascent);
     for (const [x1, y1, x2, y2, width] of page.lines)
-        svg('line', { x1, y1, x2, y2, stroke: '#000', 'stroke-width': width }, element);
+        svg('line', { x1, y1, x2, y2, stroke: colours.black, 'stroke-width': width }, element);
     for (const t of page.texts)
-        svgTextLine(element, t.text, t.x, t.y, t.size, t.bold, sheetColours[t.colour]);
+        svgTextLine(element, t.text, t.x, t.y, t.size, t.bold, colours[t.colour]);
     return element;
 }
 
 // The choices a link asks for, with the defaults in place of what it gets wrong, and the names
 // of what it got wrong.
-function readSheetLink(hash) {
+export function readSheetLink(hash) {
     const params = new URLSearchParams(hash.replace(/^#/, ''));
     const wrong = [];
-    const choices = { ...sheetDefaults, seed: null };
+    const choices = { ...sheetDefaults(), seed: null };
     const count = params.get('sheet');
-    if (count !== null && /^\d{1,2}$/.test(count) && Number(count) >= 1 && Number(count) <= mostProblems)
+    if (count !== null && isProblemCount(count))
         choices.count = Number(count);
     else
         wrong.push('問題の数');
@@ -142,7 +159,7 @@ function readSheetLink(hash) {
     return { choices, wrong };
 }
 
-function sheetLink(choices) {
+export function sheetLink(choices) {
     const params = new URLSearchParams({
         sheet: String(choices.count), seed: choices.seed, title: choices.title,
         answers: choices.answers ? '1' : '0',

@@ -1,20 +1,25 @@
-'use strict';
 // The figure on a canvas, as the desktop's raster surface draws it: 100 x 100 figure units on
 // 120 x 120 pixels, aliased one-pixel black lines through pixel centres, and each item (a text,
-// or a number in its number form " 5 ") in the Japanese face at 12 pixels with the top-left
-// corner of its line at the text position. A "pixel" here is a CSS pixel times `scale` (1 on
-// the page, larger in the full-screen view), drawn at the device's pixel ratio so that it
+// or a number in its number form " 5 ") in the Japanese face at the figure's text size with the
+// top-left corner of its line at the text position. A "pixel" here is a CSS pixel times `scale`
+// (1 on the page, larger in the full-screen view), drawn at the device's pixel ratio so that it
 // stays sharp. Ink is measured with the browser's own font, so that the core can keep every
-// label clear of the lines whatever Japanese face the device has.
+// label clear of the lines whatever Japanese face the device has. The faces, the size and the
+// ink come from the core's facts.
+import { facts, fontFamily } from './facts.js';
 
-// The device's Japanese gothic face, in order of preference.
-let figureFamily = '"ＭＳ Ｐゴシック", "MS PGothic", "Hiragino Kaku Gothic ProN", ' +
-    '"Hiragino Sans", "Noto Sans CJK JP", "Noto Sans JP", "IPAPGothic", "VL PGothic", ' +
-    '"Meiryo", "Yu Gothic", sans-serif';
-const figurePixels = 120;
-const pixelsPerUnit = figurePixels / 100;
-const figureTextPixels = 12;
-const rootSign = '√';
+export const figurePixels = 120;
+export const pixelsPerUnit = figurePixels / 100;
+export const rootSign = '√';
+
+// The figure's labels, in pixels of its 120.
+export const figureTextPixels = () => facts().textPixels.figure;
+const inkColour = () => facts().colours.black;
+
+// The device's Japanese gothic face, in the program's order of preference, unless a check
+// asked for another (useFigureFamily).
+let chosenFamily = null;
+export const figureFamily = () => chosenFamily ?? fontFamily(facts().faces);
 
 // The radical is drawn, not taken from the face (whose sign differs from face to face and
 // has no bar to join): a short rising tick, a stroke down to the baseline and a long one up to
@@ -31,7 +36,7 @@ const radical = {
 };
 
 function fontOf(pixels) {
-    return `${pixels}px ${figureFamily}`;
+    return `${pixels}px ${figureFamily()}`;
 }
 
 function boxOf(points, halfStroke) {
@@ -44,7 +49,7 @@ function boxOf(points, halfStroke) {
 
 // The ink of one line of text relative to the left end of its baseline, with the root's bar
 // over the whole radicand, and how to draw it. `ctx` must have the font set.
-function layOutLine(ctx, text, pixels) {
+export function layOutLine(ctx, text, pixels) {
     const inkOf = (m, x) => ({
         left: x - m.actualBoundingBoxLeft,
         right: x + m.actualBoundingBoxRight,
@@ -82,7 +87,7 @@ function layOutLine(ctx, text, pixels) {
 }
 
 // Draws a laid-out line with the left end of its baseline at (x, y), in CSS pixels.
-function drawLine(ctx, line, x, y) {
+export function drawLine(ctx, line, x, y) {
     if (line.radicand === undefined) {
         ctx.fillText(line.text, x, y);
         return;
@@ -106,7 +111,7 @@ let measuring = null;
 function measuringContext() {
     if (!measuring) {
         measuring = document.createElement('canvas').getContext('2d');
-        measuring.font = fontOf(figureTextPixels);
+        measuring.font = fontOf(figureTextPixels());
     }
     return measuring;
 }
@@ -114,8 +119,8 @@ function measuringContext() {
 const kept = new Map();
 
 // Draws and measures in another face from now on (for checks in a given face).
-function useFigureFamily(family) {
-    figureFamily = family;
+export function useFigureFamily(family) {
+    chosenFamily = family;
     kept.clear();
     measuring = null;
 }
@@ -125,7 +130,7 @@ function figureLine(text) {
     if (!line) {
         const ctx = measuringContext();
         const m = ctx.measureText('χ');
-        line = layOutLine(ctx, text, figureTextPixels);
+        line = layOutLine(ctx, text, figureTextPixels());
         // The top of the line, where the text position puts it, stands one ascent above the
         // baseline.
         line.ascent = m.fontBoundingBoxAscent ?? m.actualBoundingBoxAscent;
@@ -134,7 +139,7 @@ function figureLine(text) {
     return line;
 }
 
-class FigureSurface {
+export class FigureSurface {
     // options.scale: CSS pixels per figure pixel; options.ratio: device pixels per CSS pixel;
     // options.only: 'lines' to draw the lines alone, or the index of the one item to draw;
     // options.smooth: lines drawn smooth along the same pixel centres (for the figure shown big,
@@ -175,7 +180,7 @@ class FigureSurface {
         ctx.setTransform(1, 0, 0, 1, 0, 0);
         if (this.smooth) {
             const centre = (units) => (Math.floor(units * pixelsPerUnit) + 0.5) * this.device;
-            ctx.strokeStyle = '#000';
+            ctx.strokeStyle = inkColour();
             ctx.lineWidth = this.device;
             ctx.lineCap = 'square';
             ctx.beginPath();
@@ -184,7 +189,7 @@ class FigureSurface {
             ctx.stroke();
             return;
         }
-        ctx.fillStyle = '#000';
+        ctx.fillStyle = inkColour();
         let x = Math.floor(x1 * pixelsPerUnit), y = Math.floor(y1 * pixelsPerUnit);
         const xEnd = Math.floor(x2 * pixelsPerUnit), yEnd = Math.floor(y2 * pixelsPerUnit);
         const dx = Math.abs(xEnd - x), dy = -Math.abs(yEnd - y);
@@ -222,8 +227,8 @@ class FigureSurface {
         const ctx = this.ctx;
         const cssPerPixel = this.scale;
         ctx.setTransform(this.ratio * cssPerPixel, 0, 0, this.ratio * cssPerPixel, 0, 0);
-        ctx.font = fontOf(figureTextPixels);
-        ctx.fillStyle = '#000';
+        ctx.font = fontOf(figureTextPixels());
+        ctx.fillStyle = inkColour();
         ctx.textBaseline = 'alphabetic';
         drawLine(ctx, line, x * pixelsPerUnit, y * pixelsPerUnit + line.ascent,
             this.ratio * cssPerPixel);
@@ -247,7 +252,7 @@ class FigureSurface {
 
 // The answer in large type on a canvas of its own, the root's bar over the whole radicand; the
 // canvas is sized to the ink with a margin for smoothing, and shrinks to fit the room it has.
-function drawAnswer(canvas, text, pixels, ratio, roomWidth = Infinity, roomHeight = Infinity) {
+export function drawAnswer(canvas, text, pixels, ratio, roomWidth = Infinity, roomHeight = Infinity) {
     const margin = 2;
     const ctx = canvas.getContext('2d');
     ctx.font = fontOf(pixels);
@@ -264,7 +269,7 @@ function drawAnswer(canvas, text, pixels, ratio, roomWidth = Infinity, roomHeigh
     ctx.setTransform(ratio * fit, 0, 0, ratio * fit, 0, 0);
     ctx.clearRect(0, 0, inkWidth, inkHeight);
     ctx.font = fontOf(pixels);
-    ctx.fillStyle = '#000';
+    ctx.fillStyle = inkColour();
     ctx.textBaseline = 'alphabetic';
     drawLine(ctx, line, margin - ink.left, margin - ink.top, ratio * fit);
 }

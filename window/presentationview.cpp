@@ -27,7 +27,7 @@ namespace {
     constexpr qreal answerPixelsPerFigure = 0.2;
     constexpr qreal gapPerFigure = 0.03; // between the figure and the answer's line
 
-    const QChar rootSign(0x221A);
+    const QString rootSign = QString::fromUtf8(problem::rootSign);
 
     QString hiddenAnswer() { return QStringLiteral("χ＝？"); }
 
@@ -107,7 +107,7 @@ void PresentationView::tellScreenReader()
 {
     setAccessibleName(QString::fromStdString(problem::spokenProblem(m_problem)));
     QString answer = answerOf(m_problem);
-    answer.replace(rootSign, QStringLiteral("ルート"));
+    answer.replace(rootSign, QString::fromUtf8(problem::spokenRoot));
     setAccessibleDescription(m_answerShown ? QStringLiteral("答えは %1。").arg(answer)
                                            : QStringLiteral("答えはまだ隠れています。"));
 }

@@ -198,7 +198,7 @@ Census takeCensus(const CensusSurface& on, bool measures)
             return census;
         const QImage lines = split.lines();
         const int last = lines.width() - 1;
-        const auto sides = figure::triangleLines(figure::layoutOf(p), v);
+        const auto sides = figure::triangleLines(*problem::decode(p), v);
 
         std::vector<QImage> pictures;
         for (const auto& item : split.items)

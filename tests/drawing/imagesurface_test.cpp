@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 using figure::ImageSurface;
 
@@ -90,6 +91,11 @@ struct LineCase {
     float x1, y1, x2, y2; // figure units
     QRect pixels; // exactly the pixels the line lights
 };
+
+void PrintTo(const LineCase& c, std::ostream* out)
+{
+    *out << c.name << " (" << c.x1 << ", " << c.y1 << " to " << c.x2 << ", " << c.y2 << ")";
+}
 
 class LineCases : public testing::TestWithParam<LineCase> { };
 

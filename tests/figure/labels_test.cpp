@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,14 @@ struct LabelCase {
     int legA, legB, problemKind, unitLength, specialKind;
     std::vector<Label> labels; // legA, legB, hypotenuse
 };
+
+void PrintTo(const LabelCase& c, std::ostream* out)
+{
+    *out << c.name << " (legs " << c.legA << " " << c.legB << ", kind " << c.problemKind;
+    if (c.unitLength != 0)
+        *out << ", unit " << c.unitLength << ", special " << c.specialKind;
+    *out << ")";
+}
 
 class LabelCases : public testing::TestWithParam<LabelCase> { };
 
@@ -160,14 +169,16 @@ TEST(DrawSideLabels, EveryProblemShowsTwoValuesAndTheMarkerInsideTheArea)
         const auto items = drawnLabels(p);
         ASSERT_EQ(items.size(), 3u);
 
-        const auto unknown = problem::unknownSide(problem::layoutSelector(p));
-        const std::size_t unknownIndex = unknown == problem::Side::LegA ? 0
-            : unknown == problem::Side::LegB                            ? 1
-                                                                        : 2;
-        const auto number = testing_support::numberForm;
+        const std::optional<problem::Decoded> d = problem::decode(p);
+        ASSERT_TRUE(d);
+        const std::size_t unknownIndex = d->unknown() == problem::Side::LegA ? 0
+            : d->unknown() == problem::Side::LegB                            ? 1
+                                                                             : 2;
+        const auto number = figure::numberForm;
         std::vector<std::string> values;
-        if (p.isSpecial()) {
-            values = { problem::rootText(p.unitLength, 3), number(p.legB), number(p.hypotenuse) };
+        if (d->isSpecial()) {
+            values = { problem::rootText(p.unitLength, problem::longLegRadicand), number(p.legB),
+                number(p.hypotenuse) };
         } else {
             const bool whole = p.rootRadicand == 1;
             values = { number(p.legA), number(p.legB),
@@ -199,7 +210,7 @@ public:
     figure::Box textInk(std::string_view utf8) const override { return ink(utf8); }
     figure::Box numberInk(double wholeNumber) const override
     {
-        return ink(testing_support::numberForm(wholeNumber));
+        return ink(figure::numberForm(wholeNumber));
     }
 
 private:
@@ -226,6 +237,11 @@ struct MoveCase {
     std::size_t label; // the one that moves: 0 legA, 1 legB, 2 hypotenuse
     float x, y; // where it ends
 };
+
+void PrintTo(const MoveCase& c, std::ostream* out)
+{
+    *out << c.name << " (legs " << c.legA << " " << c.legB << ", kind " << c.problemKind << ")";
+}
 
 class MoveCases : public testing::TestWithParam<MoveCase> { };
 
@@ -286,7 +302,7 @@ TEST_P(MovedLabels, EndClearOfEveryLineAndBesideTheirSides)
         figure::drawSideLabels(described, p, v);
         MeasuringSurface measured(GetParam());
         figure::drawFigure(measured, p);
-        const auto lines = figure::triangleLines(figure::layoutOf(p), v);
+        const auto lines = figure::triangleLines(*problem::decode(p), v);
         // The vertex each side faces away from: P3 for legA (P1-P2), P1 for legB (P2-P3), P2
         // for the hypotenuse (P3-P1).
         const figure::Point opposite[] { { v.x3, v.y3 }, { v.x1, v.y1 }, { v.x2, v.y2 } };

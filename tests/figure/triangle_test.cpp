@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,14 @@ struct TriangleCase {
     int legA, legB, problemKind, unitLength, specialKind;
     std::vector<Segment> lines;
 };
+
+void PrintTo(const TriangleCase& c, std::ostream* out)
+{
+    *out << c.name << " (legs " << c.legA << " " << c.legB << ", kind " << c.problemKind;
+    if (c.unitLength != 0)
+        *out << ", unit " << c.unitLength << ", special " << c.specialKind;
+    *out << ")";
+}
 
 class TriangleCases : public testing::TestWithParam<TriangleCase> { };
 
@@ -189,5 +198,67 @@ TEST(DrawFigure, EveryProblemIsACentredRightTriangleWithItsMarkInside)
                 EXPECT_LE(c, 89.0f);
             }
         }
+    }
+}
+
+TEST(DrawScale, NoLegsGiveNoScale)
+{
+    EXPECT_EQ(figure::drawScale(0, 0), 0);
+    EXPECT_EQ(figure::drawScale(-3, -4), 0);
+    EXPECT_EQ(figure::drawScale(std::nan(""), std::nan("")), 0);
+}
+
+namespace {
+
+// Problems that are none: the default, kinds past either end, a special kind past its end, a
+// 30-60-90 triangle without a unit length.
+std::vector<problem::Problem> noProblems()
+{
+    std::vector<problem::Problem> out { problem::Problem {} };
+    for (const int kind : { -1, 0, problem::kindCount + 1 }) {
+        problem::Problem p = scriptedProblem(3, 4, 3);
+        p.problemKind = kind;
+        out.push_back(p);
+    }
+    for (const int special : { -1, 0, problem::specialKindCount + 1 }) {
+        problem::Problem p = scriptedProblem(3, 4, 14, 2, 5);
+        p.specialKind = special;
+        out.push_back(p);
+    }
+    problem::Problem noUnit = scriptedProblem(3, 4, 13, 2, 5);
+    noUnit.unitLength = 0;
+    out.push_back(noUnit);
+    return out;
+}
+
+// Answers every item with a box of ink, so that the labels would be kept clear if drawn.
+class InkySurface : public RecordingSurface {
+public:
+    figure::Box textInk(std::string_view) const override { return { 0, 0, 5, 8 }; }
+    figure::Box numberInk(double) const override { return { 0, 0, 5, 8 }; }
+};
+
+} // namespace
+
+TEST(DrawFigure, NoProblemDrawsNothingButTheClear)
+{
+    for (const problem::Problem& p : noProblems()) {
+        SCOPED_TRACE("kind " + std::to_string(p.problemKind) + "/" + std::to_string(p.specialKind)
+            + " unit " + std::to_string(p.unitLength));
+        InkySurface figure;
+        figure::drawFigure(figure, p);
+        EXPECT_EQ(figure.calls, std::vector { RecordingSurface::Call::Clear });
+
+        InkySurface triangle;
+        const figure::Vertices v = figure::drawTriangle(triangle, p);
+        EXPECT_TRUE(triangle.calls.empty());
+        for (const float c : { v.x1, v.y1, v.x2, v.y2, v.x3, v.y3 })
+            EXPECT_EQ(c, 0.0f);
+
+        // Not even beside the vertices of a real triangle.
+        InkySurface labels;
+        RecordingSurface unused;
+        figure::drawSideLabels(labels, p, figure::drawTriangle(unused, scriptedProblem(3, 4, 3)));
+        EXPECT_TRUE(labels.calls.empty());
     }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 using problem::answerText;
@@ -25,7 +26,7 @@ std::size_t codePoints(const std::string& utf8)
 double answerValue(const std::string& answer)
 {
     const std::string prefix = "χ=";
-    const std::string root = "√";
+    const std::string_view root = problem::rootSign;
     std::string rest = answer.substr(prefix.size());
     const auto sign = rest.find(root);
     if (sign == std::string::npos)
@@ -51,6 +52,14 @@ struct AnswerCase {
     int legA, legB, problemKind, unitLength, specialKind;
     const char* expected;
 };
+
+void PrintTo(const AnswerCase& c, std::ostream* out)
+{
+    *out << c.name << " (legs " << c.legA << " " << c.legB << ", kind " << c.problemKind;
+    if (c.unitLength != 0)
+        *out << ", unit " << c.unitLength << ", special " << c.specialKind;
+    *out << ")";
+}
 
 class AnswerCases : public testing::TestWithParam<AnswerCase> { };
 
@@ -90,7 +99,9 @@ TEST(AnswerText, EveryProblemAnswersItsUnknownSideInShortExactForm)
         EXPECT_EQ(answer.find('.'), std::string::npos);
 
         double expected = 0;
-        switch (problem::unknownSide(problem::layoutSelector(p))) {
+        const std::optional<problem::Decoded> d = problem::decode(p);
+        ASSERT_TRUE(d);
+        switch (d->unknown()) {
         case problem::Side::LegA:
             expected = p.legA;
             break;
@@ -102,7 +113,7 @@ TEST(AnswerText, EveryProblemAnswersItsUnknownSideInShortExactForm)
             break;
         }
         EXPECT_NEAR(answerValue(answer), expected, 1e-9);
-        if (!p.isSpecial()) {
+        if (!d->isSpecial()) {
             EXPECT_LE(codePoints(rootText(p.rootCoefficient, p.rootRadicand)), 4u);
         }
     }
@@ -113,6 +124,14 @@ struct SpokenCase {
     int legA, legB, problemKind, unitLength, specialKind;
     const char* spoken;
 };
+
+void PrintTo(const SpokenCase& c, std::ostream* out)
+{
+    *out << c.name << " (legs " << c.legA << " " << c.legB << ", kind " << c.problemKind;
+    if (c.unitLength != 0)
+        *out << ", unit " << c.unitLength << ", special " << c.specialKind;
+    *out << ")";
+}
 
 class SpokenCases : public testing::TestWithParam<SpokenCase> { };
 

@@ -6,14 +6,19 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
 
 using problem::generateProblem;
 using problem::isAdmitted;
+using problem::kindCount;
+using problem::legLimit;
 using problem::randomUpTo;
 using problem::reduceRoot;
+using problem::specialKindCount;
+using problem::unitLengthLimit;
 using testing_support::ScriptedRandom;
 
 namespace {
@@ -54,7 +59,7 @@ TEST(RandomUpTo, CoversOneToNAtTheEndsOfTheUnitInterval)
 
 TEST(RandomUpTo, MapsTheMiddleOfEachSliceToItsValue)
 {
-    for (int n : { 9, 10, 15, 25 }) {
+    for (int n : { specialKindCount, unitLengthLimit, kindCount, legLimit }) {
         for (int value = 1; value <= n; ++value) {
             ScriptedRandom random({ (value - 0.5) / n });
             EXPECT_EQ(randomUpTo(random, n), value) << n;
@@ -70,11 +75,11 @@ TEST(ClockSeededRandom, StaysInTheUnitIntervalAndHitsEveryValue)
         const double u = random.next();
         ASSERT_GE(u, 0.0);
         ASSERT_LT(u, 1.0);
-        seen.insert(static_cast<int>(u * 25) + 1);
+        seen.insert(static_cast<int>(u * legLimit) + 1);
     }
-    EXPECT_EQ(seen.size(), 25u);
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(legLimit));
     EXPECT_EQ(*seen.begin(), 1);
-    EXPECT_EQ(*seen.rbegin(), 25);
+    EXPECT_EQ(*seen.rbegin(), legLimit);
 }
 
 TEST(ClockSeededRandom, TwoStartsAMomentApartGiveDifferentSeries)
@@ -98,8 +103,8 @@ TEST(ClockSeededRandom, AGivenSeedRepeatsItsSeries)
 TEST(ReduceRoot, AgreesWithPrimeFactoringForEveryLegPair)
 {
     int admitted = 0;
-    for (int a = 1; a <= 25; ++a) {
-        for (int b = 1; b <= 25; ++b) {
+    for (int a = 1; a <= legLimit; ++a) {
+        for (int b = 1; b <= legLimit; ++b) {
             const int s = a * a + b * b;
             const auto root = reduceRoot(s);
             const auto [c, r] = factorRoot(s);
@@ -109,7 +114,7 @@ TEST(ReduceRoot, AgreesWithPrimeFactoringForEveryLegPair)
             // The generator takes a pair and its mirror alike: drawn (b, a) first, with an
             // admitted 3-4 ready after, it keeps (b, a) exactly when the oracle admits (a, b).
             ScriptedRandom random(testing_support::concat(
-                { { ScriptedRandom::drawing(b, 25), ScriptedRandom::drawing(a, 25) },
+                { { ScriptedRandom::drawing(b, legLimit), ScriptedRandom::drawing(a, legLimit) },
                     testing_support::problemDraws(3, 4, 1) }));
             const problem::Problem mirrored = problem::generateProblem(random);
             const bool keptMirror = mirrored.legA == b && mirrored.legB == a;
@@ -124,8 +129,8 @@ TEST(ReduceRoot, RadicandBoundsOfAdmittedPairs)
 {
     int largest = 0;
     int largestWithCoefficient = 0;
-    for (int a = 1; a <= 25; ++a) {
-        for (int b = 1; b <= 25; ++b) {
+    for (int a = 1; a <= legLimit; ++a) {
+        for (int b = 1; b <= legLimit; ++b) {
             const auto root = reduceRoot(a * a + b * b);
             if (!isAdmitted(root))
                 continue;
@@ -141,8 +146,8 @@ TEST(ReduceRoot, RadicandBoundsOfAdmittedPairs)
 TEST(ReduceRoot, WholeNumberHypotenusesAreExactlyTheKnownTriples)
 {
     std::set<std::pair<int, int>> whole;
-    for (int a = 1; a <= 25; ++a) {
-        for (int b = 1; b <= 25; ++b) {
+    for (int a = 1; a <= legLimit; ++a) {
+        for (int b = 1; b <= legLimit; ++b) {
             const auto root = reduceRoot(a * a + b * b);
             if (isAdmitted(root) && root.radicand == 1)
                 whole.insert({ std::min(a, b), std::max(a, b) });
@@ -159,6 +164,11 @@ struct RootCase {
     int coefficient, radicand;
     bool admitted;
 };
+
+void PrintTo(const RootCase& c, std::ostream* out)
+{
+    *out << c.name << " (legs " << c.legA << " " << c.legB << ")";
+}
 
 class ReduceRootCases : public testing::TestWithParam<RootCase> { };
 
@@ -195,8 +205,8 @@ INSTANTIATE_TEST_SUITE_P(NamedPairs, ReduceRootCases,
 TEST(GenerateProblem, RetriesRejectedPairsAndTakesTwoDrawsPerAttemptPlusTheKind)
 {
     // (3, 8) and (10, 12) are rejected; (3, 4) is admitted; kind 3.
-    ScriptedRandom random({ draw(3, 25), draw(8, 25), draw(10, 25), draw(12, 25), draw(3, 25),
-        draw(4, 25), draw(3, 15), 0.5 });
+    ScriptedRandom random({ draw(3, legLimit), draw(8, legLimit), draw(10, legLimit),
+        draw(12, legLimit), draw(3, legLimit), draw(4, legLimit), draw(3, kindCount), 0.5 });
     const auto p = generateProblem(random);
     EXPECT_EQ(random.taken(), 2u * 3 + 1);
     EXPECT_EQ(p.legA, 3);
@@ -212,8 +222,9 @@ TEST(GenerateProblem, RetriesRejectedPairsAndTakesTwoDrawsPerAttemptPlusTheKind)
 TEST(GenerateProblem, SpecialProblemTakesItsTwoDrawsAfterTheGenericOnes)
 {
     // One rejected attempt, an admitted one, kind 14, k = 7, specialKind 5.
-    ScriptedRandom random({ draw(8, 25), draw(9, 25), draw(1, 25), draw(1, 25), draw(14, 15),
-        draw(7, 10), draw(5, 9), 0.5 });
+    ScriptedRandom random(
+        { draw(8, legLimit), draw(9, legLimit), draw(1, legLimit), draw(1, legLimit),
+            draw(14, kindCount), draw(7, unitLengthLimit), draw(5, specialKindCount), 0.5 });
     const auto p = generateProblem(random);
     EXPECT_EQ(random.taken(), 2u * 2 + 3);
     EXPECT_TRUE(p.isSpecial());
@@ -243,13 +254,13 @@ TEST(GenerateProblem, ProblemKindBoundariesPickTheFamily)
 {
     EXPECT_FALSE(testing_support::scriptedProblem(3, 4, 12).isSpecial());
     EXPECT_TRUE(testing_support::scriptedProblem(3, 4, 13, 2, 3).isSpecial());
-    // The largest number below 1 is kind 15, a special problem.
-    ScriptedRandom random(
-        { draw(3, 25), draw(4, 25), std::nextafter(1.0, 0.0), 0.0, std::nextafter(1.0, 0.0) });
+    // The largest number below 1 is the last kind, a special problem.
+    ScriptedRandom random({ draw(3, legLimit), draw(4, legLimit), std::nextafter(1.0, 0.0), 0.0,
+        std::nextafter(1.0, 0.0) });
     const auto p = generateProblem(random);
-    EXPECT_EQ(p.problemKind, 15);
+    EXPECT_EQ(p.problemKind, kindCount);
     EXPECT_EQ(p.unitLength, 1);
-    EXPECT_EQ(p.specialKind, 9);
+    EXPECT_EQ(p.specialKind, specialKindCount);
     EXPECT_EQ(random.left(), 0u);
 }
 
@@ -261,13 +272,13 @@ TEST(GenerateProblem, ClockSeededSeriesKeepsEveryValueInRange)
     for (int i = 0; i < count; ++i) {
         const auto p = generateProblem(random);
         ASSERT_GE(p.problemKind, 1);
-        ASSERT_LE(p.problemKind, 15);
+        ASSERT_LE(p.problemKind, kindCount);
         if (p.isSpecial()) {
             ++special;
             ASSERT_GE(p.unitLength, 1);
-            ASSERT_LE(p.unitLength, 10);
+            ASSERT_LE(p.unitLength, unitLengthLimit);
             ASSERT_GE(p.specialKind, 1);
-            ASSERT_LE(p.specialKind, 9);
+            ASSERT_LE(p.specialKind, specialKindCount);
         } else {
             ASSERT_TRUE(isAdmitted(reduceRoot(int(p.legA * p.legA + p.legB * p.legB))));
         }

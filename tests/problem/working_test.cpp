@@ -249,7 +249,7 @@ TEST(Working, EveryProblemIsWorkedOutToItsAnswer)
         }
 
         // A 30-60-90 triangle: the ratio, then this triangle's sides in its order.
-        if (p.isSpecial()) {
+        if (problem::decode(p)->isSpecial()) {
             ASSERT_EQ(worked.lines.size(), worked.answerLine + 3);
             EXPECT_EQ(
                 problem::lineText(worked.lines[worked.answerLine + 1]), "辺の比は 1 : 2 : √3");

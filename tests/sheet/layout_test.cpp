@@ -1,10 +1,16 @@
 // The sheet's page layout on its own, measured by a stand-in face: no Qt, no display.
 #include "sheet/layout.h"
 
+#include "../support/scriptedrandom.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,7 +28,7 @@ public:
             if (byte < 0x80)
                 ems += 0.4;
             else if ((byte & 0xC0) != 0x80)
-                ems += utf8.substr(i).starts_with("√") ? 0.4 : 1.0;
+                ems += utf8.substr(i).starts_with(problem::rootSign) ? 0.4 : 1.0;
         }
         return ems * font.size;
     }
@@ -53,6 +59,11 @@ struct TitleCase {
     int lines; // 0: refused
     double size;
 };
+
+void PrintTo(const TitleCase& c, std::ostream* out)
+{
+    *out << c.what << " (" << c.characters << " characters)";
+}
 
 class TitleFits : public testing::TestWithParam<TitleCase> { };
 
@@ -126,29 +137,58 @@ TEST(TitleFit, BreaksAtASpaceWhereOneServesAndNeverInsideTheKeysHeading)
 
 TEST(Refusal, NamesWhatTheChoicesCannotMake)
 {
-    const auto refused = [](auto change) {
-        sheet::Choices choices;
-        change(choices);
-        return sheet::refusal(choices, measure).has_value();
+    // The line the dialog and the command line show for each choice they cannot make, and
+    // nothing for the choices at the ends of their ranges.
+    struct Case {
+        const char* what;
+        std::function<void(sheet::Choices&)> change;
+        std::optional<std::string> refusal;
     };
-    EXPECT_FALSE(refused([](sheet::Choices&) {}));
-    EXPECT_TRUE(refused([](sheet::Choices& c) { c.count = 0; }));
-    EXPECT_TRUE(refused([](sheet::Choices& c) { c.count = 31; }));
-    EXPECT_TRUE(refused([](sheet::Choices& c) { c.perPage = 8; }));
-    EXPECT_TRUE(refused([](sheet::Choices& c) { c.versions = 0; }));
-    EXPECT_TRUE(refused([](sheet::Choices& c) { c.versions = 46; }));
-    EXPECT_TRUE(refused([](sheet::Choices& c) { c.kinds = { false, false, false }; }));
-    EXPECT_TRUE(refused([](sheet::Choices& c) { c.title = "第3章\n確認"; }));
-    EXPECT_TRUE(refused([](sheet::Choices& c) { c.title = wide(90); }));
-    // The last version's number must still be a number.
-    EXPECT_TRUE(refused([](sheet::Choices& c) {
-        c.seed = ~std::uint64_t { 0 };
-        c.versions = 2;
-    }));
-    EXPECT_FALSE(refused([](sheet::Choices& c) {
-        c.seed = ~std::uint64_t { 0 };
-        c.versions = 1;
-    }));
+    const std::optional<std::string> accepted;
+    const std::string countRange = "問題の数は 1 から 30 までです";
+    const std::string versionRange = "枚数は 1 から 45 までです";
+    const Case cases[] = {
+        { "the defaults", [](sheet::Choices&) {}, accepted },
+        { "one problem", [](sheet::Choices& c) { c.count = 1; }, accepted },
+        { "thirty problems", [](sheet::Choices& c) { c.count = 30; }, accepted },
+        { "no problem", [](sheet::Choices& c) { c.count = 0; }, countRange },
+        { "thirty-one problems", [](sheet::Choices& c) { c.count = 31; }, countRange },
+        { "six to a page", [](sheet::Choices& c) { c.perPage = 6; }, accepted },
+        { "nine to a page", [](sheet::Choices& c) { c.perPage = 9; }, accepted },
+        { "eight to a page", [](sheet::Choices& c) { c.perPage = 8; },
+            "1 ページの問題の数は 6、9、12 のどれかです" },
+        { "forty-five versions", [](sheet::Choices& c) { c.versions = 45; }, accepted },
+        { "no version", [](sheet::Choices& c) { c.versions = 0; }, versionRange },
+        { "forty-six versions", [](sheet::Choices& c) { c.versions = 46; }, versionRange },
+        { "no kind",
+            [](sheet::Choices& c) {
+                c.kinds = { false, false, false };
+            },
+            "問題の種類を一つ以上選んでください" },
+        { "a line break in the title", [](sheet::Choices& c) { c.title = "第3章\n確認"; },
+            "題名に改行などの制御文字は使えません" },
+        { "a title longer than two lines", [](sheet::Choices& c) { c.title = wide(90); },
+            "題名が長すぎます。用紙の幅に 2 行で収まる長さにしてください" },
+        // The last version's number must still be a number.
+        { "the largest number, two versions",
+            [](sheet::Choices& c) {
+                c.seed = ~std::uint64_t { 0 };
+                c.versions = 2;
+            },
+            "番号が大きすぎて、最後の版の番号を表せません" },
+        { "the largest number, one version",
+            [](sheet::Choices& c) {
+                c.seed = ~std::uint64_t { 0 };
+                c.versions = 1;
+            },
+            accepted },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sheet::Choices choices;
+        c.change(choices);
+        EXPECT_EQ(sheet::refusal(choices, measure), c.refusal);
+    }
 }
 
 namespace {
@@ -371,24 +411,47 @@ TEST(Layout, TwoDigitNumbersMoveTheFiguresClearOfThemAndOneDigitSheetsStayAsThey
 
 TEST(Kinds, AdmitByWhatThePupilIsAskedFor)
 {
+    using problem::Layout;
+    using problem::Side;
     struct Case {
-        int problemKind;
+        const char* what;
+        Layout layout;
+        Side unknown;
         sheet::Kinds kinds;
         bool admitted;
     };
-    // Generic kinds 3, 6, 9, 12 ask for the hypotenuse, the others for a leg; 13 to 15 are
-    // special whichever side they ask for.
+    // A generic triangle is admitted by the side it asks for; a 30-60-90 one only as special,
+    // whichever side it asks for.
     const sheet::Kinds hypotenuse { true, false, false }, leg { false, true, false },
         special { false, false, true };
     for (const Case c :
-        { Case { 3, hypotenuse, true }, Case { 12, hypotenuse, true },
-            Case { 1, hypotenuse, false }, Case { 1, leg, true }, Case { 5, leg, true },
-            Case { 6, leg, false }, Case { 13, special, true }, Case { 15, special, true },
-            Case { 14, hypotenuse, false }, Case { 13, leg, false }, Case { 9, special, false } }) {
-        problem::Problem p;
-        p.problemKind = c.problemKind;
-        EXPECT_EQ(c.kinds.admits(p), c.admitted) << "kind " << c.problemKind;
+        {
+            Case { "G1 hypotenuse", Layout::G1, Side::Hypotenuse, hypotenuse, true },
+            Case { "G4 hypotenuse", Layout::G4, Side::Hypotenuse, hypotenuse, true },
+            Case { "G1 legA as hypotenuse", Layout::G1, Side::LegA, hypotenuse, false },
+            Case { "G1 legA", Layout::G1, Side::LegA, leg, true },
+            Case { "G2 legB", Layout::G2, Side::LegB, leg, true },
+            Case { "G2 hypotenuse as leg", Layout::G2, Side::Hypotenuse, leg, false },
+            Case { "S1 legA", Layout::S1, Side::LegA, special, true },
+            Case { "S3 hypotenuse", Layout::S3, Side::Hypotenuse, special, true },
+            Case { "S2 hypotenuse as hypotenuse", Layout::S2, Side::Hypotenuse, hypotenuse, false },
+            Case { "S1 legB as leg", Layout::S1, Side::LegB, leg, false },
+            Case { "G3 hypotenuse as special", Layout::G3, Side::Hypotenuse, special, false },
+        }) {
+        const problem::Problem p = testing_support::problemWith(c.layout, c.unknown, 3, 4, 2);
+        EXPECT_EQ(c.kinds.admits(p), c.admitted) << c.what;
     }
+}
+
+TEST(Kinds, AdmitNoProblemThatDecodesAsNone)
+{
+    const sheet::Kinds all;
+    problem::Problem pastTheKinds = testing_support::scriptedProblem(3, 4, 1);
+    pastTheKinds.problemKind = problem::kindCount + 1;
+    problem::Problem pastTheSpecialKinds = testing_support::scriptedProblem(3, 4, 13, 2, 1);
+    pastTheSpecialKinds.specialKind = problem::specialKindCount + 1;
+    for (const problem::Problem& p : { problem::Problem {}, pastTheKinds, pastTheSpecialKinds })
+        EXPECT_FALSE(all.admits(p)) << "kind " << p.problemKind << "/" << p.specialKind;
 }
 
 TEST(SheetProblems, OfTheChosenKindsOnlyAndRefusedWhenTheGeneratorHasNoMore)

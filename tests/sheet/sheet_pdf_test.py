@@ -19,6 +19,8 @@ import xml.etree.ElementTree as ET
 PROGRAM = sys.argv[1]
 PER_PAGE = 12
 failures = []
+# Cases that this machine cannot set up: the whole test then ends as skipped (77), not passed.
+skipped = []
 
 
 def check(condition, what):
@@ -233,19 +235,20 @@ with tempfile.TemporaryDirectory() as folder:
             verify_sheet(pdf, count, title, key)
 
     # The same seed gives the same sheet, to the text and the pixel; another seed another sheet.
-    for name in ("a", "b"):
-        run("--sheet", "30", "--seed", "777", "--output", path(f"same-{name}.pdf"))
-    run("--sheet", "30", "--seed", "778", "--output", path("other.pdf"))
-    same = [tool("pdftotext", path(f"same-{n}.pdf"), "-") for n in ("a", "b")]
-    check(same[0] == same[1], "the same seed gives the same text")
-    check(page_images(path("same-a.pdf"), folder, "pa") == page_images(path("same-b.pdf"), folder, "pb"),
-          "the same seed gives the same pages")
-    check(tool("pdftotext", path("other.pdf"), "-") != same[0], "another seed gives another sheet")
-    check("No. 777" in same[0], "the seed is printed on the sheet")
+    written = [run("--sheet", "30", "--seed", str(seed), "--output", path(f"{name}.pdf"))
+               for name, seed in (("same-a", 777), ("same-b", 777), ("other", 778))]
+    if check(all(r.returncode == 0 for r in written), f"--seed 777, 777, 778: status {[(r.returncode, r.stderr) for r in written]}"):
+        same = [tool("pdftotext", path(f"same-{n}.pdf"), "-") for n in ("a", "b")]
+        check(same[0] == same[1], "the same seed gives the same text")
+        check(page_images(path("same-a.pdf"), folder, "pa") == page_images(path("same-b.pdf"), folder, "pb"),
+              "the same seed gives the same pages")
+        check(tool("pdftotext", path("other.pdf"), "-") != same[0], "another seed gives another sheet")
+        check("No. 777" in same[0], "the seed is printed on the sheet")
 
     # A sheet without a seed gets one of its own, printed on it.
-    run("--sheet", "3", "--output", path("fresh.pdf"))
-    check(re.search(r"No\. \d+", tool("pdftotext", path("fresh.pdf"), "-")), "a fresh sheet carries its number")
+    result = run("--sheet", "3", "--output", path("fresh.pdf"))
+    if check(result.returncode == 0, f"a sheet without a seed: status {result.returncode} {result.stderr}"):
+        check(re.search(r"No\. \d+", tool("pdftotext", path("fresh.pdf"), "-")), "a fresh sheet carries its number")
 
     # Input that cannot be used: one line on standard error, status 2, nothing written.
     target = path("never.pdf")
@@ -302,7 +305,8 @@ ls "{folder}/full"
         os.mkdir(path("full"))
         result = subprocess.run(["unshare", "-m", "sh", "-c", script], capture_output=True, text=True)
         if result.returncode == 77 or "status" not in result.stdout:
-            print("skipped the full-disk case: no tmpfs here", result.stderr.strip())
+            skipped.append(f"the full-disk case: no tmpfs in a mount namespace here: {result.stderr.strip()}")
+            print("SKIPPED:", skipped[-1])
         else:
             lines = result.stdout.splitlines()
             check(lines[0] == "status 1", f"disk full: {lines}")
@@ -593,10 +597,11 @@ def check_class_sheets(folder):
             made = verify_sheet(pdf, 30, "三平方の定理", kinds=set(kinds))
     # All three by default, each of them on a sheet of thirty.
     pdf = path("kinds-all.pdf")
-    run("--sheet", "30", "--seed", "31", "--output", pdf)
-    made = verify_sheet(pdf, 30, "三平方の定理")[0]
-    seen = {kind_of([value_of(w[0]) for w in labels if w[0] != "χ"], answer) for labels, answer in made.values()}
-    check(seen == {"hypotenuse", "leg", "special"}, f"all kinds by default: {seen}")
+    result = run("--sheet", "30", "--seed", "31", "--output", pdf)
+    if check(result.returncode == 0, f"all kinds by default: status {result.returncode} {result.stderr}"):
+        made = verify_sheet(pdf, 30, "三平方の定理")[0]
+        seen = {kind_of([value_of(w[0]) for w in labels if w[0] != "χ"], answer) for labels, answer in made.values()}
+        check(seen == {"hypotenuse", "leg", "special"}, f"all kinds by default: {seen}")
 
     # 6, 9 and 12 to a page, with each form of key and without; both parentheses of every number
     # print whole, and the key writes its answers in red.
@@ -620,11 +625,13 @@ def check_class_sheets(folder):
         made = verify_sheet(pdf, 12, "三平方の定理", versions=4, seed=500)
         check(len({tuple(sorted(v.items())) for v in made}) == 4, "four versions, all different")
         alone = path("version-3.pdf")
-        run("--sheet", "12", "--seed", "502", "--output", alone)
-        check(verify_sheet(alone, 12, "三平方の定理", seed=502)[0] == made[2], "version 3 is the sheet of number 502")
+        result = run("--sheet", "12", "--seed", "502", "--output", alone)
+        if check(result.returncode == 0, f"--seed 502 alone: status {result.returncode} {result.stderr}"):
+            check(verify_sheet(alone, 12, "三平方の定理", seed=502)[0] == made[2], "version 3 is the sheet of number 502")
         again = path("versions-again.pdf")
-        run("--sheet", "12", "--seed", "500", "--versions", "4", "--output", again)
-        check(tool("pdftotext", again, "-") == tool("pdftotext", pdf, "-"), "the same first number gives the same versions")
+        result = run("--sheet", "12", "--seed", "500", "--versions", "4", "--output", again)
+        if check(result.returncode == 0, f"--versions 4 again: status {result.returncode} {result.stderr}"):
+            check(tool("pdftotext", again, "-") == tool("pdftotext", pdf, "-"), "the same first number gives the same versions")
     pdf = path("versions-45.pdf")
     result = run("--sheet", "30", "--seed", "7", "--versions", "45", "--per-page", "6", "--output", pdf)
     if check(result.returncode == 0, f"--versions 45: status {result.returncode} {result.stderr}"):
@@ -640,5 +647,10 @@ with tempfile.TemporaryDirectory() as folder:
     check_class_sheets(folder)
 
 
-print(f"{len(failures)} failed" if failures else "all sheet checks passed")
-sys.exit(1 if failures else 0)
+if failures:
+    print(f"{len(failures)} failed")
+    sys.exit(1)
+if skipped:
+    print(f"all checks that could run passed; {len(skipped)} skipped: " + "; ".join(skipped))
+    sys.exit(77)
+print("all sheet checks passed")

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -23,6 +24,22 @@ struct PageCase {
     sheet::KeyForm key;
     int versions, pages;
 };
+
+// "13 problems, 12 to a page, key as a list, 45 versions".
+std::string pageCaseName(const PageCase& c)
+{
+    std::string name = std::to_string(c.count) + (c.count == 1 ? " problem, " : " problems, ")
+        + std::to_string(c.perPage) + " to a page, ";
+    if (!c.answers)
+        name += "no key";
+    else
+        name += c.key == sheet::KeyForm::Sheet ? "key as the sheet" : "key as a list";
+    if (c.versions > 1)
+        name += ", " + std::to_string(c.versions) + " versions";
+    return name;
+}
+
+void PrintTo(const PageCase& c, std::ostream* out) { *out << pageCaseName(c); }
 
 class PageCases : public testing::TestWithParam<PageCase> { };
 
@@ -67,7 +84,14 @@ INSTANTIATE_TEST_SUITE_P(Sheet, PageCases,
         PageCase { 30, 12, true, sheet::KeyForm::Sheet, 1, 6 },
         PageCase { 30, 9, true, sheet::KeyForm::List, 1, 5 },
         PageCase { 30, 6, true, sheet::KeyForm::Sheet, 1, 10 },
-        PageCase { 12, 12, true, sheet::KeyForm::Sheet, 45, 90 }));
+        PageCase { 12, 12, true, sheet::KeyForm::Sheet, 45, 90 }),
+    [](const testing::TestParamInfo<PageCase>& info) {
+        std::string name;
+        for (const char c : pageCaseName(info.param))
+            if (c != ',')
+                name += c == ' ' ? '_' : c;
+        return name;
+    });
 
 TEST(SheetProblems, TheGeneratorsOwnSeriesWithRepeatedFiguresAndOtherKindsLeftOut)
 {

@@ -8,14 +8,8 @@
 
 namespace testing_support {
 
-// A whole number as the surface draws it: a blank for the sign, the digits, one blank after.
-inline std::string numberForm(double wholeNumber)
-{
-    std::string text(1, ' ');
-    text += std::to_string(std::llround(wholeNumber));
-    text += ' ';
-    return text;
-}
+// The tests' surfaces print numbers as the program's do.
+using figure::numberForm;
 
 // Captures what a figure draws: clears, lines, and items with the text position at the time.
 class RecordingSurface : public figure::Surface {

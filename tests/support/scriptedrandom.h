@@ -3,6 +3,7 @@
 #include "problem/problem.h"
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -41,11 +42,12 @@ private:
 inline std::vector<double> problemDraws(
     int legA, int legB, int problemKind, int unitLength = 1, int specialKind = 1)
 {
-    std::vector<double> draws { ScriptedRandom::drawing(legA, 25),
-        ScriptedRandom::drawing(legB, 25), ScriptedRandom::drawing(problemKind, 15) };
+    std::vector<double> draws { ScriptedRandom::drawing(legA, problem::legLimit),
+        ScriptedRandom::drawing(legB, problem::legLimit),
+        ScriptedRandom::drawing(problemKind, problem::kindCount) };
     if (problemKind >= problem::firstSpecialKind) {
-        draws.push_back(ScriptedRandom::drawing(unitLength, 10));
-        draws.push_back(ScriptedRandom::drawing(specialKind, 9));
+        draws.push_back(ScriptedRandom::drawing(unitLength, problem::unitLengthLimit));
+        draws.push_back(ScriptedRandom::drawing(specialKind, problem::specialKindCount));
     }
     return draws;
 }
@@ -67,23 +69,45 @@ inline problem::Problem scriptedProblem(
 }
 
 // Every problem the generator can make: each admitted leg pair with each generic kind, and each
-// unit length with each special kind (on one admitted pair, which the special triangle replaces).
+// unit length with each special kind (on one admitted pair, which the special triangle replaces),
+// the 30-60-90 problem kinds taken in turn.
 inline std::vector<problem::Problem> everyProblem()
 {
     std::vector<problem::Problem> all;
-    for (int a = 1; a <= 25; ++a) {
-        for (int b = 1; b <= 25; ++b) {
+    for (int a = 1; a <= problem::legLimit; ++a) {
+        for (int b = 1; b <= problem::legLimit; ++b) {
             if (!problem::isAdmitted(problem::reduceRoot(a * a + b * b)))
                 continue;
             for (int kind = 1; kind < problem::firstSpecialKind; ++kind)
                 all.push_back(scriptedProblem(a, b, kind));
         }
     }
-    for (int k = 1; k <= 10; ++k) {
-        for (int special = 1; special <= 9; ++special)
-            all.push_back(scriptedProblem(3, 4, 13 + (special - 1) % 3, k, special));
+    for (int k = 1; k <= problem::unitLengthLimit; ++k) {
+        int kind = problem::firstSpecialKind;
+        for (int special = 1; special <= problem::specialKindCount; ++special) {
+            all.push_back(scriptedProblem(3, 4, kind, k, special));
+            kind = kind == problem::kindCount ? problem::firstSpecialKind : kind + 1;
+        }
     }
     return all;
+}
+
+// The generator's problem with this layout and this side unknown: on legs a and b for a generic
+// layout, on the unit length k (legs a and b drawn first) for a 30-60-90 one. Found by decoding
+// every kind, so that a test names its case by what it shows, not by a kind's number.
+inline problem::Problem problemWith(
+    problem::Layout layout, problem::Side unknown, int a, int b, int unitLength = 1)
+{
+    for (int kind = 1; kind <= problem::kindCount; ++kind) {
+        const int specials = kind >= problem::firstSpecialKind ? problem::specialKindCount : 1;
+        for (int special = 1; special <= specials; ++special) {
+            const problem::Problem p = scriptedProblem(a, b, kind, unitLength, special);
+            const std::optional<problem::Decoded> d = problem::decode(p);
+            if (d && d->layout() == layout && d->unknown() == unknown)
+                return p;
+        }
+    }
+    throw std::invalid_argument("no kind decodes as that layout and side");
 }
 
 } // namespace testing_support

@@ -3,16 +3,26 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { launch, openPage, pageFile } from './browser.mjs';
-import { pageSizes, rasterImages, sheetCells, squareOf } from './pdf.mjs';
+import { headerFacts } from './headers.mjs';
+import { pageColours, pageSizes, rasterImages, sheetCells, squareOf } from './pdf.mjs';
 import { pngChunks } from './png.mjs';
 
-// The desktop program, for its sheets (scripts/test-web.sh builds it).
-const desktop = resolve(process.env.DRILL_DESKTOP || 'build-web/host/window/pythagoras-drill');
+// The desktop program, for its sheets: DRILL_DESKTOP, or the one scripts/test-web.sh builds, or
+// the native build's. Without it the tests that need it fail.
+function desktopProgram() {
+    const candidates = process.env.DRILL_DESKTOP ? [process.env.DRILL_DESKTOP]
+        : ['build-web/host/window/pythagoras-drill', 'build/window/pythagoras-drill'];
+    const found = candidates.map((file) => resolve(file)).find((file) => existsSync(file));
+    if (!found)
+        throw new Error(`no desktop program at ${candidates.join(' or ')}: scripts/test-web.sh or scripts/build.sh builds it`);
+    return found;
+}
+const stated = headerFacts();
 const scratch = mkdtempSync(join(tmpdir(), 'drill-web-test-'));
 
 let browser;
@@ -41,13 +51,10 @@ const shownNow = (page) => page.evaluate(`({ problem: JSON.stringify(drill.probl
 // The problem in words, written here from the problem's numbers alone.
 function expectedSpoken(p) {
     const root = (c, r) => (r === 1 ? `${c}` : `${c === 1 ? '' : c}ルート${r}`);
-    const special = p.problemKind >= 13;
-    const selector = special ? p.specialKind : p.problemKind;
-    const unknown = selector % 3; // 1 legA, 2 legB, 0 the hypotenuse
-    const sides = special
+    const sides = p.layout.startsWith('S')
         ? [root(p.unitLength, 3), `${p.unitLength}`, `${2 * p.unitLength}`]
         : [`${p.legA}`, `${p.legB}`, root(p.rootCoefficient, p.rootRadicand)];
-    const said = sides.map((text, i) => ((i + 1) % 3 === unknown ? 'χ' : text));
+    const said = sides.map((text, i) => (['legA', 'legB', 'hypotenuse'][i] === p.unknown ? 'χ' : text));
     return `直角三角形。直角をはさむ辺は ${said[0]} と ${said[1]}、斜辺は ${said[2]}。`;
 }
 
@@ -67,9 +74,12 @@ function labelFaults(entries) {
         if (draws === null) {
             document.getElementById('Command1').click();
         } else {
-            drill.choose(...draws);
+            const [legA, legB, kind, special] = draws;
+            drill.choose(legA, legB, kind, ...(special ?? [1, 1]));
             const p = drill.problem();
-            if (p.problemKind <= 12 && (p.legA !== draws[0] || p.legB !== draws[1]))
+            if (p.layout.startsWith('S') !== Boolean(special))
+                continue; // a 30-60-90 triangle, drawn from its own draws below
+            if (!special && (p.legA !== legA || p.legB !== legB))
                 continue; // not a problem the generator admits
         }
         ++window.figuresChecked;
@@ -163,6 +173,29 @@ describe('the page opened from a file, offline', () => {
         }
     });
 
+    test('sets its faces, text sizes and the options\' limits and defaults as the program states them', async () => {
+        const { page } = await openPage(browser);
+        const shown = await page.evaluate(() => {
+            const style = (id) => getComputedStyle(document.getElementById(id));
+            const count = document.getElementById('sheetCount');
+            return {
+                faces: getComputedStyle(document.body).fontFamily,
+                instruction: style('Label2').fontSize,
+                command: style('Command1').fontSize,
+                count: [count.min, count.max, count.value],
+                title: document.getElementById('sheetTitle').value,
+            };
+        });
+        const faces = shown.faces.split(',').map((face) => face.trim().replace(/^"(.*)"$/, '$1'));
+        assert.deepEqual(faces, [...stated.faces, 'sans-serif']);
+        assert.equal(shown.instruction, `${stated.textPixels.instruction}px`);
+        assert.equal(shown.command, `${stated.textPixels.figure}px`);
+        const { fewestProblems, mostProblems, defaultProblems, defaultTitle } = stated.sheet;
+        assert.deepEqual(shown.count, [fewestProblems, mostProblems, defaultProblems].map(String));
+        assert.equal(shown.title, defaultTitle);
+        await page.close();
+    });
+
     test('is one file within its budget', () => {
         assert.ok(statSync(pageFile).size <= 400 * 1024, `${statSync(pageFile).size} bytes`);
     });
@@ -224,14 +257,16 @@ describe('出題', () => {
 describe('every figure the program can draw', () => {
     // Each admitted pair of legs with each generic kind, each unit length with each special kind:
     // the draws that make them (a pair the generator rejects makes another problem, left out).
+    // The ranges are the core's own; which kinds make a 30-60-90 triangle the page finds out.
+    const { legLimit, kindCount, unitLengthLimit, specialKindCount } = stated.problem;
     const every = [];
-    for (let a = 1; a <= 25; ++a)
-        for (let b = 1; b <= 25; ++b)
-            for (let kind = 1; kind <= 12; ++kind)
-                every.push([a, b, kind, 1, 1]);
-    for (let unit = 1; unit <= 10; ++unit)
-        for (let special = 1; special <= 9; ++special)
-            every.push([3, 4, 13 + (special - 1) % 3, unit, special]);
+    for (let a = 1; a <= legLimit; ++a)
+        for (let b = 1; b <= legLimit; ++b)
+            for (let kind = 1; kind <= kindCount; ++kind)
+                every.push([a, b, kind]);
+    for (let unit = 1; unit <= unitLengthLimit; ++unit)
+        for (let special = 1; special <= specialKindCount; ++special)
+            every.push([3, 4, kindCount, [unit, special]]);
 
     // The page's own choice of face at two pixel ratios, then other Japanese faces a device may
     // have: a monospaced one, whose digits are wider still, and another proportional one.
@@ -346,6 +381,139 @@ describe('コピー', () => {
         })), { link: true, status: '' });
         await context.close();
     });
+});
+
+describe('a copy that fails', () => {
+    // Each way the figure's picture can fail: said in the status line, with no promise left
+    // rejected; once the browser can again, the next press offers the download.
+    for (const [name, broken] of [
+        ['its PNG cannot be made and the clipboard refuses it', { png: 'none', clipboard: 'refuses' }],
+        ['its PNG cannot be made and there is no clipboard', { png: 'none', clipboard: 'none' }],
+        ['its PNG comes out cut short', { png: 'cut', clipboard: 'refuses' }],
+        ['its download cannot be offered', { url: true, clipboard: 'refuses' }],
+    ]) {
+        test(`says so when ${name}`, async () => {
+            const { page, errors } = await openPage(browser, {
+                prepare: (p) => p.evaluateOnNewDocument((b) => {
+                    window.unhandled = [];
+                    window.addEventListener('unhandledrejection', (event) => window.unhandled.push(String(event.reason)));
+                    window.broken = true;
+                    if (b.png) {
+                        const toBlob = HTMLCanvasElement.prototype.toBlob;
+                        HTMLCanvasElement.prototype.toBlob = function (done, ...rest) {
+                            if (!window.broken)
+                                return toBlob.call(this, done, ...rest);
+                            setTimeout(() => done(b.png === 'cut' ? new Blob([new Uint8Array(10)]) : null));
+                        };
+                    }
+                    if (b.url) {
+                        const createObjectURL = URL.createObjectURL;
+                        URL.createObjectURL = (blob) => {
+                            if (window.broken)
+                                throw new DOMException('refused', 'SecurityError');
+                            return createObjectURL(blob);
+                        };
+                    }
+                    if (b.clipboard === 'refuses')
+                        navigator.clipboard.write = () => Promise.reject(new DOMException('refused', 'NotAllowedError'));
+                    else
+                        Object.defineProperty(navigator, 'clipboard', { value: undefined });
+                }, broken),
+            });
+            const status = () => page.$eval('#copyStatus', (e) => e.textContent);
+            await page.click('#Command2');
+            await page.waitForFunction(() => document.getElementById('copyStatus').textContent.startsWith('図の画像を')
+                || window.unhandled.length > 0, { timeout: 10000 });
+            // Two turns of the event loop: a rejection left unhandled would be reported by now.
+            await page.evaluate(() => new Promise((done) => setTimeout(done)).then(() => new Promise((done) => setTimeout(done))));
+            assert.deepEqual(await page.evaluate(() => window.unhandled), [], 'no promise is left rejected');
+            assert.equal(await status(), '図の画像を用意できませんでした。もう一度「コピー」を押してください。');
+            assert.deepEqual(errors, []);
+            assert.equal(await page.$eval('#saveImage', (e) => e.hidden), true, 'no download of a picture that is not there');
+
+            await page.evaluate(() => { window.broken = false; });
+            await page.click('#Command2');
+            await page.waitForFunction(() => !document.getElementById('saveImage').hidden);
+            assert.equal(await status(), 'このブラウザーでは図をクリップボードにコピーできません。「画像を保存」で保存してから挿入してください。');
+            await page.close();
+        });
+    }
+});
+
+describe('a view or the options over the window', () => {
+    const ctrl = (key) => async (page) => {
+        await page.keyboard.down('Control');
+        await page.keyboard.press(key);
+        await page.keyboard.up('Control');
+    };
+    const press = (key) => (page) => page.keyboard.press(key);
+    // Each opened from the keyboard with the focus on `from`, the controls that Tab goes round in
+    // it, the first of them focused on opening (none: the view itself keeps the focus).
+    for (const layer of [
+        { name: 'the options', id: 'sheetDialog', from: 'Picture1', open: [ctrl('KeyP')],
+            stops: ['sheetCount', 'sheetTitle', 'sheetAnswers', 'make', 'sheetCancel'] },
+        { name: 'the sheet view', id: 'sheetView', from: 'Command2', open: [ctrl('KeyP'), press('Enter')],
+            stops: ['printSheet', 'closeSheet', 'sheetLink'] },
+        { name: '大きく表示', id: 'stage', from: 'showBig', open: [press('Enter')], stops: [] },
+    ]) {
+        test(`${layer.name} holds the focus while open, and Ctrl+N does not act under it`, async () => {
+            const { page, errors } = await openPage(browser);
+            const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.getAttribute('value'));
+            const uninert = () => page.evaluate(() => [...document.body.children].filter((e) => !e.inert).map((e) => e.id));
+            const isOpen = () => page.evaluate((i) => {
+                const e = document.getElementById(i);
+                return e.tagName === 'DIALOG' ? e.open : !e.hidden;
+            }, layer.id);
+            const ctrlN = ctrl('KeyN');
+            await page.evaluate(() => drill.choose(3, 4, 3));
+            const chosen = await problemOf(page);
+            await page.focus(`#${layer.from}`);
+            for (const step of layer.open)
+                await step(page);
+            assert.equal(await isOpen(), true);
+
+            assert.deepEqual(await uninert(), [layer.id], 'everything under it is inert');
+            const round = layer.stops.length === 0 ? [layer.id] : layer.stops;
+            assert.equal(await focused(), round[0]);
+            let at = 0;
+            for (const [key, step] of [['Tab', 1], ['Shift+Tab', -1]]) {
+                const went = [], want = [];
+                for (let i = 1; i <= round.length + 1; ++i) {
+                    if (key === 'Tab') {
+                        await page.keyboard.press('Tab');
+                    } else {
+                        await page.keyboard.down('Shift');
+                        await page.keyboard.press('Tab');
+                        await page.keyboard.up('Shift');
+                    }
+                    went.push(await focused());
+                    at = (at + step + round.length) % round.length;
+                    want.push(round[at]);
+                }
+                assert.deepEqual(went, want, `${key} goes round within it`);
+            }
+            for (let i = 0; i < 3; ++i)
+                await ctrlN(page);
+            assert.equal(await problemOf(page), chosen, 'Ctrl+N gives no new problem under it');
+            assert.equal(await isOpen(), true);
+
+            await page.keyboard.press('Escape');
+            await page.waitForFunction((id) => {
+                const e = document.getElementById(id);
+                const closed = e.tagName === 'DIALOG' ? !e.open : e.hidden;
+                return closed && ![...document.body.children].some((c) => c.inert);
+            }, {}, layer.id);
+            assert.equal(await focused(), layer.from, 'the focus is back where it was');
+            let changed = false;
+            for (let i = 0; i < 3 && !changed; ++i) {
+                await ctrlN(page);
+                changed = (await problemOf(page)) !== chosen;
+            }
+            assert.ok(changed, 'Ctrl+N gives a new problem again');
+            assert.deepEqual(errors, []);
+            await page.close();
+        });
+    }
 });
 
 describe('the keyboard', () => {
@@ -490,7 +658,7 @@ describe('プリントを作成', () => {
     };
     const desktopSheet = (args, name) => {
         const file = join(scratch, name);
-        execFileSync(desktop, [...args, '--output', file], { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
+        execFileSync(desktopProgram(), [...args, '--output', file], { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
         return file;
     };
     // Every problem of a key page: its labels are two lengths and χ, and with the answer they
@@ -533,6 +701,21 @@ describe('プリントを作成', () => {
         assert.deepEqual(key.map(problemOfCell), deskKey.map(problemOfCell));
         assert.deepEqual(problems.map(problemOfCell), deskProblems.map(problemOfCell));
         await page.close();
+    });
+
+    test('prints its pages in the desktop\'s colours: the key\'s red and the small print\'s grey', async () => {
+        const { page } = await openPage(browser, { hash: '#sheet=12&seed=4242' });
+        const web = pageColours(await printed(page, 'web-colours.pdf'), scratch);
+        await page.close();
+        const desk = pageColours(desktopSheet(['--sheet', '12', '--seed', '4242'], 'desk-colours.pdf'), scratch);
+        // Beside the paper and the black ink, the colours of each page.
+        const key = (rgb) => rgb.join(', ');
+        const inks = (pages) => pages.map((colours) => colours.map((c) => key(c.rgb))
+            .filter((c) => c !== '255, 255, 255' && c !== key(stated.rgb.black)).sort());
+        const { red, grey } = stated.rgb;
+        assert.deepEqual(inks(desk), [[key(grey)], [key(red), key(grey)].sort()],
+            'the desktop prints its number in grey and the key\'s answers in red');
+        assert.deepEqual(inks(web), inks(desk));
     });
 
     test('follows the link\'s count, title and answer page', async () => {

@@ -1,7 +1,9 @@
 // What Poppler reads in a drill sheet's PDF: each page's size, its raster images, and its
 // problems cell by cell: the figure's three labels and, on a key page, the answer written in
-// the blank "χ＝".
+// the blank "χ＝"; and the colours each page is drawn in.
 import { execFileSync } from 'node:child_process';
+import { readdirSync, readFileSync } from 'node:fs';
+import { basename, join } from 'node:path';
 
 const run = (tool, args) => execFileSync(tool, args, { encoding: 'utf8', maxBuffer: 16 << 20 });
 
@@ -91,4 +93,27 @@ export function squareOf(text) {
     if (/^\d+$/.test(text))
         return Number(text) ** 2;
     return NaN;
+}
+
+// The colours of each page, rendered without smoothing (so that every pixel is one of the
+// colours the page was drawn in): for each page, its colours as [r, g, b] with their pixel
+// counts, the most used first.
+export function pageColours(file, folder) {
+    const prefix = join(folder, basename(file, '.pdf'));
+    execFileSync('pdftoppm', ['-r', '100', '-aa', 'no', '-aaVector', 'no', file, prefix]);
+    const pages = readdirSync(folder).filter((name) => name.startsWith(`${basename(prefix)}-`) && name.endsWith('.ppm'))
+        .sort((a, b) => Number(a.match(/-(\d+)\.ppm$/)[1]) - Number(b.match(/-(\d+)\.ppm$/)[1]));
+    return pages.map((name) => {
+        const ppm = readFileSync(join(folder, name));
+        const header = ppm.toString('latin1', 0, 64).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
+        if (!header)
+            throw new Error(`${name} is not a PPM of 8-bit channels`);
+        const counts = new Map();
+        for (let i = header[0].length; i + 2 < ppm.length; i += 3) {
+            const key = (ppm[i] << 16) | (ppm[i + 1] << 8) | ppm[i + 2];
+            counts.set(key, (counts.get(key) ?? 0) + 1);
+        }
+        return [...counts].sort((a, b) => b[1] - a[1])
+            .map(([key, count]) => ({ rgb: [key >> 16, (key >> 8) & 0xFF, key & 0xFF], count }));
+    });
 }

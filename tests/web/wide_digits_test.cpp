@@ -49,7 +49,7 @@ int main()
                 fault(describe(p, digitWidth, 0) + ": not three labels");
                 continue;
             }
-            const auto lines = figure::triangleLines(figure::layoutOf(p), v);
+            const auto lines = figure::triangleLines(*problem::decode(p), v);
             std::array<figure::Box, 3> ink;
             for (std::size_t i = 0; i < 3; ++i) {
                 const auto& item = drawn.items[i];

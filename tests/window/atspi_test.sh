@@ -7,7 +7,8 @@ set -euo pipefail
 program="$1"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-[[ -n "${DISPLAY:-}" ]] || { echo "needs DISPLAY (scripts/test.sh starts Xvfb)"; exit 0; }
+# Without an X server the window cannot be shown: a skip (77, the test's SKIP_RETURN_CODE).
+[[ -n "${DISPLAY:-}" ]] || { echo "skipped: needs DISPLAY (scripts/test.sh starts Xvfb)"; exit 77; }
 [[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]] || exec dbus-run-session -- "$0" "$@"
 probe="$(dirname "$0")/atspi_probe.py"
 
@@ -38,12 +39,16 @@ grep -qP '^push button\t出題\t' <<<"$tree" || fail "button 出題: $tree"
 
 window="$(xdotool search --onlyvisible --pid "$pid" --name Varentoscalia | head -1)"
 [[ -n "$window" ]] || fail "no window"
-# Pressed until the problem changes (the same one may come again by chance).
+# Pressed until the problem changes (the same one may come again by chance): after each press
+# the description is read again until it changes, for two seconds at most.
+now="$first"
 for _ in $(seq 10); do
     xdotool mousemove --window "$window" 208 106 click 1
-    sleep 0.3
-    now="$(describe_figure)"
-    [[ "$now" != "$first" ]] && break
+    for _ in $(seq 10); do
+        now="$(describe_figure)"
+        [[ "$now" != "$first" ]] && break 2
+        sleep 0.2
+    done
 done
 [[ "$now" != "$first" ]] || fail "the description stayed '$first' after ten presses"
 [[ "$now" =~ ^直角三角形。 ]] || fail "figure described as: '$now'"

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 using testing_support::concat;
@@ -51,6 +52,8 @@ struct ControlCase {
     const char* text; // nullptr: not a text control
     int fontPixels; // 0: no font of its own
 };
+
+void PrintTo(const ControlCase& c, std::ostream* out) { *out << c.name; }
 
 class ControlCases : public testing::TestWithParam<ControlCase> { };
 

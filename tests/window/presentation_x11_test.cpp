@@ -11,7 +11,6 @@
 #include "window/presentationview.h"
 
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
@@ -38,17 +37,7 @@ using window::PresentationView;
 namespace {
 
 // Keeps the event loop running until the condition holds, for at most five seconds.
-bool waitFor(const std::function<bool()>& condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > 5000)
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
+bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
 
 xcb_connection_t* server() { return pointerConnection(); }
 

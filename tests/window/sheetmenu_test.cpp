@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 
 using testing_support::CopyCountingForm;
 using testing_support::problemDraws;
@@ -86,7 +87,7 @@ TEST(Menu, ARightClickAnywhereOffersTheCommandsWithTheirShortcuts)
         QContextMenuEvent event(
             QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(target, &event);
-        QTest::qWait(100);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); })) << where << ": no menu";
         const QStringList expected { QStringLiteral("5"), QStringLiteral("新しい問題|Ctrl+N"),
             QStringLiteral("図をコピー|Ctrl+C"), QStringLiteral("|"),
             QStringLiteral("大きく表示|F5"), QStringLiteral("プリントを作成…|Ctrl+P") };
@@ -194,6 +195,8 @@ struct PreviewCase {
     int keyIndex; // 0 the key as the sheet, 1 the list
     int pages;
 };
+
+void PrintTo(const PreviewCase& c, std::ostream* out) { *out << c.what; }
 
 class PreviewPages : public SheetDialogTest, public testing::WithParamInterface<PreviewCase> { };
 

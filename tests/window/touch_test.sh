@@ -69,10 +69,7 @@ window_of() {
 }
 
 # Clicks a button given by its centre in the window's client area.
-click_at() {
-    xdotool mousemove --window "$1" "$2" "$3" click 1
-    sleep 0.3
-}
+click_at() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 
 # Ends the program started as $1, which must still be running: a program that ended on its own
 # before it was told to is a failure, reported with what it printed.
@@ -116,10 +113,18 @@ groups+=("$tracer")
 # timeout starts strace, which starts the program.
 pid="$(child_of "$(child_of "$tracer")")" || fail "the program did not start"
 window="$(window_of "$pid")"
-sleep 0.5
-click_at "$window" 208 106   # 出題
-click_at "$window" 208 162   # コピー
-targets="$(xclip -selection clipboard -t TARGETS -o)"
+# 出題 and コピー, then the clipboard read until it offers the copy, for two seconds; a window
+# just mapped may not take the first clicks yet, so the two are pressed again, ten times at most.
+targets=""
+for _ in $(seq 10); do
+    click_at "$window" 208 106   # 出題
+    click_at "$window" 208 162   # コピー
+    for _ in $(seq 20); do
+        targets="$(xclip -selection clipboard -t TARGETS -o 2>/dev/null || true)"
+        grep -qx 'image/png' <<<"$targets" && break 2
+        sleep 0.1
+    done
+done
 grep -qx 'image/png' <<<"$targets" || fail "the copy did not reach the clipboard: $targets"
 stop "$pid"
 # strace writes each call as it returns; the line that says the program ended is its last.
@@ -324,7 +329,9 @@ groups+=("$limiter")
 pid="$(child_of "$limiter")" || fail "the program did not start"
 window="$(window_of "$pid")"
 click_at "$window" 208 106
-sleep 1
+# What is measured is an idle period: the press is given time to end, then five seconds pass
+# with nobody clicking. These two sleeps are that period, not waits for something to happen.
+sleep 1.3
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 switches() { cat /proc/"$pid"/task/*/status | awk '/^(non)?voluntary_ctxt_switches/ {s += $2} END {print s}'; }
 ticks0=$(ticks); switches0=$(switches)
