@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace figure {
+namespace drawing {
 
 namespace {
 
@@ -215,4 +215,4 @@ const RadicalText& RadicalLayouts::of(const QString& text)
     return *m_kept.insert(text, RadicalText(text, m_font));
 }
 
-} // namespace figure
+} // namespace drawing

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace figure {
+namespace drawing {
 
 namespace {
 
@@ -32,9 +32,12 @@ void TextSurface::printText(std::string_view utf8) { print(fromUtf8(utf8)); }
 
 void TextSurface::printNumber(double wholeNumber) { print(numberForm(wholeNumber)); }
 
-Box TextSurface::textInk(std::string_view utf8) const { return ink(fromUtf8(utf8)); }
+figure::Box TextSurface::textInk(std::string_view utf8) const { return ink(fromUtf8(utf8)); }
 
-Box TextSurface::numberInk(double wholeNumber) const { return ink(numberForm(wholeNumber)); }
+figure::Box TextSurface::numberInk(double wholeNumber) const
+{
+    return ink(numberForm(wholeNumber));
+}
 
 void TextSurface::resetPosition()
 {
@@ -50,7 +53,7 @@ void TextSurface::drawText(QPainter& painter, const QString& text)
         painter, QPointF(m_currentX * m_drawnPerUnit, m_currentY * m_drawnPerUnit + m_ascent));
 }
 
-Box TextSurface::ink(const QString& text) const
+figure::Box TextSurface::ink(const QString& text) const
 {
     const QRectF ink = m_layouts.of(text).inkBounds().translated(0, m_ascent);
     if (ink.isEmpty())
@@ -59,4 +62,4 @@ Box TextSurface::ink(const QString& text) const
     return { units(ink.left()), units(ink.top()), units(ink.right()), units(ink.bottom()) };
 }
 
-} // namespace figure
+} // namespace drawing

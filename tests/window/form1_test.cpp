@@ -31,7 +31,7 @@ namespace {
 
 QImage expectedFigure(const problem::Problem& p, qreal ratio)
 {
-    figure::ImageSurface surface(ratio);
+    drawing::ImageSurface surface(ratio);
     figure::drawFigure(surface, p);
     return surface.image();
 }
