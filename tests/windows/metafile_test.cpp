@@ -6,6 +6,7 @@
 #include "figure/figure.h"
 #include "platform/windows/metafile.h"
 #include "platform/windows/windowsclipboard.h"
+#include "platform/windows/windowsfigureclipboard.h"
 #include "problem/problem.h"
 #include "window/form1.h"
 #include "window/presentationview.h"
@@ -514,6 +515,35 @@ TEST(FigureMetafile, BesideItTheBitmapAndTheImageFilesAreTheBytesOfQtsOwnCopy)
                 EXPECT_EQ(ours, bytes) << name << " at device pixel ratio " << ratio;
         }
     }
+}
+
+TEST(FigureMetafile, OneThatCannotBeMadeLeavesTheBitmapCopyAsQtsOwn)
+{
+    const problem::Problem p = scripted(7, 24, 7);
+    drawing::ImageSurface surface;
+    figure::drawFigure(surface, p);
+    QGuiApplication::clipboard()->setImage(surface.image());
+    const QByteArray qtsBitmap = clipboardBytes(CF_DIB);
+    ASSERT_FALSE(qtsBitmap.isEmpty());
+
+    // A metafile of an earlier copy must not stay behind either.
+    ASSERT_TRUE(platform::WindowsFigureClipboard().place(scripted(3, 4, 1), surface.image()));
+    ASSERT_NE(Metafile(clipboardMetafile()).handle, nullptr);
+
+    int asked = 0;
+    platform::WindowsFigureClipboard withoutMetafile([&](const problem::Problem&) {
+        ++asked;
+        return HENHMETAFILE(nullptr);
+    });
+    EXPECT_TRUE(withoutMetafile.place(p, surface.image()));
+    EXPECT_EQ(asked, 1);
+    const std::vector<UINT> held = clipboardFormats();
+    EXPECT_EQ(std::count(held.begin(), held.end(), UINT(CF_ENHMETAFILE)), 0);
+    EXPECT_EQ(Metafile(clipboardMetafile()).handle, nullptr);
+    EXPECT_EQ(clipboardBytes(CF_DIB), qtsBitmap);
+    const UINT png = RegisterClipboardFormatW(L"image/png");
+    EXPECT_EQ(QImage::fromData(clipboardBytes(png), "PNG").convertToFormat(QImage::Format_RGB32),
+        surface.image().convertToFormat(QImage::Format_RGB32));
 }
 
 TEST(FigureMetafile, HeaderFramesTheBitmapsSizeAgainstA96DpiDeviceAndNamesTheFigure)
