@@ -3,9 +3,10 @@
 // lines and texts where the layout and the figures put them, recorded beforehand, every text in
 // the same face, but no layout, no surface, no measuring of labels and no drawing of roots.
 #include "drawing/fonts.h"
+#include "drawing/paintersurface.h"
 #include "figure/figure.h"
+#include "figure/style.h"
 #include "sheet/output.h"
-#include "sheet/paintersurface.h"
 #include "sheet/sheet.h"
 
 #include "pagereplay.h"
@@ -24,9 +25,12 @@
 
 namespace {
 
-sheet::Options classOptions()
+// The key's red, as the sheet draws it.
+const QColor keyRed(figure::keyRed.red, figure::keyRed.green, figure::keyRed.blue);
+
+sheet::Choices classChoices()
 {
-    sheet::Options o;
+    sheet::Choices o;
     o.count = 12;
     o.versions = sheet::mostVersions;
     o.seed = 20261218;
@@ -36,7 +40,7 @@ sheet::Options classOptions()
 void BM_ClassSheetToPdf(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(sheet::pdfOf(sheet::Sheet(classOptions())).size());
+        benchmark::DoNotOptimize(sheet::pdfOf(sheet::Sheet(classChoices())).size());
 }
 
 // The pages as lines and texts in tenths of a millimetre, with the faces they use.
@@ -46,7 +50,7 @@ std::vector<bench::ReplayPage> recordPages(std::vector<QFont>& fonts)
     const auto fontOf = [&](int size, bool bold) {
         const auto [at, added] = fontIndex.emplace(std::pair { size, bold }, fonts.size());
         if (added) {
-            QFont f = figure::japaneseGothic(size);
+            QFont f = drawing::japaneseGothic(size);
             f.setHintingPreference(QFont::PreferNoHinting);
             if (bold)
                 f.setWeight(QFont::Bold);
@@ -54,7 +58,7 @@ std::vector<bench::ReplayPage> recordPages(std::vector<QFont>& fonts)
         }
         return at->second;
     };
-    const sheet::Sheet sheet(classOptions());
+    const sheet::Sheet sheet(classChoices());
     QImage scratch(10, 10, QImage::Format_RGB32);
     QPainter scratchPainter(&scratch);
     std::vector<bench::ReplayPage> pages;
@@ -65,12 +69,12 @@ std::vector<bench::ReplayPage> recordPages(std::vector<QFont>& fonts)
         for (const sheet::Text& t : laid.texts)
             page.texts.push_back({ QPointF(t.x, t.y), QString::fromStdString(t.utf8),
                 fontOf(t.font.size, t.font.bold),
-                t.colour == sheet::Colour::Red ? QColor(200, 0, 0) : QColor(Qt::black) });
+                t.colour == sheet::Colour::Red ? keyRed : QColor(Qt::black) });
         for (const sheet::Figure& f : laid.figures) {
             // The figure's text is a tenth of its square, as the painter surface draws it.
             const int labelFont = fontOf(qRound(f.side / 10), false);
             const qreal ascent = QFontMetricsF(fonts[static_cast<std::size_t>(labelFont)]).ascent();
-            const sheet::PainterSurface measure(scratchPainter, QRectF(0, 0, f.side, f.side));
+            const drawing::PainterSurface measure(scratchPainter, QRectF(0, 0, f.side, f.side));
             testing_support::MeasuredRecording figure(measure);
             figure::drawFigure(figure, f.problem);
             const qreal unit = f.side / figure::surfaceUnits;

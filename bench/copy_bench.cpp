@@ -3,10 +3,10 @@
 //   copy_bench [ROUNDS] -platform windows:fontengine=freetype
 #include "drawing/imagesurface.h"
 #include "figure/figure.h"
+#include "platform/windows/metafile.h"
+#include "platform/windows/windowsclipboard.h"
 #include "problem/problem.h"
 #include "window/form1.h"
-#include "window/metafile.h"
-#include "window/windowsclipboard.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -67,11 +67,11 @@ int main(int argc, char** argv)
         return clipboard->ownsClipboard();
     };
     const auto withMetafile = [&] {
-        return window::placeOnWindowsClipboard(
-            window::figureMetafile(form.currentProblem()), form.figureImage());
+        return platform::placeOnWindowsClipboard(
+            platform::figureMetafile(form.currentProblem()), form.figureImage());
     };
     const auto metafileAlone = [&] {
-        HENHMETAFILE made = window::figureMetafile(form.currentProblem());
+        HENHMETAFILE made = platform::figureMetafile(form.currentProblem());
         DeleteEnhMetaFile(made);
         return made != nullptr;
     };

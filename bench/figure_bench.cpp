@@ -32,7 +32,7 @@ BENCHMARK(BM_GenerateProblem);
 void BM_WholeProblem(benchmark::State& state)
 {
     problem::ClockSeededRandom random(12345);
-    figure::ImageSurface surface;
+    drawing::ImageSurface surface;
     for (auto _ : state) {
         const problem::Problem p = problem::generateProblem(random);
         figure::drawFigure(surface, p);
@@ -51,7 +51,7 @@ struct PlainFigure {
 
 std::vector<PlainFigure> recordFigures(std::size_t count)
 {
-    const QFont font = figure::japaneseGothic(figure::figureTextPixels);
+    const QFont font = drawing::japaneseGothic(figure::figureTextPixels);
     const qreal ascent = QFontMetricsF(font).ascent();
     const auto pixel = [](float units) { return std::floor(units * 1.2) + 0.5; };
     problem::ClockSeededRandom random(12345);
@@ -78,7 +78,7 @@ void BM_PlainQPainter(benchmark::State& state)
 {
     static const std::vector<PlainFigure> figures = recordFigures(4096);
     QImage image(120, 120, QImage::Format_RGB32);
-    const QFont font = figure::japaneseGothic(figure::figureTextPixels);
+    const QFont font = drawing::japaneseGothic(figure::figureTextPixels);
     std::size_t next = 0;
     for (auto _ : state) {
         const PlainFigure& f = figures[next++ % figures.size()];

@@ -3,8 +3,8 @@
 // labels where the sheet puts them, every text in the same face, but no surface, no measuring
 // of labels and no drawing of roots.
 #include "drawing/fonts.h"
+#include "drawing/paintersurface.h"
 #include "figure/figure.h"
-#include "sheet/paintersurface.h"
 #include "sheet/sheet.h"
 
 #include "pagereplay.h"
@@ -24,9 +24,9 @@ namespace {
 constexpr std::uint64_t seed = 20261218;
 constexpr int problems = 30;
 
-sheet::Options options()
+sheet::Choices choices()
 {
-    sheet::Options o;
+    sheet::Choices o;
     o.count = problems;
     o.seed = seed;
     // The sheet with its answer list on one page, as the replay below lays it out.
@@ -37,7 +37,7 @@ sheet::Options options()
 void BM_SheetToPdf(benchmark::State& state)
 {
     bench::writeEachTime(state, [](QPainter& painter, QPdfWriter& writer) {
-        sheet::Sheet(options()).paint(painter, writer);
+        sheet::Sheet(choices()).paint(painter, writer);
     });
 }
 
@@ -45,7 +45,7 @@ void BM_SheetToPdf(benchmark::State& state)
 std::vector<bench::ReplayPage> recordPages(std::vector<QFont>& fonts)
 {
     const auto font = [](int tenths) {
-        QFont f = figure::japaneseGothic(tenths);
+        QFont f = drawing::japaneseGothic(tenths);
         f.setHintingPreference(QFont::PreferNoHinting);
         return f;
     };
@@ -54,8 +54,8 @@ std::vector<bench::ReplayPage> recordPages(std::vector<QFont>& fonts)
     const qreal ascent = QFontMetricsF(fonts[4]).ascent();
     QImage scratch(10, 10, QImage::Format_RGB32);
     QPainter scratchPainter(&scratch);
-    const sheet::PainterSurface measure(scratchPainter, QRectF(0, 0, 440, 440));
-    const sheet::Sheet sheet(options());
+    const drawing::PainterSurface measure(scratchPainter, QRectF(0, 0, 440, 440));
+    const sheet::Sheet sheet(choices());
 
     std::vector<bench::ReplayPage> pages(4);
     for (int i = 0; i < problems; ++i) {
@@ -76,15 +76,15 @@ std::vector<bench::ReplayPage> recordPages(std::vector<QFont>& fonts)
     }
     for (int p = 0; p < 3; ++p) {
         pages[static_cast<std::size_t>(p)].texts.push_back(
-            { QPointF(850, 210), sheet.options().title, 0 });
+            { QPointF(850, 210), QString::fromStdString(sheet.choices().title), 0 });
         pages[static_cast<std::size_t>(p)].texts.push_back(
             { QPointF(1050, 330), QStringLiteral("　　年　　組　　番　名前"), 1 });
         pages[static_cast<std::size_t>(p)].texts.push_back(
             { QPointF(150, 420), QStringLiteral("次の直角三角形で、χ の値を求めなさい。"), 1 });
         pages[static_cast<std::size_t>(p)].lines.push_back(QLineF(1050, 345, 1950, 345));
     }
-    pages[3].texts.push_back(
-        { QPointF(750, 210), sheet.options().title + QStringLiteral("　解答"), 0 });
+    pages[3].texts.push_back({ QPointF(750, 210),
+        QString::fromStdString(sheet.choices().title) + QStringLiteral("　解答"), 0 });
     for (int i = 0; i < problems; ++i) {
         const QPointF cell(150 + (i % 3) * 600, 330 + (i / 3) * 240);
         pages[3].texts.push_back({ cell + QPointF(20, 150), QStringLiteral("(%1)").arg(i + 1), 1 });

@@ -2,7 +2,7 @@
 // as one Windows .ico that holds every size.
 // Usage: make-icons OUTPUT_DIR NAME SIZE...   (files OUTPUT_DIR/SIZExSIZE/apps/NAME.png)
 //        make-icons --ico FILE SIZE...        (sizes up to 256)
-#include "window/artwork.h"
+#include "artwork/artwork.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -17,7 +17,7 @@ namespace {
 
 QImage iconAt(int size)
 {
-    QImage icon = window::windowIcon(qreal(size) / window::iconSize.width());
+    QImage icon = artwork::windowIcon(qreal(size) / artwork::iconSize.width());
     icon.setDevicePixelRatio(1.0);
     return icon;
 }
@@ -26,9 +26,9 @@ bool parseSize(const char* text, int largest, int* size)
 {
     bool ok = false;
     *size = QString::fromLatin1(text).toInt(&ok);
-    if (!ok || *size < window::iconSize.width() || *size > largest) {
+    if (!ok || *size < artwork::iconSize.width() || *size > largest) {
         std::fprintf(stderr, "make-icons: size %s is not from %d to %d\n", text,
-            window::iconSize.width(), largest);
+            artwork::iconSize.width(), largest);
         return false;
     }
     return true;

@@ -6,7 +6,7 @@
 #include <QFontInfo>
 #include <QStringList>
 
-namespace figure {
+namespace drawing {
 
 namespace {
 
@@ -18,9 +18,9 @@ namespace {
     void installFallbacks()
     {
         QStringList faces;
-        for (const std::string_view face : fallbackFaces)
+        for (const std::string_view face : figure::fallbackFaces)
             faces.append(qString(face));
-        QFont::insertSubstitutions(qString(preferredFace), faces);
+        QFont::insertSubstitutions(qString(figure::preferredFace), faces);
     }
 
     // The face that "ＭＳ Ｐゴシック" resolves to here. Matching a family that is not installed
@@ -32,7 +32,7 @@ namespace {
     {
         static const QString family = [] {
             installFallbacks();
-            const QString wanted = qString(preferredFace);
+            const QString wanted = qString(figure::preferredFace);
             const QStringList installed = QFontDatabase::families();
             for (const QString& name : QStringList { wanted } + QFont::substitutes(wanted)) {
                 for (const QString& present : installed) {
@@ -62,4 +62,4 @@ QFont japaneseGothic(int pixelSize)
     return font;
 }
 
-} // namespace figure
+} // namespace drawing

@@ -4,11 +4,11 @@
 
 #include <QFont>
 
-namespace figure {
+namespace drawing {
 
 // "ＭＳ Ｐゴシック" where it is installed; elsewhere the nearest proportional Japanese gothic
 // face. Fontconfig has no alias for the Windows name and would otherwise hand out a Latin face
 // without kana, "χ" or "√".
 QFont japaneseGothic(int pixelSize);
 
-} // namespace figure
+} // namespace drawing

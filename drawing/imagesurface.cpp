@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace figure {
+namespace drawing {
 
 namespace {
 
@@ -23,7 +23,7 @@ namespace {
 
 RadicalLayouts& ImageSurface::textLayouts()
 {
-    static RadicalLayouts kept(japaneseGothic(figureTextPixels));
+    static RadicalLayouts kept(japaneseGothic(figure::figureTextPixels));
     return kept;
 }
 
@@ -81,4 +81,4 @@ void ImageSurface::line(float x1, float y1, float x2, float y2)
 
 void ImageSurface::print(const QString& text) { drawText(painter(), text); }
 
-} // namespace figure
+} // namespace drawing

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QPainter>
 
-namespace figure {
+namespace drawing {
 
 // The figure's persistent image: 120 x 120 pixels at 96 dots per inch (times the device pixel
 // ratio), 1.2 pixels to a figure unit, black on white. The window shows this image and the copy
@@ -13,7 +13,7 @@ namespace figure {
 class ImageSurface : public TextSurface {
 public:
     static constexpr int logicalPixels = 120;
-    static constexpr double pixelsPerUnit = logicalPixels / surfaceUnits;
+    static constexpr double pixelsPerUnit = logicalPixels / figure::surfaceUnits;
 
     explicit ImageSurface(qreal devicePixelRatio = 1.0);
     ~ImageSurface() override;
@@ -37,4 +37,4 @@ private:
     mutable QPainter m_painter; // kept open between items, ended when the image is read
 };
 
-} // namespace figure
+} // namespace drawing

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace figure {
+namespace drawing {
 
 namespace {
 
@@ -217,4 +217,4 @@ const RadicalText& RadicalLayouts::of(const QString& text)
     return *m_kept.insert(text, RadicalText(text, m_font));
 }
 
-} // namespace figure
+} // namespace drawing

@@ -11,7 +11,7 @@
 class QPainter;
 class QTextLayout;
 
-namespace figure {
+namespace drawing {
 
 // A line of text drawn as a textbook prints roots: where it holds "√", the bar of the sign runs
 // on over the whole radicand, joined to the sign, and the radicand stands close under it. The
@@ -66,4 +66,4 @@ private:
     QHash<QString, RadicalText> m_kept;
 };
 
-} // namespace figure
+} // namespace drawing

@@ -2,7 +2,9 @@
 
 #include "drawing/radicaltext.h"
 
-namespace figure {
+#include <cmath>
+
+namespace drawing {
 
 namespace {
 
@@ -27,9 +29,9 @@ void TextSurface::printNumber(double wholeNumber)
     print(fromUtf8(figure::numberForm(wholeNumber)));
 }
 
-Box TextSurface::textInk(std::string_view utf8) const { return ink(fromUtf8(utf8)); }
+figure::Box TextSurface::textInk(std::string_view utf8) const { return ink(fromUtf8(utf8)); }
 
-Box TextSurface::numberInk(double wholeNumber) const
+figure::Box TextSurface::numberInk(double wholeNumber) const
 {
     return ink(fromUtf8(figure::numberForm(wholeNumber)));
 }
@@ -48,7 +50,7 @@ void TextSurface::drawText(QPainter& painter, const QString& text)
         painter, QPointF(m_currentX * m_drawnPerUnit, m_currentY * m_drawnPerUnit + m_ascent));
 }
 
-Box TextSurface::ink(const QString& text) const
+figure::Box TextSurface::ink(const QString& text) const
 {
     const QRectF ink = m_layouts.of(text).inkBounds().translated(0, m_ascent);
     if (ink.isEmpty())
@@ -57,4 +59,4 @@ Box TextSurface::ink(const QString& text) const
     return { units(ink.left()), units(ink.top()), units(ink.right()), units(ink.bottom()) };
 }
 
-} // namespace figure
+} // namespace drawing

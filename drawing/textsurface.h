@@ -7,7 +7,7 @@
 
 class QPainter;
 
-namespace figure {
+namespace drawing {
 
 class RadicalLayouts;
 
@@ -15,7 +15,7 @@ class RadicalLayouts;
 // the Japanese face with its roots drawn whole (a number in the number form, " 5 "), with the
 // item's top-left corner at the text position, and measure its ink the same way. A surface
 // says how many of its drawing units make a figure unit, and draws lines its own way.
-class TextSurface : public Surface {
+class TextSurface : public figure::Surface {
 public:
     void setCurrentX(float x) override { m_currentX = x; }
     void setCurrentY(float y) override { m_currentY = y; }
@@ -23,8 +23,8 @@ public:
     float currentY() const override { return m_currentY; }
     void printText(std::string_view utf8) final;
     void printNumber(double wholeNumber) final;
-    Box textInk(std::string_view utf8) const final;
-    Box numberInk(double wholeNumber) const final;
+    figure::Box textInk(std::string_view utf8) const final;
+    figure::Box numberInk(double wholeNumber) const final;
 
 protected:
     // The layouts must outlive the surface; ascent and units are in the surface's drawing
@@ -37,7 +37,7 @@ protected:
     virtual void print(const QString& text) = 0;
 
 private:
-    Box ink(const QString& text) const;
+    figure::Box ink(const QString& text) const;
 
     RadicalLayouts& m_layouts;
     qreal m_ascent;
@@ -46,4 +46,4 @@ private:
     float m_currentY = 0;
 };
 
-} // namespace figure
+} // namespace drawing

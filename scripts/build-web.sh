@@ -16,7 +16,7 @@ cmake --build build-web/wasm --parallel "$jobs" --target drill-module
 
 cmake -S . -B build-web/host -DDRILL_BUILD_TESTS=OFF -DDRILL_BUILD_BENCH=OFF >/dev/null
 cmake --build build-web/host --parallel "$jobs" --target make-artwork
-build-web/host/window/make-artwork build-web/artwork 1 2 3
+build-web/host/artwork/make-artwork build-web/artwork
 
 node web/bundle.mjs build-web/wasm/drill-module.js build-web/wasm/drill-module.wasm build-web/artwork \
     build-web/pythagoras-drill.html

@@ -115,7 +115,7 @@ cmake -S . -B "$out/host" -DCMAKE_BUILD_TYPE=Release -DDRILL_BUILD_TESTS=ON \
     -DDRILL_BUILD_BENCH=OFF --log-level=NOTICE
 cmake --build "$out/host" --parallel "$jobs" --target make-artwork make-icons figure_gallery
 mkdir -p "$out/host-tools"
-cp "$out/host/window/make-artwork" "$out/host/desktop/make-icons" \
+cp "$out/host/artwork/make-artwork" "$out/host/desktop/make-icons" \
     "$out/host/tests/drawing/figure_gallery" "$out/host-tools/"
 
 # --- the program and its tests, for Windows -------------------------------------------------

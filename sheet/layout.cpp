@@ -78,6 +78,19 @@ namespace {
         return grids[0];
     }
 
+    // The pages of one version: its problem pages, then its key.
+    struct VersionPages {
+        int problems = 0, key = 0;
+        int total() const { return problems + key; }
+    };
+    VersionPages pagesOfVersion(const Choices& choices)
+    {
+        const int perPage = gridFor(choices.perPage).perPage;
+        const int problems = (choices.count + perPage - 1) / perPage;
+        const int key = !choices.answers ? 0 : choices.key == KeyForm::Sheet ? problems : 1;
+        return { problems, key };
+    }
+
     // One figure on a sheet: two problems that would draw the same figure share a key. The
     // legs of a generic triangle, or the unit length of a 30-60-90 one, fix all its lengths.
     using FigureKey = std::tuple<problem::Layout, problem::Side, double, double>;
@@ -216,11 +229,9 @@ namespace {
         void addVersion(int version, const std::vector<problem::Problem>& problems,
             std::uint64_t seed, std::vector<Page>& pages) const
         {
-            const int problemPages = (m_choices.count + m_grid.perPage - 1) / m_grid.perPage;
-            const int keyPages = !m_choices.answers ? 0
-                : m_choices.key == KeyForm::Sheet   ? problemPages
-                                                    : 1;
-            const int total = problemPages + keyPages;
+            const VersionPages counted = pagesOfVersion(m_choices);
+            const int problemPages = counted.problems;
+            const int total = counted.total();
             for (int page = 0; page < total; ++page) {
                 Page made;
                 made.version = version;
@@ -412,10 +423,7 @@ Layout::Layout(const Choices& choices, const TextMeasure& measure)
 
 int Layout::pageCount(const Choices& choices)
 {
-    const int perPage = gridFor(choices.perPage).perPage;
-    const int problemPages = (choices.count + perPage - 1) / perPage;
-    const int keyPages = !choices.answers ? 0 : choices.key == KeyForm::Sheet ? problemPages : 1;
-    return choices.versions * (problemPages + keyPages);
+    return choices.versions * pagesOfVersion(choices).total();
 }
 
 } // namespace sheet

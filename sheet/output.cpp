@@ -137,7 +137,7 @@ QByteArray pdfOf(const Sheet& sheet)
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageOrientation(QPageLayout::Portrait);
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setTitle(sheet.options().title);
+        writer.setTitle(QString::fromStdString(sheet.choices().title));
         writer.setCreator(QStringLiteral("pythagoras-drill"));
         QPainter painter;
         if (!painter.begin(&writer))

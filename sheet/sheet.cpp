@@ -1,11 +1,11 @@
 #include "sheet/sheet.h"
 
 #include "drawing/fonts.h"
+#include "drawing/linetext.h"
+#include "drawing/paintersurface.h"
 #include "drawing/radicaltext.h"
 #include "figure/figure.h"
 #include "figure/style.h"
-#include "sheet/linetext.h"
-#include "sheet/paintersurface.h"
 
 #include <QColor>
 #include <QFontMetricsF>
@@ -15,6 +15,7 @@
 
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -30,16 +31,16 @@ namespace {
     struct Face {
         explicit Face(const QFont& font)
             : metrics(font)
-            , layouts(font)
+            , lines(font)
         {
         }
         QFontMetricsF metrics;
-        figure::RadicalLayouts layouts;
+        drawing::LineTexts lines;
     };
 
     QFont pageFont(const Font& font)
     {
-        QFont made = figure::japaneseGothic(font.size);
+        QFont made = drawing::japaneseGothic(font.size);
         made.setHintingPreference(QFont::PreferNoHinting);
         if (font.bold)
             made.setWeight(QFont::Bold);
@@ -56,7 +57,7 @@ namespace {
                 = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
             Face& f = face(font);
             return text.contains(QString::fromUtf8(problem::rootSign))
-                ? f.layouts.of(text).advance()
+                ? f.lines.layouts().of(text).advance()
                 : f.metrics.horizontalAdvance(text);
         }
         FontMetrics metrics(const Font& font) const override
@@ -206,8 +207,8 @@ namespace {
     {
         // The figures first, on paper still blank, so nothing else is ever drawn over.
         for (const Figure& f : page.figures) {
-            PainterSurface surface(
-                painter, QRectF(f.x, f.y, f.side, f.side), PainterSurface::Clearing::PageIsBlank);
+            drawing::PainterSurface surface(painter, QRectF(f.x, f.y, f.side, f.side),
+                drawing::PainterSurface::Clearing::PageIsBlank);
             const auto [script, first] = figures.try_emplace(keyOf(f.problem), surface);
             if (first) {
                 figure::drawFigure(script->second, f.problem);
@@ -222,8 +223,8 @@ namespace {
         }
         for (const Text& text : page.texts) {
             painter.setPen(colourOf(text.colour));
-            drawLineOfText(painter, faces().face(text.font).layouts,
-                QString::fromStdString(text.utf8), QPointF(text.x, text.y));
+            faces().face(text.font).lines.draw(
+                painter, QString::fromStdString(text.utf8), QPointF(text.x, text.y));
         }
     }
 
@@ -234,31 +235,27 @@ QString defaultTitle()
     return QString::fromUtf8(defaultTitleText.data(), defaultTitleText.size());
 }
 
-Choices Options::choices() const
-{
-    Choices made;
-    made.count = count;
-    made.title = title.toStdString();
-    made.answers = answers;
-    made.key = key;
-    made.perPage = perPage;
-    made.versions = versions;
-    made.kinds = kinds;
-    made.seed = seed;
-    return made;
-}
-
 const TextMeasure& pageMeasure() { return faces(); }
 
-QString refusal(const Options& options)
+QString refusal(const Choices& choices)
 {
-    const auto why = sheet::refusal(options.choices(), faces());
+    const auto why = sheet::refusal(choices, faces());
     return why ? QString::fromStdString(*why) : QString();
 }
 
-Sheet::Sheet(Options options)
-    : m_options(std::move(options))
-    , m_layout(m_options.choices(), faces())
+QString failureText(const std::exception& error)
+{
+    if (dynamic_cast<const TooFewFigures*>(&error))
+        return QStringLiteral(
+            "選んだ種類では、違う図の問題をそれだけ作れません。問題の数を減らすか、"
+            "種類を増やしてください");
+    if (dynamic_cast<const std::bad_alloc*>(&error))
+        return QStringLiteral("メモリーが足りず、プリントを作れませんでした");
+    return QStringLiteral("プリントを作れませんでした");
+}
+
+Sheet::Sheet(const Choices& choices)
+    : m_layout(choices, faces())
 {
 }
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include <cstdint>
+#include <exception>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -14,34 +14,25 @@ namespace sheet {
 
 QString defaultTitle(); // 「三平方の定理」
 
-// What a drill sheet is made of, as the dialog and the command line hold it. The seed fixes its
-// problems: the same options give the same sheet.
-struct Options {
-    int count = defaultProblems; // fewestProblems to mostProblems
-    QString title = defaultTitle();
-    bool answers = true; // add the key
-    std::uint64_t seed = 0;
-    KeyForm key = KeyForm::Sheet;
-    int perPage = defaultPerPage;
-    int versions = 1;
-    Kinds kinds;
-
-    Choices choices() const;
-};
-
 // The page layout's measure of text, by the faces the pages are drawn in.
 const TextMeasure& pageMeasure();
 
-// Why the options cannot make a sheet, in one Japanese sentence; empty when they can.
-QString refusal(const Options& options);
+// Why the choices cannot make a sheet, in one Japanese sentence; empty when they can.
+QString refusal(const Choices& choices);
+
+// What went wrong, in one Japanese sentence, when a sheet of choices that refusal() accepts could
+// not be made after all: the generator ran out of different figures (TooFewFigures), memory ran
+// out, or anything else that making or drawing a sheet threw.
+QString failureText(const std::exception& error);
 
 // A drill sheet on A4 portrait pages (see Layout), drawn with a QPainter.
 class Sheet {
 public:
-    // The options must be ones refusal() accepts.
-    explicit Sheet(Options options);
+    // The choices must be ones refusal() accepts. Throws TooFewFigures when the generator cannot
+    // give that many different figures of the chosen kinds.
+    explicit Sheet(const Choices& choices);
 
-    const Options& options() const { return m_options; }
+    const Choices& choices() const { return m_layout.choices(); }
     // The first version's problems.
     const std::vector<problem::Problem>& problems() const { return m_layout.versions().front(); }
     const Layout& layout() const { return m_layout; }
@@ -52,7 +43,6 @@ public:
     void paint(QPainter& painter, QPagedPaintDevice& device) const;
 
 private:
-    Options m_options;
     Layout m_layout;
 };
 

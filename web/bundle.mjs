@@ -55,13 +55,14 @@ function pngOfRgb32(raw, width, height) {
         chunk('IEND', Buffer.alloc(0))]);
 }
 
-const artwork = { BANNER: [271, 60], CREDIT: [277, 26] };
+// The pictures' sizes and ratios, as the artwork maker wrote them beside the pictures.
+const artwork = JSON.parse(read(join(artworkDir, 'sizes.json')));
 const images = {};
-for (const [name, [width, height]] of Object.entries(artwork)) {
-    for (const ratio of [1, 2, 3]) {
-        const raw = readFileSync(join(artworkDir, `${name.toLowerCase()}@${ratio}x.rgb`));
+for (const [name, [width, height]] of Object.entries(artwork.images)) {
+    for (const ratio of artwork.ratios) {
+        const raw = readFileSync(join(artworkDir, `${name}@${ratio}x.rgb`));
         const png = pngOfRgb32(raw, width * ratio, height * ratio);
-        images[`@${name}_${ratio}@`] = `data:image/png;base64,${png.toString('base64')}`;
+        images[`@${name.toUpperCase()}_${ratio}@`] = `data:image/png;base64,${png.toString('base64')}`;
     }
 }
 

@@ -24,7 +24,7 @@ void AnswerLabel::paintEvent(QPaintEvent*)
 {
     if (text().isEmpty())
         return;
-    const figure::RadicalText line(text(), font());
+    const drawing::RadicalText line(text(), font());
     const QRectF ink = line.inkBounds();
     const QRectF room = QRectF(rect()).adjusted(inkMargin, inkMargin, -inkMargin, -inkMargin);
     const qreal scale = std::min({ 1.0, room.width() / ink.width(), room.height() / ink.height() });

@@ -1,27 +1,22 @@
 #include "window/form1.h"
 
+#include "artwork/artwork.h"
+#include "artwork/bakedartwork.h"
 #include "drawing/fonts.h"
 #include "drawing/imagesurface.h"
 #include "figure/figure.h"
+#include "platform/figureclipboard.h"
 #include "window/answerlabel.h"
-#include "window/artwork.h"
-#include "window/bakedartwork.h"
 #include "window/figureview.h"
 #include "window/presentationview.h"
 #include "window/sheetdialog.h"
-#ifdef Q_OS_WIN
-#include "window/metafile.h"
-#include "window/windowsclipboard.h"
-#endif
 
 #include <QAction>
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -68,7 +63,7 @@ namespace {
         auto* label = new QLabel(text, parent);
         label->setObjectName(QLatin1String(name));
         label->setGeometry(place.rect());
-        label->setFont(figure::japaneseGothic(figure::instructionTextPixels));
+        label->setFont(drawing::japaneseGothic(figure::instructionTextPixels));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         setBackground(label, instructionYellow);
         return label;
@@ -109,7 +104,7 @@ namespace {
     // X server while the window opens (three sizes cost about 3 % of start-up).
     QIcon applicationIcon(qreal ratio)
     {
-        QImage image = windowIcon(ratio);
+        QImage image = artwork::windowIcon(ratio);
         image.setDevicePixelRatio(1.0);
         return QIcon(QPixmap::fromImage(image));
     }
@@ -120,6 +115,7 @@ Form1::Form1(QWidget* parent)
     : QWidget(parent)
     , m_ownRandom(std::make_unique<problem::ClockSeededRandom>())
     , m_random(*m_ownRandom)
+    , m_clipboard(platform::systemFigureClipboard())
 {
     createControls();
     newProblem();
@@ -128,6 +124,7 @@ Form1::Form1(QWidget* parent)
 Form1::Form1(problem::RandomSource& random, QWidget* parent)
     : QWidget(parent)
     , m_random(random)
+    , m_clipboard(platform::systemFigureClipboard())
 {
     createControls();
     newProblem();
@@ -147,19 +144,21 @@ void Form1::createControls()
     setGeometry(clientArea.rect());
     setFixedSize(clientArea.rect().size());
     setBackground(this, formGreen);
-    setFont(figure::japaneseGothic(figure::windowTextPixels));
+    setFont(drawing::japaneseGothic(figure::windowTextPixels));
 
-    m_surface = std::make_unique<figure::ImageSurface>(ratio);
+    m_surface = std::make_unique<drawing::ImageSurface>(ratio);
 
-    pictureLabel(this, "Image2", bakedTitleBanner(ratio), bannerText(), image2Place);
-    pictureLabel(this, "Image1", bakedCreditStrip(ratio), creditText(), image1Place);
+    pictureLabel(
+        this, "Image2", artwork::bakedTitleBanner(ratio), artwork::bannerText(), image2Place);
+    pictureLabel(
+        this, "Image1", artwork::bakedCreditStrip(ratio), artwork::creditText(), image1Place);
 
     m_picture1 = new FigureView(this);
     m_picture1->setObjectName(QStringLiteral("Picture1"));
     m_picture1->setGeometry(picture1Place.rect());
     m_picture1->setAccessibleName(QStringLiteral("図"));
 
-    const QFont buttonFont = figure::japaneseGothic(figure::figureTextPixels);
+    const QFont buttonFont = drawing::japaneseGothic(figure::figureTextPixels);
     m_command1 = new CommandButton(QStringLiteral("出題"), this);
     m_command1->setObjectName(QStringLiteral("Command1"));
     m_command1->setGeometry(command1Place.rect());
@@ -178,7 +177,7 @@ void Form1::createControls()
     m_label1 = new AnswerLabel(this);
     m_label1->setObjectName(QStringLiteral("Label1"));
     m_label1->setGeometry(label1Place.rect());
-    m_label1->setFont(figure::japaneseGothic(figure::answerTextPixels));
+    m_label1->setFont(drawing::japaneseGothic(figure::answerTextPixels));
     m_label1->setAlignment(Qt::AlignCenter);
     // The answer keeps the platform's own background, not the window's green.
     setBackground(m_label1, QGuiApplication::palette().color(QPalette::Window));
@@ -255,26 +254,7 @@ void Form1::copyFigure()
         reportCopyFailure();
 }
 
-bool Form1::placeOnClipboard(const QImage& image)
-{
-#ifdef Q_OS_WIN
-    // Word processors paste the first format they understand: the metafile, which prints sharp
-    // and stays sharp when the picture is resized. The bitmap follows for every other program.
-    if (QGuiApplication::platformName() == QStringLiteral("windows"))
-        return placeOnWindowsClipboard(figureMetafile(m_problem), image);
-#endif
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setImage(image);
-    // Where the platform tells ownership (X11, Windows) that is the proof: a picture left there
-    // by an earlier copy must not pass for this one. Elsewhere the clipboard must at least hold
-    // a picture now.
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QStringLiteral("xcb") || platform == QStringLiteral("windows"))
-        return clipboard->ownsClipboard();
-    const QMimeData* held = clipboard->mimeData();
-    return held && held->hasImage();
-}
+bool Form1::placeOnClipboard(const QImage& image) { return m_clipboard->place(m_problem, image); }
 
 void Form1::reportCopyFailure()
 {

@@ -10,8 +10,12 @@
 class QLabel;
 class QPushButton;
 
-namespace figure {
+namespace drawing {
 class ImageSurface;
+}
+
+namespace platform {
+class FigureClipboard;
 }
 
 namespace window {
@@ -55,7 +59,8 @@ private:
 
     std::unique_ptr<problem::RandomSource> m_ownRandom;
     problem::RandomSource& m_random;
-    std::unique_ptr<figure::ImageSurface> m_surface;
+    std::unique_ptr<platform::FigureClipboard> m_clipboard;
+    std::unique_ptr<drawing::ImageSurface> m_surface;
     problem::Problem m_problem;
 
     FigureView* m_picture1 = nullptr;

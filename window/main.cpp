@@ -1,4 +1,5 @@
-#include "window/commandline.h"
+#include "cli/commandline.h"
+#include "platform/startup.h"
 #include "window/form1.h"
 #include "window/startup.h"
 
@@ -6,14 +7,14 @@
 
 int main(int argc, char** argv)
 {
-    if (window::wantsCommandLine(argc, argv))
-        return window::runCommandLine(argc, argv);
-    window::chooseFontEngine();
+    if (cli::wantsCommandLine(argc, argv))
+        return cli::runCommandLine(argc, argv);
+    platform::chooseFontEngine();
     window::exitQuietlyWithoutDisplay();
     QApplication app(argc, argv);
     // A refused argument gets its one line and nothing else: what the toolkit said while it
     // started is held back still.
-    if (const int status = window::refuseStrayArguments(QApplication::arguments()))
+    if (const int status = cli::refuseStrayArguments(QApplication::arguments()))
         return status;
     window::startupFinished();
     // Docks tie the window to its launcher by these: the desktop entry's name and the window's

@@ -1,9 +1,9 @@
 #include "window/presentationview.h"
 
 #include "drawing/fonts.h"
+#include "drawing/paintersurface.h"
 #include "drawing/radicaltext.h"
 #include "figure/figure.h"
-#include "sheet/paintersurface.h"
 
 #include <QCloseEvent>
 #include <QFontMetricsF>
@@ -49,7 +49,7 @@ PresentationLayout presentationLayout(const QSizeF& size)
     const qreal side = std::floor(
         std::min(size.height() * figureShareOfHeight, size.width() * figureShareOfWidth));
     layout.answerPixels = std::max(1, static_cast<int>(std::lround(side * answerPixelsPerFigure)));
-    const QFontMetricsF metrics(figure::japaneseGothic(layout.answerPixels));
+    const QFontMetricsF metrics(drawing::japaneseGothic(layout.answerPixels));
     const qreal gap = side * gapPerFigure;
     const qreal lineHeight = metrics.ascent() + metrics.descent();
     const qreal top = std::round((size.height() - (side + gap + lineHeight)) / 2);
@@ -118,10 +118,10 @@ void PresentationView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     {
-        sheet::PainterSurface surface(painter, layout.figure);
+        drawing::PainterSurface surface(painter, layout.figure);
         figure::drawFigure(surface, m_problem);
     }
-    const figure::RadicalText line(answerLine(), figure::japaneseGothic(layout.answerPixels));
+    const drawing::RadicalText line(answerLine(), drawing::japaneseGothic(layout.answerPixels));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(Qt::black);

@@ -25,6 +25,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <exception>
 
 namespace window {
 
@@ -34,9 +35,9 @@ namespace {
     constexpr qreal pageThumbnailZoom = 0.18;
 
     // The options of the last dialog, for the next one while the program runs.
-    sheet::Options& kept()
+    sheet::Choices& kept()
     {
-        static sheet::Options options;
+        static sheet::Choices options;
         return options;
     }
 
@@ -59,10 +60,10 @@ namespace {
         using QValidator::QValidator;
         State validate(QString& input, int&) const override
         {
-            sheet::Options options;
-            options.title = input;
-            options.answers = true;
-            return sheet::refusal(options).isEmpty() ? Acceptable : Invalid;
+            sheet::Choices choices;
+            choices.title = input.toStdString();
+            choices.answers = true;
+            return sheet::refusal(choices).isEmpty() ? Acceptable : Invalid;
         }
     };
 
@@ -74,7 +75,7 @@ SheetDialog::SheetDialog(QWidget* parent)
 {
     setObjectName(QStringLiteral("sheetDialog"));
     setWindowTitle(QStringLiteral("プリントを作成"));
-    setFont(figure::japaneseGothic(figure::instructionTextPixels));
+    setFont(drawing::japaneseGothic(figure::instructionTextPixels));
 
     m_count = new QSpinBox(this);
     m_count->setObjectName(QStringLiteral("count"));
@@ -149,7 +150,7 @@ SheetDialog::SheetDialog(QWidget* parent)
     QPushButton* defaults
         = buttons->addButton(QStringLiteral("初めの設定に戻す"), QDialogButtonBox::ResetRole);
     defaults->setObjectName(QStringLiteral("defaults"));
-    connect(defaults, &QPushButton::clicked, this, [this] { showOptions(sheet::Options {}); });
+    connect(defaults, &QPushButton::clicked, this, [this] { showOptions(sheet::Choices {}); });
     QPushButton* close = buttons->addButton(QStringLiteral("閉じる"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("close"));
     connect(preview, &QPushButton::clicked, this, &SheetDialog::preview);
@@ -190,10 +191,10 @@ SheetDialog::~SheetDialog()
     delete m_previewPrinter;
 }
 
-void SheetDialog::showOptions(const sheet::Options& options)
+void SheetDialog::showOptions(const sheet::Choices& options)
 {
     m_count->setValue(options.count);
-    m_title->setText(options.title);
+    m_title->setText(QString::fromStdString(options.title));
     m_kinds[0]->setChecked(options.kinds.hypotenuse);
     m_kinds[1]->setChecked(options.kinds.leg);
     m_kinds[2]->setChecked(options.kinds.special);
@@ -203,11 +204,11 @@ void SheetDialog::showOptions(const sheet::Options& options)
     m_keyForm->setCurrentIndex(m_keyForm->findData(int(options.key)));
 }
 
-sheet::Options SheetDialog::options() const
+sheet::Choices SheetDialog::options() const
 {
-    sheet::Options options;
+    sheet::Choices options;
     options.count = m_count->value();
-    options.title = m_title->text();
+    options.title = m_title->text().toStdString();
     options.kinds = { m_kinds[0]->isChecked(), m_kinds[1]->isChecked(), m_kinds[2]->isChecked() };
     options.perPage = m_perPage->currentData().toInt();
     options.versions = m_versions->value();
@@ -219,10 +220,10 @@ sheet::Options SheetDialog::options() const
 
 void SheetDialog::optionsChanged()
 {
-    const sheet::Options now = options();
+    const sheet::Choices now = options();
     kept() = now;
     m_keyForm->setEnabled(now.answers);
-    const int pages = sheet::Layout::pageCount(now.choices());
+    const int pages = sheet::Layout::pageCount(now);
     m_pageCount->setText(now.versions > 1 ? QStringLiteral("全 %1 ページ（1 枚 %2 ページ × %3 枚）")
                                                 .arg(pages)
                                                 .arg(pages / now.versions)
@@ -261,11 +262,22 @@ QPrintPreviewDialog* SheetDialog::preview()
 
 void SheetDialog::paintSheet(QPrinter* printer) const
 {
-    const sheet::Options now = options();
+    const sheet::Choices now = options();
     if (!sheet::refusal(now).isEmpty())
         return;
-    QPainter painter(printer);
-    sheet::Sheet(now).paint(painter, *printer);
+    try {
+        const sheet::Sheet made = makeSheet(now);
+        QPainter painter(printer);
+        made.paint(painter, *printer);
+    } catch (const std::exception& error) {
+        // The pages stay blank; where their count stands, the teacher reads why.
+        m_pageCount->setText(sheet::failureText(error));
+    }
+}
+
+sheet::Sheet SheetDialog::makeSheet(const sheet::Choices& choices) const
+{
+    return sheet::Sheet(choices);
 }
 
 QString SheetDialog::askForPdfPath(const QString& proposed)
@@ -281,10 +293,17 @@ void SheetDialog::saveAsPdf()
         return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
-    QString error;
-    const sheet::Options now = options();
-    error = sheet::refusal(now);
-    if (!error.isEmpty() || !sheet::writePdf(sheet::Sheet(now), path, &error)) {
+    const sheet::Choices now = options();
+    QString error = sheet::refusal(now);
+    bool written = false;
+    if (error.isEmpty()) {
+        try {
+            written = sheet::writePdf(makeSheet(now), path, &error);
+        } catch (const std::exception& failure) {
+            error = sheet::failureText(failure);
+        }
+    }
+    if (!written) {
         auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(),
             QStringLiteral("PDF を保存できませんでした。\n%1\n%2")
                 .arg(QDir::toNativeSeparators(path), error),

@@ -31,7 +31,7 @@ public:
     explicit SheetDialog(QWidget* parent = nullptr);
     ~SheetDialog() override;
 
-    sheet::Options options() const;
+    sheet::Choices options() const;
     // Where 「PDF に保存…」 proposes to save: 「三平方の定理_ドリル.pdf」 in the Documents folder.
     static QString proposedPdfPath();
 
@@ -43,9 +43,12 @@ public:
 protected:
     // The file dialog; tests answer it themselves.
     virtual QString askForPdfPath(const QString& proposed);
+    // The sheet of the choices, which refusal() accepts; may throw what Sheet's constructor
+    // throws. Tests make it fail.
+    virtual sheet::Sheet makeSheet(const sheet::Choices& choices) const;
 
 private:
-    void showOptions(const sheet::Options& options);
+    void showOptions(const sheet::Choices& options);
     void optionsChanged();
     void keepOneKind();
     void paintSheet(QPrinter* printer) const;

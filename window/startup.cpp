@@ -32,14 +32,6 @@ namespace {
 
 } // namespace
 
-void chooseFontEngine()
-{
-#ifdef Q_OS_WIN
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", windowsPlatform);
-#endif
-}
-
 void exitQuietlyWithoutDisplay() { previousHandler = qInstallMessageHandler(startupHandler); }
 
 void startupFinished()

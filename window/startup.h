@@ -9,12 +9,4 @@ namespace window {
 void exitQuietlyWithoutDisplay();
 void startupFinished();
 
-// Windows' own platform plugin with text through FreeType, as on Linux, so that the figure, its
-// labels and the answer come out pixel for pixel the same.
-inline constexpr char windowsPlatform[] = "windows:fontengine=freetype";
-
-// On Windows, unless QT_QPA_PLATFORM says otherwise: windowsPlatform. Call it before the
-// application object is made.
-void chooseFontEngine();
-
 } // namespace window

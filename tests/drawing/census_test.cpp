@@ -5,9 +5,9 @@
 #include "figure/figure.h"
 
 #include "drawing/imagesurface.h"
+#include "drawing/paintersurface.h"
 #include "figure/geometry.h"
 #include "problem/problem.h"
-#include "sheet/paintersurface.h"
 #include "support/recordingsurface.h"
 #include "support/scriptedrandom.h"
 
@@ -47,7 +47,7 @@ public:
     QImage picture() override { return m_surface.image(); }
 
 private:
-    figure::ImageSurface m_surface;
+    drawing::ImageSurface m_surface;
 };
 
 // The sheet's surface on a QPainter over an image of the given side.
@@ -58,7 +58,7 @@ public:
     {
         m_image.fill(Qt::white);
         m_painter.begin(&m_image);
-        m_surface = std::make_unique<sheet::PainterSurface>(m_painter, QRectF(0, 0, side, side));
+        m_surface = std::make_unique<drawing::PainterSurface>(m_painter, QRectF(0, 0, side, side));
     }
     figure::Surface& surface() override { return *m_surface; }
     QImage picture() override
@@ -71,7 +71,7 @@ public:
 private:
     QImage m_image;
     QPainter m_painter;
-    std::unique_ptr<sheet::PainterSurface> m_surface;
+    std::unique_ptr<drawing::PainterSurface> m_surface;
 };
 
 using MakeCanvas = std::function<std::unique_ptr<Canvas>()>;

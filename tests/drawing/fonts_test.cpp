@@ -10,8 +10,8 @@
 TEST(FigureFont, IsTheFaceTheToolkitMatchesForTheWindowsName)
 {
     // Asking for a font first also installs the substitutions the toolkit's match goes by.
-    const QString resolved = figure::japaneseGothic(figure::figureTextPixels).family();
+    const QString resolved = drawing::japaneseGothic(figure::figureTextPixels).family();
     const QString matched = QFontInfo(QFont(QStringLiteral("ＭＳ Ｐゴシック"))).family();
     EXPECT_EQ(resolved, matched);
-    EXPECT_EQ(QFontInfo(figure::japaneseGothic(figure::answerTextPixels)).family(), matched);
+    EXPECT_EQ(QFontInfo(drawing::japaneseGothic(figure::answerTextPixels)).family(), matched);
 }

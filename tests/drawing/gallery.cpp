@@ -23,7 +23,7 @@ int main(int argc, char** argv)
         sheet.fill(Qt::white);
         QPainter painter(&sheet);
         for (std::size_t i = 0; i < every.size(); ++i) {
-            figure::ImageSurface surface;
+            drawing::ImageSurface surface;
             figure::drawFigure(surface, every[i]);
             const int at = static_cast<int>(i);
             painter.drawImage(at % columns * side, at / columns * side, surface.image());
@@ -52,7 +52,7 @@ int main(int argc, char** argv)
         { "G3_wide", 18, 24, 9, 0, 0 },
     };
     for (const Sample& s : samples) {
-        figure::ImageSurface surface(argc > 2 ? QString::fromLocal8Bit(argv[2]).toDouble() : 1.0);
+        drawing::ImageSurface surface(argc > 2 ? QString::fromLocal8Bit(argv[2]).toDouble() : 1.0);
         figure::drawFigure(
             surface, testing_support::scriptedProblem(s.legA, s.legB, s.kind, s.k, s.special));
         const QString path = dir.filePath(QString::fromLatin1(s.name) + QStringLiteral(".png"));

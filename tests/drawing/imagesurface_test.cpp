@@ -15,7 +15,7 @@
 #include <cmath>
 #include <ostream>
 
-using figure::ImageSurface;
+using drawing::ImageSurface;
 
 namespace {
 
@@ -160,7 +160,7 @@ TEST(ImageSurface, NumberFormLeadsWithABlank)
     text.printText("5");
     const QRect numberInk = inkBounds(number.image());
     const QRect textInk = inkBounds(text.image());
-    const qreal blank = QFontMetricsF(figure::japaneseGothic(figure::figureTextPixels))
+    const qreal blank = QFontMetricsF(drawing::japaneseGothic(figure::figureTextPixels))
                             .horizontalAdvance(QLatin1Char(' '));
     ASSERT_GT(blank, 1.0);
     EXPECT_NEAR(numberInk.left() - textInk.left(), blank, 1.0);
@@ -169,7 +169,7 @@ TEST(ImageSurface, NumberFormLeadsWithABlank)
 
 TEST(FigureFont, IsAJapaneseFaceWithEveryCharacterTheFigureDraws)
 {
-    const QFont font = figure::japaneseGothic(figure::figureTextPixels);
+    const QFont font = drawing::japaneseGothic(figure::figureTextPixels);
     const QFontInfo info(font);
     EXPECT_EQ(info.pixelSize(), 12);
     EXPECT_TRUE(QFontDatabase::writingSystems(info.family()).contains(QFontDatabase::Japanese))

@@ -1,8 +1,8 @@
 #include "sheet/sheet.h"
 
 #include "drawing/imagesurface.h"
+#include "drawing/paintersurface.h"
 #include "figure/figure.h"
-#include "sheet/paintersurface.h"
 #include "support/recordingsurface.h"
 #include "support/scriptedrandom.h"
 
@@ -45,7 +45,7 @@ class PageCases : public testing::TestWithParam<PageCase> { };
 
 // What a figure shows, as drawn: two problems that draw the same lines and labels are the same
 // figure to a pupil.
-std::string drawing(const problem::Problem& p)
+std::string drawnFigure(const problem::Problem& p)
 {
     testing_support::RecordingSurface surface;
     figure::drawFigure(surface, p);
@@ -62,14 +62,14 @@ std::string drawing(const problem::Problem& p)
 TEST_P(PageCases, ProblemPagesForEachPageOfProblemsThenTheKeyForEachVersion)
 {
     const PageCase& c = GetParam();
-    sheet::Options options;
-    options.count = c.count;
-    options.perPage = c.perPage;
-    options.answers = c.answers;
-    options.key = c.key;
-    options.versions = c.versions;
-    options.seed = 5;
-    const sheet::Sheet sheet(options);
+    sheet::Choices choices;
+    choices.count = c.count;
+    choices.perPage = c.perPage;
+    choices.answers = c.answers;
+    choices.key = c.key;
+    choices.versions = c.versions;
+    choices.seed = 5;
+    const sheet::Sheet sheet(choices);
     EXPECT_EQ(sheet.pageCount(), c.pages);
     EXPECT_EQ(static_cast<int>(sheet.problems().size()), c.count);
 }
@@ -107,15 +107,16 @@ TEST(SheetProblems, TheGeneratorsOwnSeriesWithRepeatedFiguresAndOtherKindsLeftOu
             std::set<std::string> shown;
             for (const problem::Problem& p : sheetProblems) {
                 problem::Problem next = problem::generateProblem(random);
-                while (!kinds.admits(next) || shown.count(drawing(next)))
+                while (!kinds.admits(next) || shown.count(drawnFigure(next)))
                     next = problem::generateProblem(random);
-                ASSERT_EQ(drawing(p), drawing(next)) << "seed " << seed;
-                ASSERT_TRUE(shown.insert(drawing(p)).second) << "seed " << seed;
+                ASSERT_EQ(drawnFigure(p), drawnFigure(next)) << "seed " << seed;
+                ASSERT_TRUE(shown.insert(drawnFigure(p)).second) << "seed " << seed;
             }
         }
     }
-    EXPECT_NE(drawing(sheet::sheetProblems(12, 1)[0]) + drawing(sheet::sheetProblems(12, 1)[1]),
-        drawing(sheet::sheetProblems(12, 2)[0]) + drawing(sheet::sheetProblems(12, 2)[1]));
+    EXPECT_NE(
+        drawnFigure(sheet::sheetProblems(12, 1)[0]) + drawnFigure(sheet::sheetProblems(12, 1)[1]),
+        drawnFigure(sheet::sheetProblems(12, 2)[0]) + drawnFigure(sheet::sheetProblems(12, 2)[1]));
 }
 
 TEST(PainterSurface, MeasuresTextAsTheWindowsFigureDoes)
@@ -124,8 +125,8 @@ TEST(PainterSurface, MeasuresTextAsTheWindowsFigureDoes)
     // fraction of a unit of the window's, so that they clear the lines in the same places.
     QImage page(480, 480, QImage::Format_RGB32);
     QPainter painter(&page);
-    sheet::PainterSurface onPaper(painter, QRectF(0, 0, 480, 480));
-    figure::ImageSurface onScreen;
+    drawing::PainterSurface onPaper(painter, QRectF(0, 0, 480, 480));
+    drawing::ImageSurface onScreen;
     for (const char* text : { "χ", "√3", "5√13", "10√3", "√65" }) {
         SCOPED_TRACE(text);
         const figure::Box paper = onPaper.textInk(text);
@@ -151,7 +152,7 @@ TEST(PainterSurface, DrawsTheFigureInItsSquareToScale)
     page.fill(Qt::gray);
     {
         QPainter painter(&page);
-        sheet::PainterSurface surface(painter, QRectF(100, 150, 400, 400));
+        drawing::PainterSurface surface(painter, QRectF(100, 150, 400, 400));
         figure::drawFigure(surface, testing_support::scriptedProblem(3, 4, 3));
     }
     const auto at

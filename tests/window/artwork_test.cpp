@@ -1,5 +1,5 @@
-#include "window/artwork.h"
-#include "window/bakedartwork.h"
+#include "artwork/artwork.h"
+#include "artwork/bakedartwork.h"
 
 #include <QColor>
 
@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace window;
+using namespace artwork;
 
 namespace {
 

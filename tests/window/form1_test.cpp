@@ -32,7 +32,7 @@ namespace {
 
 QImage expectedFigure(const problem::Problem& p, qreal ratio)
 {
-    figure::ImageSurface surface(ratio);
+    drawing::ImageSurface surface(ratio);
     figure::drawFigure(surface, p);
     return surface.image();
 }

@@ -3,8 +3,8 @@
 #include "window/presentationview.h"
 
 #include "drawing/imagesurface.h"
+#include "drawing/paintersurface.h"
 #include "figure/figure.h"
-#include "sheet/paintersurface.h"
 #include "support/copycountingform.h"
 #include "support/pictures.h"
 #include "support/scriptedrandom.h"
@@ -69,7 +69,7 @@ std::string answerLabel(const window::Form1& form)
 
 QImage windowFigure(const problem::Problem& p, qreal ratio)
 {
-    figure::ImageSurface surface(ratio);
+    drawing::ImageSurface surface(ratio);
     figure::drawFigure(surface, p);
     return surface.image();
 }
@@ -109,7 +109,7 @@ TEST(PresentationView, DrawsTheFigureInVectorAcrossItsSquare)
     expected.fill(Qt::white);
     {
         QPainter painter(&expected);
-        sheet::PainterSurface surface(painter, square);
+        drawing::PainterSurface surface(painter, square);
         figure::drawFigure(surface, p);
     }
     const QRect figureRect = square.toAlignedRect();

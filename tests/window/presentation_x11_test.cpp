@@ -141,7 +141,7 @@ bool hasInk(const QImage& image)
 
 QImage windowFigure(const problem::Problem& p, qreal ratio)
 {
-    figure::ImageSurface surface(ratio);
+    drawing::ImageSurface surface(ratio);
     figure::drawFigure(surface, p);
     return surface.image();
 }

@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(SheetDialog, PreviewPages,
 
 TEST_F(SheetDialogTest, TheOptionsLastWhileTheProgramRunsAndANewDialogMakesANewSheet)
 {
-    sheet::Options chosen;
+    sheet::Choices chosen;
     {
         SheetDialog dialog;
         child<QSpinBox>(dialog, "count")->setValue(20);
@@ -262,9 +262,9 @@ TEST_F(SheetDialogTest, TheOptionsLastWhileTheProgramRunsAndANewDialogMakesANewS
         chosen = dialog.options();
     }
     SheetDialog again;
-    const sheet::Options shown = again.options();
+    const sheet::Choices shown = again.options();
     EXPECT_EQ(shown.count, 20);
-    EXPECT_EQ(shown.title.toStdString(), "第3章 確認テスト");
+    EXPECT_EQ(shown.title, "第3章 確認テスト");
     EXPECT_TRUE(shown.kinds.hypotenuse && shown.kinds.leg && !shown.kinds.special);
     EXPECT_EQ(shown.perPage, 9);
     EXPECT_EQ(shown.versions, 35);
@@ -323,10 +323,10 @@ TEST_F(SheetDialogTest, TheTitleGrowsOnlyAsFarAsThePageHoldsItAndSaysWhy)
     EXPECT_GT(kept, 60);
     EXPECT_LT(kept, 200);
     EXPECT_EQ(title->text(), stock.repeated(20).left(kept));
-    sheet::Options options = dialog.options();
+    sheet::Choices options = dialog.options();
     options.answers = true;
     EXPECT_TRUE(sheet::refusal(options).isEmpty());
-    options.title += stock.at(kept % stock.size());
+    options.title += QString(stock.at(kept % stock.size())).toStdString();
     EXPECT_FALSE(sheet::refusal(options).isEmpty());
     EXPECT_TRUE(why->isVisible());
     EXPECT_TRUE(why->text().contains(QStringLiteral("2 行")));

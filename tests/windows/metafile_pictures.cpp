@@ -4,7 +4,7 @@
 //   metafile_pictures DIR -platform windows:fontengine=freetype
 #include "drawing/imagesurface.h"
 #include "figure/figure.h"
-#include "window/metafile.h"
+#include "platform/windows/metafile.h"
 
 #include "support/pictures.h"
 #include "support/scriptedrandom.h"
@@ -28,15 +28,15 @@ int main(int argc, char** argv)
     const problem::Problem p = testing_support::scriptedProblem(2, 14, 10);
     bool written = true;
     for (const qreal ratio : { 1.0, 4.0 }) {
-        figure::ImageSurface surface(ratio);
+        drawing::ImageSurface surface(ratio);
         figure::drawFigure(surface, p);
         written &= testing_support::rgb(surface.image())
                        .save(dir.filePath(QStringLiteral("bitmap@%1x.png").arg(ratio)));
     }
-    HENHMETAFILE metafile = window::figureMetafile(p);
+    HENHMETAFILE metafile = platform::figureMetafile(p);
     for (const int times : { 4, 8 }) {
         written
-            &= testing_support::playedBack(metafile, figure::ImageSurface::logicalPixels * times)
+            &= testing_support::playedBack(metafile, drawing::ImageSurface::logicalPixels * times)
                    .save(dir.filePath(QStringLiteral("metafile@%1x.png").arg(times)));
     }
     const std::wstring file = dir.filePath(QStringLiteral("figure.emf")).toStdWString();

@@ -4,11 +4,12 @@
 #include "drawing/fonts.h"
 #include "drawing/imagesurface.h"
 #include "figure/figure.h"
+#include "platform/windows/metafile.h"
+#include "platform/windows/windowsclipboard.h"
+#include "platform/windows/windowsfigureclipboard.h"
 #include "problem/problem.h"
 #include "window/form1.h"
-#include "window/metafile.h"
 #include "window/presentationview.h"
-#include "window/windowsclipboard.h"
 
 #include "support/pictures.h"
 #include "support/recordingsurface.h"
@@ -42,8 +43,8 @@ using testing_support::ScriptedRandom;
 
 namespace {
 
-constexpr double unitsPerPixel = window::metafileUnitsPerPixel;
-constexpr double pixelsPerUnit = figure::ImageSurface::pixelsPerUnit;
+constexpr double unitsPerPixel = platform::metafileUnitsPerPixel;
+constexpr double pixelsPerUnit = drawing::ImageSurface::pixelsPerUnit;
 
 // --- the clipboard as another Windows program reads it ----------------------------------------
 
@@ -213,7 +214,7 @@ Records readRecords(HENHMETAFILE metafile)
 // the mend left them.
 class WatchedImageSurface : public figure::Surface {
 public:
-    explicit WatchedImageSurface(figure::ImageSurface& surface)
+    explicit WatchedImageSurface(drawing::ImageSurface& surface)
         : m_surface(surface)
     {
     }
@@ -255,12 +256,12 @@ public:
     testing_support::RecordingSurface recorded;
 
 private:
-    figure::ImageSurface& m_surface;
+    drawing::ImageSurface& m_surface;
 };
 
 testing_support::RecordingSurface bitmapDrawing(const problem::Problem& p)
 {
-    figure::ImageSurface image;
+    drawing::ImageSurface image;
     WatchedImageSurface watched(image);
     figure::drawFigure(watched, p);
     return watched.recorded;
@@ -286,7 +287,7 @@ problem::Problem problemWithARootLabel()
 // The face the text records must name.
 std::wstring expectedFace()
 {
-    const QString resolved = QFontInfo(figure::japaneseGothic(figure::figureTextPixels)).family();
+    const QString resolved = QFontInfo(drawing::japaneseGothic(figure::figureTextPixels)).family();
     if (resolved == QStringLiteral("ＭＳ Ｐゴシック")
         || resolved.compare(QStringLiteral("MS PGothic"), Qt::CaseInsensitive) == 0)
         return L"ＭＳ Ｐゴシック";
@@ -372,7 +373,10 @@ std::vector<PlacedLabel> labelsOf(
     return labels;
 }
 
-double ascent() { return QFontMetricsF(figure::japaneseGothic(figure::figureTextPixels)).ascent(); }
+double ascent()
+{
+    return QFontMetricsF(drawing::japaneseGothic(figure::figureTextPixels)).ascent();
+}
 
 // Presses the button as a user does, through the X server (Wine runs xdotool as it is).
 bool pressThroughServer(QPushButton* button)
@@ -427,7 +431,7 @@ TEST(FigureMetafile, CopyPressedThroughTheServerOffersTheMetafileFirstAndKeepsWh
     Metafile copied(clipboardMetafile());
     ASSERT_NE(copied.handle, nullptr);
     const Records records = readRecords(copied.handle);
-    EXPECT_EQ(records.header.rclFrame.right, window::metafileFrame);
+    EXPECT_EQ(records.header.rclFrame.right, platform::metafileFrame);
     EXPECT_FALSE(records.texts.empty());
 }
 
@@ -483,7 +487,7 @@ TEST(FigureMetafile, BesideItTheBitmapAndTheImageFilesAreTheBytesOfQtsOwnCopy)
     // The window's figure, and one as a HiDPI screen draws it.
     for (const qreal ratio : { 1.0, 2.0 }) {
         const problem::Problem p = scripted(7, 24, 7);
-        figure::ImageSurface surface(ratio);
+        drawing::ImageSurface surface(ratio);
         figure::drawFigure(surface, p);
         QGuiApplication::clipboard()->setImage(surface.image());
         std::vector<std::pair<UINT, QByteArray>> qts;
@@ -493,7 +497,8 @@ TEST(FigureMetafile, BesideItTheBitmapAndTheImageFilesAreTheBytesOfQtsOwnCopy)
         }
         ASSERT_GE(qts.size(), 2u) << "Qt's copy offers no image files";
 
-        ASSERT_TRUE(window::placeOnWindowsClipboard(window::figureMetafile(p), surface.image()));
+        ASSERT_TRUE(
+            platform::placeOnWindowsClipboard(platform::figureMetafile(p), surface.image()));
         for (const auto& [format, bytes] : qts) {
             const std::string name = format == CF_DIB ? "CF_DIB"
                 : format == CF_DIBV5                  ? "CF_DIBV5"
@@ -512,10 +517,39 @@ TEST(FigureMetafile, BesideItTheBitmapAndTheImageFilesAreTheBytesOfQtsOwnCopy)
     }
 }
 
+TEST(FigureMetafile, OneThatCannotBeMadeLeavesTheBitmapCopyAsQtsOwn)
+{
+    const problem::Problem p = scripted(7, 24, 7);
+    drawing::ImageSurface surface;
+    figure::drawFigure(surface, p);
+    QGuiApplication::clipboard()->setImage(surface.image());
+    const QByteArray qtsBitmap = clipboardBytes(CF_DIB);
+    ASSERT_FALSE(qtsBitmap.isEmpty());
+
+    // A metafile of an earlier copy must not stay behind either.
+    ASSERT_TRUE(platform::WindowsFigureClipboard().place(scripted(3, 4, 1), surface.image()));
+    ASSERT_NE(Metafile(clipboardMetafile()).handle, nullptr);
+
+    int asked = 0;
+    platform::WindowsFigureClipboard withoutMetafile([&](const problem::Problem&) {
+        ++asked;
+        return HENHMETAFILE(nullptr);
+    });
+    EXPECT_TRUE(withoutMetafile.place(p, surface.image()));
+    EXPECT_EQ(asked, 1);
+    const std::vector<UINT> held = clipboardFormats();
+    EXPECT_EQ(std::count(held.begin(), held.end(), UINT(CF_ENHMETAFILE)), 0);
+    EXPECT_EQ(Metafile(clipboardMetafile()).handle, nullptr);
+    EXPECT_EQ(clipboardBytes(CF_DIB), qtsBitmap);
+    const UINT png = RegisterClipboardFormatW(L"image/png");
+    EXPECT_EQ(QImage::fromData(clipboardBytes(png), "PNG").convertToFormat(QImage::Format_RGB32),
+        surface.image().convertToFormat(QImage::Format_RGB32));
+}
+
 TEST(FigureMetafile, HeaderFramesTheBitmapsSizeAgainstA96DpiDeviceAndNamesTheFigure)
 {
     const problem::Problem p = scripted(3, 4, 3);
-    Metafile metafile(window::figureMetafile(p));
+    Metafile metafile(platform::figureMetafile(p));
     ASSERT_NE(metafile.handle, nullptr);
     const Records records = readRecords(metafile.handle);
     const ENHMETAHEADER& h = records.header;
@@ -545,7 +579,7 @@ TEST(FigureMetafile, RecordsDrawTheBitmapsLinesAndLabelsAsLinesAndText)
     const problem::Problem p = problemWithARootLabel();
     ASSERT_NE(p.problemKind, 0) << "no figure has a root among its labels";
     const testing_support::RecordingSurface drawing = bitmapDrawing(p);
-    Metafile metafile(window::figureMetafile(p));
+    Metafile metafile(platform::figureMetafile(p));
     ASSERT_NE(metafile.handle, nullptr);
     const Records records = readRecords(metafile.handle);
 
@@ -574,7 +608,8 @@ TEST(FigureMetafile, RecordsDrawTheBitmapsLinesAndLabelsAsLinesAndText)
     // The labels as text in the face of the bitmap, at its em.
     ASSERT_EQ(records.fonts.size(), 1u);
     EXPECT_EQ(std::wstring(records.fonts[0].lfFaceName), expectedFace());
-    EXPECT_EQ(records.fonts[0].lfHeight, -figure::figureTextPixels * window::metafileUnitsPerPixel);
+    EXPECT_EQ(
+        records.fonts[0].lfHeight, -figure::figureTextPixels * platform::metafileUnitsPerPixel);
     const std::vector<PlacedLabel> labels = labelsOf(records, drawing);
     ASSERT_EQ(labels.size(), drawing.items.size());
     for (size_t i = 0; i < labels.size(); ++i)
@@ -611,10 +646,10 @@ TEST(FigureMetafile, PlayedBackAtFourTimesItsInkIsTheFigureDrawnAtFourTimes)
     constexpr int mostAstray = 100;
     int worst = 0;
     for (const problem::Problem& p : figures) {
-        figure::ImageSurface surface(4.0);
+        drawing::ImageSurface surface(4.0);
         figure::drawFigure(surface, p);
         const QImage bitmap = testing_support::rgb(surface.image());
-        Metafile metafile(window::figureMetafile(p));
+        Metafile metafile(platform::figureMetafile(p));
         ASSERT_NE(metafile.handle, nullptr);
         const QImage played = testing_support::playedBack(metafile.handle, 480);
         ASSERT_EQ(played.size(), bitmap.size());
@@ -645,7 +680,7 @@ TEST(FigureMetafile, EveryFiguresLabelsStandWhereTheBitmapHasThem)
     int checked = 0;
     for (const problem::Problem& p : everyProblem()) {
         const testing_support::RecordingSurface drawing = bitmapDrawing(p);
-        Metafile metafile(window::figureMetafile(p));
+        Metafile metafile(platform::figureMetafile(p));
         ASSERT_NE(metafile.handle, nullptr);
         const std::vector<PlacedLabel> labels = labelsOf(readRecords(metafile.handle), drawing);
         ASSERT_EQ(labels.size(), drawing.items.size());

@@ -188,7 +188,7 @@ TEST(WindowsClipboard, CopyWhileAnotherProgramHoldsTheClipboardSaysSoAndKeepsThe
 TEST(WindowsFonts, TheJapaneseFaceIsTheFirstInstalledGothic)
 {
     const QStringList installed = QFontDatabase::families();
-    const QString resolved = QFontInfo(figure::japaneseGothic(12)).family();
+    const QString resolved = QFontInfo(drawing::japaneseGothic(12)).family();
     std::printf("The figure's face resolves to: %s\n", resolved.toUtf8().constData());
     RecordProperty("resolved_face", resolved.toStdString());
 

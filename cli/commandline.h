@@ -1,8 +1,15 @@
 #pragma once
 
+#include <QByteArray>
 #include <QStringList>
 
-namespace window {
+#include <functional>
+
+namespace sheet {
+struct Choices;
+}
+
+namespace cli {
 
 // Whether the arguments ask for the command line rather than the window: a sheet to write, the
 // help or the version.
@@ -12,11 +19,17 @@ bool wantsCommandLine(int argc, char** argv);
 //   pythagoras-drill --sheet N [--seed S] [--title T] [--no-answers] --output FILE.pdf
 // writes a drill sheet and returns 0; --help and --version print and return 0. Input it cannot
 // use gets one line on standard error and status 2, and nothing is written; a sheet that cannot
-// be written gets a line and status 1, and a file already at the path stays as it was.
+// be written gets a line and status 1, and a file already at the path stays as it was. A sheet
+// that cannot be made of choices it accepted (the generator has too few different figures of
+// those kinds) is refused too: one line and status 2.
 int runCommandLine(int argc, char** argv);
+
+// The same with the PDF made by the given function, which may throw as making a sheet does.
+using PdfMaker = std::function<QByteArray(const sheet::Choices&)>;
+int runCommandLine(int argc, char** argv, const PdfMaker& pdfOf);
 
 // For the window: arguments other than the toolkit's own are refused with one line on standard
 // error. Returns 0 when there are none, else the exit status (2).
 int refuseStrayArguments(const QStringList& arguments);
 
-} // namespace window
+} // namespace cli

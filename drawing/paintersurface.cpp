@@ -1,14 +1,14 @@
-#include "sheet/paintersurface.h"
+#include "drawing/paintersurface.h"
 
 #include "drawing/fonts.h"
+#include "drawing/linetext.h"
 #include "drawing/radicaltext.h"
-#include "sheet/linetext.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
 
-namespace sheet {
+namespace drawing {
 
 namespace {
 
@@ -21,26 +21,26 @@ namespace {
     constexpr qreal lineWidth = 10; // one window pixel
 
     // One face for every figure of a sheet, and its lines laid out once.
-    figure::RadicalLayouts& layouts()
+    LineTexts& lineTexts()
     {
-        static figure::RadicalLayouts kept = [] {
-            QFont font = figure::japaneseGothic(textSize);
+        static LineTexts kept([] {
+            QFont font = japaneseGothic(textSize);
             font.setHintingPreference(QFont::PreferNoHinting);
-            return figure::RadicalLayouts(font);
-        }();
+            return font;
+        }());
         return kept;
     }
 
     qreal ascent()
     {
-        static const qreal kept = QFontMetricsF(layouts().font()).ascent();
+        static const qreal kept = QFontMetricsF(lineTexts().font()).ascent();
         return kept;
     }
 
 } // namespace
 
 PainterSurface::PainterSurface(QPainter& painter, const QRectF& square, Clearing clearing)
-    : TextSurface(layouts(), ascent(), perFigureUnit)
+    : TextSurface(lineTexts().layouts(), ascent(), perFigureUnit)
     , m_painter(painter)
     , m_clearing(clearing)
 {
@@ -50,7 +50,7 @@ PainterSurface::PainterSurface(QPainter& painter, const QRectF& square, Clearing
     m_painter.setRenderHint(QPainter::Antialiasing);
     m_painter.setRenderHint(QPainter::TextAntialiasing);
     m_painter.setPen(QPen(Qt::black, lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    m_painter.setFont(layouts().font());
+    m_painter.setFont(lineTexts().font());
 }
 
 PainterSurface::~PainterSurface() { m_painter.restore(); }
@@ -71,8 +71,8 @@ void PainterSurface::line(float x1, float y1, float x2, float y2)
 void PainterSurface::print(const QString& text)
 {
     // The item's top-left corner stands at the text position.
-    drawLineOfText(m_painter, layouts(), text,
+    lineTexts().draw(m_painter, text,
         QPointF(currentX() * perFigureUnit, currentY() * perFigureUnit + ascent()));
 }
 
-} // namespace sheet
+} // namespace drawing

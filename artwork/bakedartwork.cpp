@@ -1,11 +1,11 @@
-#include "window/bakedartwork.h"
+#include "artwork/bakedartwork.h"
 
-#include "window/artwork.h"
+#include "artwork/artwork.h"
 
 #include <QFile>
 #include <QString>
 
-namespace window {
+namespace artwork {
 
 namespace {
 
@@ -45,4 +45,4 @@ QImage bakedCreditStrip(qreal devicePixelRatio)
     return baked(QStringLiteral("credit"), creditSize, devicePixelRatio, creditStrip);
 }
 
-} // namespace window
+} // namespace artwork

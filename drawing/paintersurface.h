@@ -6,14 +6,14 @@
 
 class QPainter;
 
-namespace sheet {
+namespace drawing {
 
 // The figure drawn in vector onto any painter (a PDF, a printer, an image) inside a given
 // square: the same figure as the window's, lines and text to the same proportions, the text in
 // the Japanese face with roots drawn as the window draws them. The painter must be active for
 // as long as the surface lives; the surface sets its coordinates on the painter when it is made
 // and gives them back when it goes.
-class PainterSurface : public figure::TextSurface {
+class PainterSurface : public TextSurface {
 public:
     // What clearing the surface does: paints its square white, or, on a page that is still
     // blank there, leaves it as it is.
@@ -35,4 +35,4 @@ private:
     Clearing m_clearing;
 };
 
-} // namespace sheet
+} // namespace drawing

@@ -1,6 +1,7 @@
-#include "window/commandline.h"
-#include "window/startup.h"
+#include "cli/commandline.h"
 
+#include "platform/startup.h"
+#include "sheet/layout.h"
 #include "sheet/output.h"
 #include "sheet/sheet.h"
 
@@ -8,14 +9,13 @@
 #include <QGuiApplication>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <iterator>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
-
-namespace window {
+namespace cli {
 
 namespace {
 
@@ -29,34 +29,53 @@ namespace {
         return 2;
     }
 
+    // "6|9|12", "6、9、12": the choices of problems to a page, as the help and the refusal list
+    // them.
+    QString perPageList(const QString& separator)
+    {
+        QStringList choices;
+        for (const int n : sheet::perPageChoices)
+            choices.append(QString::number(n));
+        return choices.join(separator);
+    }
+
     QString helpText()
     {
+        const QString perPage = perPageList(QStringLiteral("|"));
+        const QString problems
+            = QStringLiteral("%1〜%2").arg(sheet::fewestProblems).arg(sheet::mostProblems);
+        const QString versions
+            = QStringLiteral("%1〜%2").arg(sheet::fewestVersions).arg(sheet::mostVersions);
         return QStringLiteral(
             "使い方: pythagoras-drill\n"
             "        三平方の定理の問題を作るウィンドウを開きます。\n"
             "    pythagoras-drill --sheet N [--seed S] [--title T] [--kinds LIST] [--per-page "
-            "6|9|12]\n"
+            "%1]\n"
             "                     [--versions V] [--key sheet|list] [--no-answers] --output "
             "FILE.pdf\n"
-            "        問題 N 問 (1〜30) のプリントを PDF に書き出します。画面は要りません。\n"
+            "        問題 N 問 (%2) のプリントを PDF に書き出します。画面は要りません。\n"
             "\n"
-            "  --sheet N          問題の数 (1〜30)\n"
+            "  --sheet N          問題の数 (%2)\n"
             "  --seed S           プリントの番号 (0 "
             "以上の整数)。同じ番号から同じプリントができます。\n"
             "                     省略すると新しい番号になります。\n"
-            "  --title T          題名 (省略すると「三平方の定理」)\n"
+            "  --title T          題名 (省略すると「%3」)\n"
             "  --kinds LIST       問題の種類をコンマで区切って: hypotenuse (斜辺を求める)、\n"
             "                     leg (直角をはさむ辺を求める)、special (30°・60°・90° "
             "の三角形)。\n"
             "                     省略するとすべて\n"
-            "  --per-page 6|9|12  1 ページの問題の数 (省略すると 12)\n"
-            "  --versions V       枚数 (1〜45)。1 枚ごとに問題が違い、番号は S, S+1, ... です\n"
+            "  %4 1 ページの問題の数 (省略すると %5)\n"
+            "  --versions V       枚数 (%6)。1 枚ごとに問題が違い、番号は S, S+1, ... です\n"
             "  --key sheet|list   解答の形: sheet は問題のページに赤で答えを書いたもの (省略時)、\n"
             "                     list は答えの一覧\n"
             "  --no-answers       解答をつけない\n"
             "  --output FILE      書き出す PDF のファイル名 (- で標準出力)\n"
             "  -h, --help         この説明を表示する\n"
-            "  -v, --version      版を表示する\n");
+            "  -v, --version      版を表示する\n")
+            .arg(perPage, problems, sheet::defaultTitle(),
+                (QStringLiteral("--per-page ") + perPage).leftJustified(18, QLatin1Char(' ')))
+            .arg(sheet::defaultPerPage)
+            .arg(versions);
     }
 
     // A whole number of decimal digits only.
@@ -109,7 +128,7 @@ namespace {
     }
 
     // The options of a sheet from the parsed command line, or why they cannot make one.
-    QString readOptions(const QCommandLineParser& parser, sheet::Options* options)
+    QString readOptions(const QCommandLineParser& parser, sheet::Choices* options)
     {
         for (const QString& name : parser.optionNames()) {
             if (parser.optionNames().count(name) > 1)
@@ -136,19 +155,20 @@ namespace {
             options->seed = sheet::newSeed();
         }
         if (isSet("title"))
-            options->title = value("title");
+            options->title = value("title").toStdString();
         if (isSet("kinds")) {
             if (QString why = parseKinds(value("kinds"), &options->kinds); !why.isEmpty())
                 return why;
         }
         if (isSet("per-page")) {
             const QString text = value("per-page");
-            if (text != QStringLiteral("6") && text != QStringLiteral("9")
-                && text != QStringLiteral("12"))
+            const auto chosen = std::find_if(std::begin(sheet::perPageChoices),
+                std::end(sheet::perPageChoices), [&](int n) { return text == QString::number(n); });
+            if (chosen == std::end(sheet::perPageChoices))
                 return QStringLiteral(
-                    "--per-page には 6、9、12 のどれかを指定してください (「%1」は使えません)")
-                    .arg(text);
-            options->perPage = text.toInt();
+                    "--per-page には %1 のどれかを指定してください (「%2」は使えません)")
+                    .arg(perPageList(QStringLiteral("、")), text);
+            options->perPage = *chosen;
         }
         if (isSet("versions")) {
             if (QString why = parseInRange(QStringLiteral("versions"), value("versions"),
@@ -193,36 +213,17 @@ int refuseStrayArguments(const QStringList& arguments)
     return refuse(QStringLiteral("この引数は使えません: %1").arg(arguments.at(1)));
 }
 
-#ifdef Q_OS_WIN
-namespace {
-
-    // A window program has no console of its own: what it prints goes to the console it was
-    // started from, unless its output is redirected already.
-    void attachToParentConsole()
-    {
-        const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-        const bool redirected = output != nullptr && output != INVALID_HANDLE_VALUE;
-        if (redirected || !AttachConsole(ATTACH_PARENT_PROCESS))
-            return;
-        std::FILE* ignored = nullptr;
-        freopen_s(&ignored, "CONOUT$", "w", stdout);
-        freopen_s(&ignored, "CONOUT$", "w", stderr);
-    }
-
-} // namespace
-#endif
-
 int runCommandLine(int argc, char** argv)
+{
+    return runCommandLine(argc, argv,
+        [](const sheet::Choices& choices) { return sheet::pdfOf(sheet::Sheet(choices)); });
+}
+
+int runCommandLine(int argc, char** argv, const PdfMaker& pdfOf)
 {
     // A sheet needs fonts but no display. What the toolkit has to say on the way (a missing
     // runtime folder, say) is not the user's business here; only its errors are shown.
-#ifdef Q_OS_WIN
-    // Windows' own plugin needs no display, and there it is the one that finds the fonts.
-    qputenv("QT_QPA_PLATFORM", windowsPlatform);
-    attachToParentConsole();
-#else
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-#endif
+    platform::prepareCommandLine();
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
         if (type == QtCriticalMsg || type == QtFatalMsg)
             std::fprintf(stderr, "%s: %s\n", programName, qPrintable(message));
@@ -255,14 +256,20 @@ int runCommandLine(int argc, char** argv)
         std::printf("%s %s\n", programName, DRILL_VERSION);
         return 0;
     }
-    sheet::Options options;
-    if (const QString why = readOptions(parser, &options); !why.isEmpty())
+    sheet::Choices choices;
+    if (const QString why = readOptions(parser, &choices); !why.isEmpty())
         return refuse(why);
     const QString output = parser.value(QStringLiteral("output"));
 
     QString error;
     const bool toStandardOutput = output == QStringLiteral("-");
-    const QByteArray pdf = sheet::pdfOf(sheet::Sheet(options));
+    QByteArray pdf;
+    try {
+        pdf = pdfOf(choices);
+    } catch (const std::exception& failure) {
+        // Nothing is written: the choices asked for what cannot be made.
+        return refuse(sheet::failureText(failure));
+    }
     const bool written = pdf.isEmpty() ? false
         : toStandardOutput             ? sheet::writeToStandardOutput(pdf, &error)
                                        : sheet::writeBytes(pdf, output, &error);
@@ -277,4 +284,4 @@ int runCommandLine(int argc, char** argv)
     return 0;
 }
 
-} // namespace window
+} // namespace cli

@@ -9,7 +9,7 @@ namespace problem {
 struct Problem;
 }
 
-namespace window {
+namespace platform {
 
 // The figure's size on paper, as the bitmap pastes (120 pixels at 96 dpi): 31.75 mm, in the
 // metafile frame's hundredths of a millimetre.
@@ -24,4 +24,4 @@ inline constexpr int metafileUnitsPerPixel = 100;
 // the handle (DeleteEnhMetaFile); null when Windows could not make it.
 HENHMETAFILE figureMetafile(const problem::Problem& p);
 
-} // namespace window
+} // namespace platform

@@ -1,4 +1,4 @@
-#include "window/windowsclipboard.h"
+#include "platform/windows/windowsclipboard.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <utility>
 
-namespace window {
+namespace platform {
 
 namespace {
 
@@ -166,7 +166,7 @@ bool placeOnWindowsClipboard(HENHMETAFILE metafile, const QImage& image)
 {
     ClipboardOwner& owner = ClipboardOwner::instance();
     HGLOBAL bitmap = globalCopy(packedBitmap(image));
-    if (!metafile || !bitmap || !owner.window() || !OpenClipboard(owner.window())) {
+    if (!bitmap || !owner.window() || !OpenClipboard(owner.window())) {
         if (metafile)
             DeleteEnhMetaFile(metafile);
         if (bitmap)
@@ -177,7 +177,8 @@ bool placeOnWindowsClipboard(HENHMETAFILE metafile, const QImage& image)
     owner.keep(image);
     // What the clipboard takes is its own; what it refuses stays ours to free.
     bool placed = true;
-    if (!SetClipboardData(CF_ENHMETAFILE, metafile)) {
+    // Without its metafile the copy is still the bitmap that Qt's own copy gives.
+    if (metafile && !SetClipboardData(CF_ENHMETAFILE, metafile)) {
         DeleteEnhMetaFile(metafile);
         placed = false;
     }
@@ -190,4 +191,4 @@ bool placeOnWindowsClipboard(HENHMETAFILE metafile, const QImage& image)
     return CloseClipboard() != 0 && placed;
 }
 
-} // namespace window
+} // namespace platform

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QString>
 
-namespace window {
+namespace artwork {
 
 // The window's own artwork, drawn by the program at its pixel sizes (times the device pixel
 // ratio, so it stays sharp on HiDPI screens). One source for the window and the installed icon.
@@ -19,4 +19,4 @@ inline constexpr QSize iconSize { 32, 32 };
 inline constexpr QSize bannerSize { 271, 60 };
 inline constexpr QSize creditSize { 277, 26 };
 
-} // namespace window
+} // namespace artwork

@@ -1,4 +1,4 @@
-#include "window/artwork.h"
+#include "artwork/artwork.h"
 
 #include "drawing/fonts.h"
 
@@ -7,7 +7,7 @@
 #include <QPolygonF>
 #include <QTransform>
 
-namespace window {
+namespace artwork {
 
 namespace {
 
@@ -72,7 +72,7 @@ namespace {
     void drawLettering(QPainter& painter, const QString& text, const QRectF& box)
     {
         const qreal heavyStroke = heavyStrokePerPixel * box.height();
-        QFont font = figure::japaneseGothic(qRound(box.height()));
+        QFont font = drawing::japaneseGothic(qRound(box.height()));
         font.setWeight(QFont::Black);
         QPainterPath path;
         path.addText(0, 0, font, text);
@@ -146,4 +146,4 @@ QString bannerText() { return bannerName + QLatin1Char(' ') + bannerTitle; }
 
 QString creditText() { return creditLine; }
 
-} // namespace window
+} // namespace artwork

@@ -1,4 +1,4 @@
-#include "window/metafile.h"
+#include "platform/windows/metafile.h"
 
 #include "drawing/fonts.h"
 #include "drawing/imagesurface.h"
@@ -22,13 +22,13 @@
 #include <cstring>
 #include <vector>
 
-namespace window {
+namespace platform {
 
 namespace {
 
     // The metafile's drawing: one bitmap pixel is metafileUnitsPerPixel logical units, and the
     // figure's 120 pixels are 120 device units of a 96 dpi reference device, 31.75 mm.
-    constexpr int pixels = figure::ImageSurface::logicalPixels;
+    constexpr int pixels = drawing::ImageSurface::logicalPixels;
     constexpr int logicalSide = pixels * metafileUnitsPerPixel;
     // A 96 dpi screen of whole millimetres, named as the reference device in the header.
     constexpr SIZE referencePixels { 1920, 1440 };
@@ -201,7 +201,7 @@ namespace {
     // The figure's lines and labels as GDI records: what ImageSurface draws, at its positions,
     // with its text measured the same way, so that every label steps clear of the lines just
     // as it does on the bitmap.
-    class MetafileSurface final : public figure::TextSurface {
+    class MetafileSurface final : public drawing::TextSurface {
     public:
         explicit MetafileSurface(HDC dc);
         ~MetafileSurface() override;
@@ -211,7 +211,7 @@ namespace {
 
     private:
         void print(const QString& text) override;
-        static figure::RadicalLayouts& layouts();
+        static drawing::RadicalLayouts& layouts();
 
         HDC m_dc;
         HPEN m_linePen;
@@ -221,14 +221,14 @@ namespace {
     };
 
     // The bitmap's own layouts: the labels are measured once, for both pictures.
-    figure::RadicalLayouts& MetafileSurface::layouts()
+    drawing::RadicalLayouts& MetafileSurface::layouts()
     {
-        return figure::ImageSurface::textLayouts();
+        return drawing::ImageSurface::textLayouts();
     }
 
     MetafileSurface::MetafileSurface(HDC dc)
         : TextSurface(layouts(), QFontMetricsF(layouts().font()).ascent(),
-            figure::ImageSurface::pixelsPerUnit)
+            drawing::ImageSurface::pixelsPerUnit)
         , m_dc(dc)
         , m_device(dc)
     {
@@ -287,7 +287,7 @@ namespace {
     // The bitmap's lines run through pixel centres; the metafile's run where they do.
     LONG pixelCentre(float units)
     {
-        return rounded((std::floor(units * figure::ImageSurface::pixelsPerUnit) + 0.5)
+        return rounded((std::floor(units * drawing::ImageSurface::pixelsPerUnit) + 0.5)
             * metafileUnitsPerPixel);
     }
 
@@ -342,4 +342,4 @@ HENHMETAFILE figureMetafile(const problem::Problem& p)
     return made ? withReferenceAt96Dpi(made) : nullptr;
 }
 
-} // namespace window
+} // namespace platform

@@ -1,0 +1,134 @@
+// The command line's answer when a sheet of choices it accepted cannot be made after all: one
+// line on standard error, status 2, nothing written. No choices within the limits exhaust the
+// generator's figures, so the sheet is made here by a function that fails as making one can.
+#include "cli/commandline.h"
+
+#include "sheet/layout.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+// What a run said on standard error, and its status.
+struct Outcome {
+    int status = -1;
+    std::string standardError;
+};
+
+Outcome run(std::vector<std::string> arguments, const cli::PdfMaker& pdfOf)
+{
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    std::fflush(stderr);
+    std::FILE* caught = std::tmpfile();
+    const int kept = dup(fileno(stderr));
+    dup2(fileno(caught), fileno(stderr));
+    Outcome made;
+    made.status = cli::runCommandLine(static_cast<int>(arguments.size()), argv.data(), pdfOf);
+    std::fflush(stderr);
+    dup2(kept, fileno(stderr));
+    close(kept);
+    std::rewind(caught);
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, caught)) > 0;)
+        made.standardError.append(buffer, n);
+    std::fclose(caught);
+    return made;
+}
+
+struct FailureCase {
+    const char* name;
+    std::function<void()> fail;
+    const char* line;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+class SheetThatCannotBeMade : public testing::TestWithParam<FailureCase> { };
+
+TEST_P(SheetThatCannotBeMade, IsRefusedWithOneLineAndStatusTwoAndNothingWritten)
+{
+    const FailureCase& c = GetParam();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString fresh = folder.filePath(QStringLiteral("fresh.pdf"));
+    const QString existing = folder.filePath(QStringLiteral("existing.pdf"));
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    for (const QString& output : { fresh, existing, QStringLiteral("-") }) {
+        SCOPED_TRACE(output.toStdString());
+        const Outcome r = run({ "pythagoras-drill", "--sheet", "30", "--kinds", "special",
+                                  "--output", output.toStdString() },
+            [&](const sheet::Choices&) -> QByteArray {
+                c.fail();
+                return "%PDF-";
+            });
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(
+            r.standardError, std::string("pythagoras-drill: ") + c.line + " (使い方は --help)\n");
+    }
+    EXPECT_FALSE(QFile::exists(fresh));
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("kept"));
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, SheetThatCannotBeMade,
+    testing::Values(
+        FailureCase { "too_few_different_figures", [] { throw sheet::TooFewFigures(); },
+            "選んだ種類では、違う図の問題をそれだけ作れません。問題の数を減らすか、種類を増やして"
+            "ください" },
+        FailureCase { "out_of_memory", [] { throw std::bad_alloc(); },
+            "メモリーが足りず、プリントを作れませんでした" },
+        FailureCase { "anything_else", [] { throw std::runtime_error("broken"); },
+            "プリントを作れませんでした" }),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, HandsTheSheetMakerTheChoicesAndWritesWhatItMakes)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString output = folder.filePath(QStringLiteral("drill.pdf"));
+    sheet::Choices seen;
+    const Outcome r = run({ "pythagoras-drill", "--sheet", "7", "--seed", "42", "--kinds", "leg",
+                              "--per-page", "9", "--versions", "3", "--key", "list", "--title",
+                              "第3章", "--output", output.toStdString() },
+        [&](const sheet::Choices& choices) {
+            seen = choices;
+            return QByteArray("%PDF-made");
+        });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.standardError, "");
+    EXPECT_EQ(seen.count, 7);
+    EXPECT_EQ(seen.seed, 42u);
+    EXPECT_TRUE(!seen.kinds.hypotenuse && seen.kinds.leg && !seen.kinds.special);
+    EXPECT_EQ(seen.perPage, 9);
+    EXPECT_EQ(seen.versions, 3);
+    EXPECT_EQ(seen.key, sheet::KeyForm::List);
+    EXPECT_TRUE(seen.answers);
+    EXPECT_EQ(seen.title, "第3章");
+    QFile file(output);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("%PDF-made"));
+}
+
+} // namespace
