@@ -14,8 +14,8 @@
 # tests (default: one per core); DRILL_DISPLAYS=FIRST-LAST picks the X display numbers. The
 # build folders are relative to the source tree.
 #
-# A skip is not a pass: every ctest run here fails when a test was skipped or did not run, and
-# names those tests.
+# A skip is not a pass: every ctest run here fails when a test was skipped or did not run, or
+# has a name that changes from run to run, and names those tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${DRILL_JOBS:-$(nproc)}"
@@ -47,6 +47,11 @@ except (OSError, ET.ParseError) as error:
     sys.exit(f"{what}: ctest wrote no results ({error})")
 unrun = []
 for case in cases:
+    # A parameter that GoogleTest can only print as bytes gives a name that differs from run
+    # to run: the case needs a PrintTo.
+    if "-byte object <" in case.get("name", ""):
+        unrun.append(f"  {case.get('name')} (a parameter printed as bytes: give it a PrintTo)")
+        continue
     skipped = case.find("skipped")
     if case.get("status") not in ("run", "fail") or skipped is not None:
         why = skipped.get("message") if skipped is not None else case.get("status")

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -25,6 +26,8 @@ struct DecodeCase {
     double decodedLegA, decodedLegB;
     int decodedUnit;
 };
+
+void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
 
 class DecodeCases : public testing::TestWithParam<DecodeCase> { };
 
@@ -103,6 +106,8 @@ struct NoProblemCase {
     const char* name;
     problem::Problem problem;
 };
+
+void PrintTo(const NoProblemCase& c, std::ostream* out) { *out << c.name; }
 
 class NoProblemCases : public testing::TestWithParam<NoProblemCase> { };
 
