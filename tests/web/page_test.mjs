@@ -233,10 +233,17 @@ describe('出題', () => {
             answers.add(await page.evaluate(() => drill.answer()));
             await page.click('#Command1');
             const now = await shownNow(page);
-            if (now.problem !== before.problem) {
+            // Two kinds can ask the same of the same triangle (a 30-60-90 triangle's kind
+            // leaves its layout and χ to the special kind): a new figure is owed where what
+            // the figure shows changed.
+            const shows = ({ problem }) => {
+                const p = JSON.parse(problem);
+                return JSON.stringify([p.layout, p.unknown, p.legA, p.legB]);
+            };
+            if (now.problem !== before.problem)
                 ++changes;
+            if (shows(now) !== shows(before))
                 assert.notEqual(now.figure.hash, before.figure.hash, 'a new problem has a new figure');
-            }
         }
         assert.ok(changes >= 18, `${changes} of 20 presses gave a new problem`);
         assert.ok(answers.size >= 5, `${answers.size} different answers in 20 presses`);
