@@ -85,24 +85,31 @@ const workingRoom = 420;
 // The lines of working, each drawn on a canvas of its own and named by its spoken form, so
 // that a screen reader reads it in words. A line that starts with "＝" goes on from the line
 // above: its "＝" stands under that line's first one.
-function fillWorking(list, lines, pixels, ratio) {
+function indentOf(line, lines, pixels) {
     const first = lines[0]?.text ?? '';
     const equals = first.indexOf(' ＝ ');
-    const indent = equals < 0 ? 0 : advanceOf(first.slice(0, equals + 1), pixels);
+    return line.text.startsWith('＝') && equals >= 0 ? advanceOf(first.slice(0, equals + 1), pixels) : 0;
+}
+
+function fillWorking(list, lines, pixels, ratio) {
     list.replaceChildren(...lines.map((line) => {
         const item = document.createElement('li');
         const art = document.createElement('canvas');
         art.setAttribute('role', 'img');
         art.setAttribute('aria-label', line.spoken);
-        drawWorking(art, line.text, pixels, ratio, line.text.startsWith('＝') ? indent : 0);
+        drawWorking(art, line.text, pixels, ratio, indentOf(line, lines, pixels));
         item.append(art);
         return item;
     }));
 }
 
+// The width of the widest line at this size, as fillWorking draws it.
+const widestLine = (lines, pixels) => Math.max(0,
+    ...lines.map((line) => Math.ceil(indentOf(line, lines, pixels) + workingWidth(line.text, pixels)) + 4));
+
 // The size at which every line fits `width` CSS pixels, `pixels` at most.
 function fittingPixels(lines, pixels, width) {
-    const widest = Math.max(0, ...lines.map((line) => workingWidth(line.text, pixels)));
+    const widest = widestLine(lines, pixels);
     return widest > width ? Math.floor(pixels * width / widest) : pixels;
 }
 
@@ -353,8 +360,7 @@ const big = {
         const pixels = Math.max(bigLayout.smallestWorking,
             Math.min(fittingPixels(this.lines, readingSize, width), byHeight));
         this.workingPixels = pixels;
-        const widest = Math.max(...this.lines.map((line) => workingWidth(line.text, pixels)));
-        view.bigWorking.style.minWidth = `${Math.ceil(widest) + 8}px`;
+        view.bigWorking.style.minWidth = `${widestLine(this.lines, pixels)}px`;
         view.bigWorking.style.minHeight = `${Math.ceil(pixels * workingPitch) * this.lines.length}px`;
         const shown = document.createElement('ol');
         fillWorking(shown, this.lines.slice(0, this.shownLines), pixels, ratio);
