@@ -78,9 +78,10 @@ function showFault(text) {
     view.pageError.hidden = false;
 }
 
-// The working under the window: its em in CSS pixels, and the room its lines have at most.
+// The working under the window: its em in CSS pixels, and the room its lines have at most
+// (its box's 420 pixels, or the page's width less the margins, less the box's padding).
 const workingPixels = 20;
-const workingRoom = 420;
+const workingRoom = (pageWidth) => Math.min(420, pageWidth - 16) - 24;
 
 // The lines of working, each drawn on a canvas of its own and named by its spoken form, so
 // that a screen reader reads it in words. A line that starts with "＝" goes on from the line
@@ -167,7 +168,7 @@ class Drill {
         view.answerText.textContent = spokenAnswer(answer);
         view.spoken.textContent = this.spoken();
         const { lines } = this.working();
-        const room = Math.min(workingRoom, document.documentElement.clientWidth - 16);
+        const room = workingRoom(document.documentElement.clientWidth);
         fillWorking(view.working, lines, fittingPixels(lines, workingPixels, room), this.ratio);
     }
 

@@ -958,9 +958,11 @@ describe('解き方', () => {
             const before = await placed();
             await page.click('#showWorking');
             const lines = await page.$$eval('#working canvas', (all) => all.map((c) => c.getBoundingClientRect().toJSON()));
+            const box = await page.$eval('#working', (list) => list.getBoundingClientRect().toJSON());
             assert.equal(lines.length, 3);
+            assert.ok(box.left >= 0 && box.right <= width, `the working fits across: ${JSON.stringify(box)}`);
             for (const [i, line] of lines.entries()) {
-                assert.ok(line.left >= 0 && line.right <= width, `line ${i} fits across: ${JSON.stringify(line)}`);
+                assert.ok(line.left >= box.left && line.right <= box.right, `line ${i} stays in its box: ${JSON.stringify(line)}`);
                 if (i > 0)
                     assert.ok(line.top >= lines[i - 1].bottom, `line ${i} is under line ${i - 1}`);
             }
