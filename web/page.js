@@ -167,6 +167,11 @@ class Drill {
         drawAnswer(view.answerArt, answer, answerPixels(), this.ratio, answerRoom.width, answerRoom.height);
         view.answerText.textContent = spokenAnswer(answer);
         view.spoken.textContent = this.spoken();
+        this.drawWorking();
+    }
+
+    // The working's lines, sized to the page's width.
+    drawWorking() {
         const { lines } = this.working();
         const room = workingRoom(document.documentElement.clientWidth);
         fillWorking(view.working, lines, fittingPixels(lines, workingPixels, room), this.ratio);
@@ -573,6 +578,8 @@ function wire() {
         if (window.devicePixelRatio !== ratio) {
             ratio = window.devicePixelRatio;
             session.show();
+        } else {
+            session.drawWorking();
         }
         if (!view.stage.hidden)
             big.show(big.revealed);

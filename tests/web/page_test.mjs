@@ -977,6 +977,24 @@ describe('解き方', () => {
             await page.close();
         });
     }
+    test('a narrower screen sets the working shown smaller, inside its box', async () => {
+        const { page } = await openPage(browser, { width: 1366, height: 768 });
+        await page.evaluate(() => drill.choose(5, 5, 3));
+        await page.click('#showWorking');
+        const widest = () => page.evaluate(() => {
+            const box = document.getElementById('working').getBoundingClientRect();
+            const lines = [...document.querySelectorAll('#working canvas')].map((c) => c.getBoundingClientRect());
+            return { box: box.toJSON(), right: Math.max(...lines.map((l) => l.right)), widths: lines.map((l) => l.width) };
+        });
+        const wide = await widest();
+        await page.setViewport({ width: 320, height: 640 });
+        await page.waitForFunction((w) => document.querySelector('#working canvas').getBoundingClientRect().width < w,
+            {}, wide.widths[0]);
+        const narrow = await widest();
+        assert.ok(narrow.box.right <= 320 && narrow.right <= narrow.box.right, JSON.stringify(narrow));
+        assert.equal((await shownWorking(page)).hidden, false, 'still shown');
+        await page.close();
+    });
 });
 
 describe('大きく表示 with the working', () => {
