@@ -83,15 +83,16 @@ function showFault(text) {
 const workingPixels = 20;
 const workingRoom = (pageWidth) => Math.min(420, pageWidth - 16) - 24;
 
-// The lines of working, each drawn on a canvas of its own and named by its spoken form, so
-// that a screen reader reads it in words. A line that starts with "＝" goes on from the line
-// above: its "＝" stands under that line's first one.
+// A line that starts with "＝" goes on from the line above: its "＝" stands under the first
+// line's first one.
 function indentOf(line, lines, pixels) {
     const first = lines[0]?.text ?? '';
     const equals = first.indexOf(' ＝ ');
     return line.text.startsWith('＝') && equals >= 0 ? advanceOf(first.slice(0, equals + 1), pixels) : 0;
 }
 
+// The lines of working, each drawn on a canvas of its own and named by its spoken form, so
+// that a screen reader reads it in words.
 function fillWorking(list, lines, pixels, ratio) {
     list.replaceChildren(...lines.map((line) => {
         const item = document.createElement('li');
