@@ -5,6 +5,7 @@
 #include "figure/figure.h"
 #include "figure/style.h"
 #include "problem/problem.h"
+#include "problem/working.h"
 #include "sheet/layout.h"
 
 #include <emscripten/emscripten.h>
@@ -374,6 +375,26 @@ EMSCRIPTEN_KEEPALIVE const char* drill_sheet(
 EMSCRIPTEN_KEEPALIVE const char* drill_answer() { return handOut(problem::answerText(current)); }
 
 EMSCRIPTEN_KEEPALIVE const char* drill_spoken() { return handOut(problem::spokenProblem(current)); }
+
+// The current problem's working as JSON: {"lines": [{"text": as written, "spoken": as read
+// aloud}], "answerLine": the index of the line that gives the answer}; no lines and a null
+// answerLine for a problem that has no working.
+EMSCRIPTEN_KEEPALIVE const char* drill_working()
+{
+    const problem::Working worked = problem::working(current);
+    Json json;
+    json.raw("{\"lines\":[");
+    for (std::size_t i = 0; i < worked.lines.size(); ++i) {
+        json.raw(i ? ",{" : "{").raw("\"text\":").string(problem::lineText(worked.lines[i]));
+        json.raw(",\"spoken\":").string(problem::spokenLine(worked.lines[i])).raw("}");
+    }
+    json.raw("],\"answerLine\":");
+    if (worked.lines.empty())
+        json.raw("null");
+    else
+        json.number(static_cast<double>(worked.answerLine));
+    return handOut(json.raw("}").take());
+}
 
 // The current problem as JSON, its layout and unknown side decoded ("layout": "G1" to "S3",
 // "unknown": "legA", "legB" or "hypotenuse"), for the page's own checks.

@@ -6,7 +6,10 @@ import { facts, takeFacts } from './facts.js';
 import { hold, isHeld, release } from './focus.js';
 import { withResolution } from './png.js';
 import { isProblemCount, readSheetLink, sheetDefaults, sheetLink, sheetMeasure, svgPage } from './sheet.js';
-import { drawAnswer, figureFamily, figurePixels, FigureSurface, useFigureFamily } from './surface.js';
+import {
+    advanceOf, drawAnswer, drawWorking, figureFamily, figurePixels, FigureSurface, useFigureFamily, workingPitch,
+    workingWidth,
+} from './surface.js';
 
 // The answer under the figure: the window's answer face, shrunk where it would not fit the
 // label's room (its 121 x 25 pixels less a margin for smoothing).
@@ -55,6 +58,11 @@ const view = {
     sheetLink: byId('sheetLink'),
     printSheet: byId('printSheet'),
     closeSheet: byId('closeSheet'),
+    workingButton: byId('showWorking'),
+    working: byId('working'),
+    bigWorking: byId('bigWorking'),
+    bigHint: byId('bigHint'),
+    bigWorkingButton: byId('bigWorkingButton'),
 };
 
 function decodeBase64(text) {
@@ -68,6 +76,43 @@ function decodeBase64(text) {
 function showFault(text) {
     view.pageError.textContent = text;
     view.pageError.hidden = false;
+}
+
+// The working under the window: its em in CSS pixels, and the room its lines have at most
+// (its box's 420 pixels, or the page's width less the margins, less the box's padding).
+const workingPixels = 20;
+const workingRoom = (pageWidth) => Math.min(420, pageWidth - 16) - 24;
+
+// A line that starts with "＝" goes on from the line above: its "＝" stands under the first
+// line's first one.
+function indentOf(line, lines, pixels) {
+    const first = lines[0]?.text ?? '';
+    const equals = first.indexOf(' ＝ ');
+    return line.text.startsWith('＝') && equals >= 0 ? advanceOf(first.slice(0, equals + 1), pixels) : 0;
+}
+
+// The lines of working, each drawn on a canvas of its own and named by its spoken form, so
+// that a screen reader reads it in words.
+function fillWorking(list, lines, pixels, ratio) {
+    list.replaceChildren(...lines.map((line) => {
+        const item = document.createElement('li');
+        const art = document.createElement('canvas');
+        art.setAttribute('role', 'img');
+        art.setAttribute('aria-label', line.spoken);
+        drawWorking(art, line.text, pixels, ratio, indentOf(line, lines, pixels));
+        item.append(art);
+        return item;
+    }));
+}
+
+// The width of the widest line at this size, as fillWorking draws it.
+const widestLine = (lines, pixels) => Math.max(0,
+    ...lines.map((line) => Math.ceil(indentOf(line, lines, pixels) + workingWidth(line.text, pixels)) + 4));
+
+// The size at which every line fits `width` CSS pixels, `pixels` at most.
+function fittingPixels(lines, pixels, width) {
+    const widest = widestLine(lines, pixels);
+    return widest > width ? Math.floor(pixels * width / widest) : pixels;
 }
 
 // The spoken form of an answer: "χ=5√2" is read "χ＝5ルート2".
@@ -89,6 +134,7 @@ class Drill {
     answer() { return this.text(this.core._drill_answer()); }
     spoken() { return this.text(this.core._drill_spoken()); }
     problem() { return JSON.parse(this.text(this.core._drill_problem())); }
+    working() { return JSON.parse(this.text(this.core._drill_working())); }
 
     // Draws the current figure on a surface; the same problem always draws the same figure.
     drawOn(surface) {
@@ -106,6 +152,7 @@ class Drill {
         // What was said of the last copy, and its download, belong to the last figure.
         view.copyStatus.textContent = '';
         view.saveImage.hidden = true;
+        this.showWorking(false);
         this.show();
         if (!view.stage.hidden)
             big.show(false);
@@ -121,6 +168,22 @@ class Drill {
         drawAnswer(view.answerArt, answer, answerPixels(), this.ratio, answerRoom.width, answerRoom.height);
         view.answerText.textContent = spokenAnswer(answer);
         view.spoken.textContent = this.spoken();
+        this.drawWorking();
+    }
+
+    // The working's lines, sized to the page's width.
+    drawWorking() {
+        const { lines } = this.working();
+        const room = workingRoom(document.documentElement.clientWidth);
+        fillWorking(view.working, lines, fittingPixels(lines, workingPixels, room), this.ratio);
+    }
+
+    // 「解き方」: the working under the window, shown or hidden.
+    showWorking(shown) {
+        view.working.hidden = !shown;
+        view.workingButton.setAttribute('aria-expanded', String(shown));
+        if (shown)
+            view.working.scrollIntoView({ block: 'nearest' });
     }
 
     // The figure as the clipboard takes it: 120 x 120 pixels, marked 96 dpi.
@@ -214,11 +277,19 @@ const bigLayout = {
     steps: 4, // the figure's scale goes in quarters, so that its pixels stay even
     answer: 0.6, // the answer's size against the figure's own 27-pixel answer, scaled
     swipe: 40, // CSS pixels of sideways travel that make a swipe; less, still, is a tap
+    // With the working: the figure's side against the window (beside the working on a wide
+    // screen, above it on a tall one), and the smallest size its lines are drawn at.
+    besideWidth: 0.5,
+    aboveHeight: 0.45,
+    smallestWorking: 12,
 };
 const big = {
     surface: null,
     revealed: false,
     touch: null,
+    lines: [], // the current problem's working
+    shownLines: 0, // how many of them are shown
+    workingPixels: 0,
 
     open() {
         if (!view.stage.hidden)
@@ -240,11 +311,26 @@ const big = {
         else
             back();
     },
-    // Draws the current problem to the size of the screen, its answer veiled or shown.
-    show(revealed) {
+    // Draws the current problem to the size of the screen, its answer veiled or shown, and
+    // as many lines of its working as were asked for (none for a new problem).
+    show(revealed, shownLines = revealed ? this.shownLines : 0) {
         this.revealed = revealed;
+        this.lines = session.working().lines;
+        this.shownLines = Math.min(shownLines, this.lines.length);
+        const withWorking = this.shownLines > 0;
+        const wide = window.innerWidth >= window.innerHeight;
+        view.stage.classList.toggle('withWorking', withWorking);
+        view.stage.classList.toggle('beside', withWorking && wide);
+        view.bigWorking.hidden = !withWorking;
+        view.bigWorking.replaceChildren();
+        view.bigWorking.style.minWidth = view.bigWorking.style.minHeight = '';
+        view.bigWorkingButton.hidden = !revealed || this.lines.length === 0;
+
         const ratio = window.devicePixelRatio || 1;
-        const side = Math.min(window.innerWidth * bigLayout.width, window.innerHeight * bigLayout.height);
+        let side = Math.min(window.innerWidth * bigLayout.width, window.innerHeight * bigLayout.height);
+        if (withWorking)
+            side = wide ? Math.min(side, window.innerWidth * bigLayout.besideWidth)
+                : Math.min(side, window.innerHeight * bigLayout.aboveHeight);
         const scale = Math.max(1, Math.floor(side / figurePixels * bigLayout.steps) / bigLayout.steps);
         view.bigFigure.style.width = view.bigFigure.style.height = `${figurePixels * scale}px`;
         this.surface = new FigureSurface(view.bigFigure, { scale, ratio, smooth: true });
@@ -254,6 +340,52 @@ const big = {
         drawAnswer(view.bigAnswerArt, answer, answerSize, ratio);
         view.bigAnswer.classList.toggle('veiled', !revealed);
         view.bigAnswerText.textContent = revealed ? spokenAnswer(answer) : '';
+        if (withWorking)
+            this.layOutWorking(answerSize, wide, ratio);
+    },
+    // The working at the view's reading size (the answer's), smaller where the room left by the
+    // figure, the answer and the hint would not hold it; its room is kept for every line, so
+    // that a line that comes moves nothing.
+    layOutWorking(readingSize, wide, ratio) {
+        const stage = view.stage.getBoundingClientRect();
+        const padding = parseFloat(getComputedStyle(view.stage).paddingTop)
+            + parseFloat(getComputedStyle(view.stage).paddingBottom);
+        const gap = parseFloat(getComputedStyle(view.stage).rowGap) || 0;
+        const figure = view.bigFigure.getBoundingClientRect();
+        const answer = view.bigAnswer.getBoundingClientRect();
+        const hint = view.bigHint.getBoundingClientRect();
+        let width, height;
+        if (wide) {
+            const columnGap = parseFloat(getComputedStyle(view.stage).columnGap) || 0;
+            width = stage.width * bigLayout.width - figure.width - columnGap;
+            height = stage.height - padding - hint.height - gap;
+        } else {
+            width = stage.width * bigLayout.width;
+            height = stage.height - padding - figure.height - answer.height - hint.height - 3 * gap;
+        }
+        const byHeight = Math.floor(height / (this.lines.length * workingPitch));
+        const pixels = Math.max(bigLayout.smallestWorking,
+            Math.min(fittingPixels(this.lines, readingSize, width), byHeight));
+        this.workingPixels = pixels;
+        view.bigWorking.style.minWidth = `${widestLine(this.lines, pixels)}px`;
+        view.bigWorking.style.minHeight = `${Math.ceil(pixels * workingPitch) * this.lines.length}px`;
+        const shown = document.createElement('ol');
+        fillWorking(shown, this.lines.slice(0, this.shownLines), pixels, ratio);
+        view.bigWorking.replaceChildren(...shown.children);
+    },
+    // W: one more line of the working; Shift+W: all of it. Only once the answer is shown.
+    showWorking(all) {
+        if (!this.revealed || this.shownLines >= this.lines.length)
+            return;
+        if (this.shownLines > 0 && !all) {
+            // Laid out with the lines above it: the first one sets where "＝" stands.
+            const next = document.createElement('ol');
+            fillWorking(next, this.lines.slice(0, this.shownLines + 1), this.workingPixels, window.devicePixelRatio || 1);
+            view.bigWorking.append(next.lastElementChild);
+            ++this.shownLines;
+            return;
+        }
+        this.show(true, all ? this.lines.length : this.shownLines + 1);
     },
     reveal() {
         if (!this.revealed)
@@ -266,7 +398,11 @@ const big = {
         if (event.key === 'Escape') {
             this.close();
         } else if (event.key === ' ' || event.key === 'Enter') {
+            if (event.target === view.bigWorkingButton)
+                return; // the button's own press
             this.reveal();
+        } else if (event.key === 'w' || event.key === 'W') {
+            this.showWorking(event.shiftKey);
         } else if (event.key === 'ArrowRight' || event.key === 'n' || event.key === 'N') {
             session.newProblem();
         } else {
@@ -274,7 +410,10 @@ const big = {
         }
         event.preventDefault();
     },
-    pointerDown(event) { this.touch = { x: event.clientX, y: event.clientY }; },
+    pointerDown(event) {
+        // A press of the view's button is the button's, neither a tap nor a swipe.
+        this.touch = event.target === view.bigWorkingButton ? null : { x: event.clientX, y: event.clientY };
+    },
     pointerUp(event) {
         if (!this.touch)
             return;
@@ -383,6 +522,8 @@ function wire() {
     view.newButton.addEventListener('click', () => session.newProblem());
     view.copyButton.addEventListener('click', () => session.copyFigure());
     view.bigButton.addEventListener('click', () => big.open());
+    view.workingButton.addEventListener('click', () => session.showWorking(view.working.hidden));
+    view.bigWorkingButton.addEventListener('click', () => big.showWorking(false));
     view.sheetButton.addEventListener('click', () => sheets.ask());
     view.sheetDialog.querySelector('form').addEventListener('submit', (event) => sheets.fromDialog(event));
     view.sheetCancel.addEventListener('click', () => sheets.closeDialog('cancel'));
@@ -438,6 +579,8 @@ function wire() {
         if (window.devicePixelRatio !== ratio) {
             ratio = window.devicePixelRatio;
             session.show();
+        } else {
+            session.drawWorking();
         }
         if (!view.stage.hidden)
             big.show(big.revealed);
@@ -492,8 +635,11 @@ window.drill = {
     choose: (legA, legB, kind, unit = 1, special = 1) => {
         session.core._drill_choose_problem(legA, legB, kind, unit, special);
         session.png = null;
+        session.showWorking(false);
         session.show();
     },
+    // The working of the current problem, as the core gives it.
+    working: () => session.working(),
     // The calls the current figure makes on its surface, in order.
     calls: () => {
         const calls = [];

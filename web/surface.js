@@ -273,3 +273,76 @@ export function drawAnswer(canvas, text, pixels, ratio, roomWidth = Infinity, ro
     ctx.textBaseline = 'alphabetic';
     drawLine(ctx, line, margin - ink.left, margin - ink.top, ratio * fit);
 }
+
+// A line of working, which may hold several roots ("(5√2)² ＝ 50", "1 : 2 : √3"): each root
+// laid out as the answer's is, the bar over its radicand alone, the text between as it is.
+const rootsIn = /(\d*√\d+)/;
+export function layOutWorking(ctx, text, pixels) {
+    const parts = [];
+    let x = 0, ink = null;
+    for (const piece of text.split(rootsIn)) {
+        if (piece === '')
+            continue;
+        const line = layOutLine(ctx, piece, pixels);
+        parts.push({ line, x });
+        if (line.ink) {
+            const moved = { left: line.ink.left + x, right: line.ink.right + x, top: line.ink.top, bottom: line.ink.bottom };
+            ink = ink ? {
+                left: Math.min(ink.left, moved.left), right: Math.max(ink.right, moved.right),
+                top: Math.min(ink.top, moved.top), bottom: Math.max(ink.bottom, moved.bottom),
+            } : moved;
+        }
+        x += line.advance;
+    }
+    return { text, parts, ink, advance: x };
+}
+
+// The width a line of working takes at this size, in CSS pixels.
+export function workingWidth(text, pixels) {
+    const ctx = measuringContextAt(pixels);
+    const line = layOutWorking(ctx, text, pixels);
+    return line.ink ? Math.max(line.advance, line.ink.right) - Math.min(0, line.ink.left) : 0;
+}
+
+let measuringAt = null;
+function measuringContextAt(pixels) {
+    if (!measuringAt)
+        measuringAt = document.createElement('canvas').getContext('2d');
+    measuringAt.font = fontOf(pixels);
+    return measuringAt;
+}
+
+// Draws a line of working on a canvas of its own, `pixels` the em: every line the same height,
+// its baseline at the same place, so that lines drawn one under the other keep an even pitch;
+// `indent` CSS pixels of blank before it. The canvas is as wide as the line.
+export function drawWorking(canvas, text, pixels, ratio, indent = 0) {
+    const ctx = canvas.getContext('2d');
+    ctx.font = fontOf(pixels);
+    const line = layOutWorking(ctx, text, pixels);
+    const margin = 2;
+    const left = Math.min(0, line.ink?.left ?? 0);
+    const width = Math.ceil(indent + Math.max(line.advance, line.ink?.right ?? 0) - left + 2 * margin);
+    const height = Math.ceil(pixels * workingPitch);
+    canvas.style.width = `${width}px`;
+    canvas.style.height = `${height}px`;
+    canvas.width = Math.round(width * ratio);
+    canvas.height = Math.round(height * ratio);
+    ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+    ctx.clearRect(0, 0, width, height);
+    ctx.font = fontOf(pixels);
+    ctx.fillStyle = inkColour();
+    ctx.textBaseline = 'alphabetic';
+    const baseline = pixels * workingBaseline;
+    for (const part of line.parts)
+        drawLine(ctx, part.line, indent + margin - left + part.x, baseline);
+}
+
+// A line of working's height and its baseline, in ems: room for a root's bar above and a
+// descent below.
+export const workingPitch = 1.45;
+const workingBaseline = 1.08;
+
+// The advance of text at this size, in CSS pixels (for setting lines under each other).
+export function advanceOf(text, pixels) {
+    return measuringContextAt(pixels).measureText(text).width;
+}

@@ -816,3 +816,301 @@ describe('プリントを作成', () => {
         await page.close();
     });
 });
+
+describe('解き方', () => {
+    // Chosen problems (drill.choose's draws): the hypotenuse asked, whole and as a root, a leg
+    // asked with the hypotenuse a root, and a 30-60-90 triangle, whose working goes on with the
+    // ratio of its sides.
+    const { kindCount } = stated.problem;
+    const chosen = [
+        { draws: [3, 4, 3], lines: ['χ² ＝ 3² ＋ 4²', '＝ 9 ＋ 16 ＝ 25', 'χ ＞ 0 より χ ＝ 5'] },
+        { draws: [5, 5, 3], lines: ['χ² ＝ 5² ＋ 5²', '＝ 25 ＋ 25 ＝ 50', 'χ ＞ 0 と 50 ＝ 5² × 2 より χ ＝ 5√2'] },
+        { draws: [2, 5, 1], lines: ['χ² ＋ 5² ＝ (√29)²', 'χ² ＝ 29 − 25 ＝ 4', 'χ ＞ 0 より χ ＝ 2'] },
+        { draws: [3, 4, kindCount, 2, 2] },
+        { draws: [3, 4, kindCount, 5, 7] },
+    ];
+    const choose = (page, draws) => page.evaluate((d) => drill.choose(...d), draws);
+    // The working as the page shows it: hidden or not, the button's state and each line's name.
+    const shownWorking = (page) => page.evaluate(() => {
+        const list = document.getElementById('working');
+        const button = document.getElementById('showWorking');
+        return {
+            hidden: list.hidden || list.getClientRects().length === 0,
+            expanded: button.getAttribute('aria-expanded'),
+            controls: button.getAttribute('aria-controls'),
+            names: [...list.querySelectorAll('li > canvas')].map((c) => c.getAttribute('aria-label')),
+            inked: [...list.querySelectorAll('li > canvas')].every((c) => {
+                const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+                return data.some((v, i) => i % 4 === 3 && v > 0);
+            }),
+        };
+    });
+
+    // The WebAssembly core run under Node: the working of the same draws, from the core itself.
+    let core;
+    before(async () => {
+        const { createRequire } = await import('node:module');
+        const loader = resolve(process.env.DRILL_WEB_CORE || 'build-web/wasm/drill-module.js');
+        core = await createRequire(import.meta.url)(loader)({
+            wasmBinary: readFileSync(loader.replace(/\.js$/, '.wasm')),
+            print: () => {},
+            printErr: () => {},
+        });
+    });
+    const coreWorking = (draws) => {
+        const [legA, legB, kind, unit = 1, special = 1] = draws;
+        core._drill_choose_problem(legA, legB, kind, unit, special);
+        return JSON.parse(core.UTF8ToString(core._drill_working()));
+    };
+
+    test('the core writes each problem\'s working, and says which line gives the answer', async () => {
+        const { page } = await openPage(browser);
+        for (const { draws, lines } of chosen) {
+            const worked = coreWorking(draws);
+            await choose(page, draws);
+            assert.deepEqual(await page.evaluate(() => drill.working()), worked, 'the page\'s core is the same');
+            if (lines)
+                assert.deepEqual(worked.lines.map((l) => l.text), lines);
+            const answer = await page.evaluate(() => drill.answer());
+            const [, value] = answer.split('=');
+            assert.ok(worked.lines[worked.answerLine].text.endsWith(`χ ＝ ${value}`),
+                `${JSON.stringify(worked)} gives ${answer}`);
+            for (const line of worked.lines)
+                assert.ok(line.spoken.length > 0 && !/[²√＝＋−×＞]/.test(line.spoken), line.spoken);
+        }
+        assert.deepEqual(coreWorking([3, 4, 3]).lines.map((l) => l.spoken), [
+            'χ の 2 乗 イコール 3 の 2 乗 たす 4 の 2 乗', 'イコール 9 たす 16 イコール 25', 'χ 大なり 0 より χ イコール 5',
+        ]);
+        const special = coreWorking([3, 4, kindCount, 2, 2]);
+        assert.equal(special.lines.length, special.answerLine + 3, 'the ratio of the sides and this triangle\'s');
+        await page.close();
+    });
+
+    test('the button shows the working under the window and hides it again; 出題 hides it and changes it', async () => {
+        const { page, errors } = await openPage(browser, { width: 1366, height: 768 });
+        for (const { draws } of chosen) {
+            await choose(page, draws);
+            const spoken = (await page.evaluate(() => drill.working())).lines.map((l) => l.spoken);
+            let shown = await shownWorking(page);
+            assert.equal(shown.hidden, true, 'hidden at first');
+            assert.equal(shown.expanded, 'false');
+            assert.equal(shown.controls, 'working');
+            await page.click('#showWorking');
+            shown = await shownWorking(page);
+            assert.deepEqual(shown, { hidden: false, expanded: 'true', controls: 'working', names: spoken, inked: true },
+                JSON.stringify(draws));
+            await page.click('#showWorking');
+            shown = await shownWorking(page);
+            assert.equal(shown.hidden, true, 'a second press hides it');
+            assert.equal(shown.expanded, 'false');
+        }
+        await page.click('#showWorking');
+        const before = await page.evaluate(() => drill.working());
+        let now = before;
+        for (let i = 0; i < 5 && JSON.stringify(now) === JSON.stringify(before); ++i) {
+            await page.click('#Command1');
+            now = await page.evaluate(() => drill.working());
+            const shown = await shownWorking(page);
+            assert.equal(shown.hidden, true, '出題 hides it');
+            assert.deepEqual(shown.names, now.lines.map((l) => l.spoken), '出題 changes it');
+        }
+        assert.notDeepEqual(now, before, '出題 gave a problem with other working');
+        assert.deepEqual(errors, []);
+        await page.close();
+    });
+
+    test('comes after the other controls on Tab, and Enter and Space press it', async () => {
+        const { page } = await openPage(browser);
+        await page.evaluate(() => drill.choose(3, 4, 3));
+        await page.focus('#makeSheet');
+        await page.keyboard.press('Tab');
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'showWorking');
+        await page.keyboard.press('Enter');
+        assert.equal((await shownWorking(page)).hidden, false, 'Enter shows it');
+        await page.keyboard.press('Space');
+        assert.equal((await shownWorking(page)).hidden, true, 'Space hides it');
+        await page.close();
+    });
+
+    test('a screen reader reads each line in words', async () => {
+        const { page } = await openPage(browser);
+        const client = await page.createCDPSession();
+        // The images of the working: all but the figure, the banner and the credit strip.
+        const others = ['図', ...await page.$$eval('img', (all) => all.map((i) => i.alt))];
+        const images = async () => (await client.send('Accessibility.getFullAXTree')).nodes
+            .filter((n) => !n.ignored && n.role?.value === 'image' && !others.includes(n.name?.value))
+            .map((n) => n.name?.value);
+        for (const { draws } of chosen.slice(1, 4)) {
+            await choose(page, draws);
+            const spoken = (await page.evaluate(() => drill.working())).lines.map((l) => l.spoken);
+            assert.deepEqual(await images(), [], 'nothing read while hidden');
+            await page.click('#showWorking');
+            assert.deepEqual(await images(), spoken);
+            await page.click('#showWorking');
+        }
+        await page.close();
+    });
+
+    for (const [width, height] of [[1366, 768], [375, 667]]) {
+        test(`moves nothing on the page when shown or hidden, and fits a ${width} x ${height} screen`, async () => {
+            const { page } = await openPage(browser, { width, height, ratio: 2 });
+            await page.evaluate(() => drill.choose(5, 5, 3));
+            const placed = () => page.evaluate(() => ({
+                boxes: ['Form1', 'Picture1', 'Label1', 'Command1', 'showBig', 'makeSheet', 'showWorking']
+                    .map((id) => JSON.stringify(document.getElementById(id).getBoundingClientRect())),
+                scrollHeight: document.scrollingElement.scrollHeight,
+                scrollWidth: document.scrollingElement.scrollWidth,
+            }));
+            const figure = await figurePixels(page);
+            const before = await placed();
+            await page.click('#showWorking');
+            const lines = await page.$$eval('#working canvas', (all) => all.map((c) => c.getBoundingClientRect().toJSON()));
+            const box = await page.$eval('#working', (list) => list.getBoundingClientRect().toJSON());
+            assert.equal(lines.length, 3);
+            assert.ok(box.left >= 0 && box.right <= width, `the working fits across: ${JSON.stringify(box)}`);
+            for (const [i, line] of lines.entries()) {
+                assert.ok(line.left >= box.left && line.right <= box.right, `line ${i} stays in its box: ${JSON.stringify(line)}`);
+                if (i > 0)
+                    assert.ok(line.top >= lines[i - 1].bottom, `line ${i} is under line ${i - 1}`);
+            }
+            await page.screenshot({ path: `build-web/working-${width}x${height}.png`, fullPage: true });
+            const shown = await placed();
+            assert.deepEqual(shown.boxes, before.boxes, 'showing it moves nothing');
+            assert.ok(shown.scrollWidth <= width, 'no sideways scrolling');
+            await page.evaluate(() => window.scrollTo(0, 0));
+            await page.click('#showWorking');
+            assert.deepEqual(await placed(), before, 'hiding it leaves the page as it was');
+            assert.deepEqual(await figurePixels(page), figure, 'the figure stays as it was');
+            await page.close();
+        });
+    }
+    test('a narrower screen sets the working shown smaller, inside its box', async () => {
+        const { page } = await openPage(browser, { width: 1366, height: 768 });
+        await page.evaluate(() => drill.choose(5, 5, 3));
+        await page.click('#showWorking');
+        const widest = () => page.evaluate(() => {
+            const box = document.getElementById('working').getBoundingClientRect();
+            const lines = [...document.querySelectorAll('#working canvas')].map((c) => c.getBoundingClientRect());
+            return { box: box.toJSON(), right: Math.max(...lines.map((l) => l.right)), widths: lines.map((l) => l.width) };
+        });
+        const wide = await widest();
+        await page.setViewport({ width: 320, height: 640 });
+        await page.waitForFunction((w) => document.querySelector('#working canvas').getBoundingClientRect().width < w,
+            {}, wide.widths[0]);
+        const narrow = await widest();
+        assert.ok(narrow.box.right <= 320 && narrow.right <= narrow.box.right, JSON.stringify(narrow));
+        assert.equal((await shownWorking(page)).hidden, false, 'still shown');
+        await page.close();
+    });
+});
+
+describe('大きく表示 with the working', () => {
+    const { kindCount } = stated.problem;
+    const view = (page) => page.evaluate(() => {
+        const box = (e) => e.getBoundingClientRect().toJSON();
+        const button = document.getElementById('bigWorkingButton');
+        return {
+            names: [...document.querySelectorAll('#bigWorking canvas')].map((c) => c.getAttribute('aria-label')),
+            lines: [...document.querySelectorAll('#bigWorking canvas')].map(box),
+            figure: box(document.getElementById('bigFigure')),
+            answer: box(document.getElementById('bigAnswerArt')),
+            button: button.getClientRects().length > 0 ? box(button) : null,
+            width: innerWidth,
+            height: innerHeight,
+        };
+    });
+    const apart = (a, b) => a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+    const shiftW = async (page) => {
+        await page.keyboard.down('Shift');
+        await page.keyboard.press('KeyW');
+        await page.keyboard.up('Shift');
+    };
+    // Every line inside the screen, clear of the figure, the answer, the button and each other.
+    const placingFaults = (v) => {
+        const found = [];
+        v.lines.forEach((line, i) => {
+            if (line.left < 0 || line.top < 0 || line.right > v.width || line.bottom > v.height)
+                found.push(`line ${i} leaves the screen: ${JSON.stringify(line)}`);
+            for (const [name, other] of [['figure', v.figure], ['answer', v.answer], ['button', v.button]])
+                if (other && !apart(line, other))
+                    found.push(`line ${i} overlaps the ${name}`);
+            v.lines.slice(0, i).forEach((other, j) => {
+                if (!apart(line, other))
+                    found.push(`line ${i} overlaps line ${j}`);
+            });
+            if (line.height < 12)
+                found.push(`line ${i} is ${line.height} px high`);
+        });
+        return found;
+    };
+
+    for (const [width, height] of [[1366, 768], [390, 844]]) {
+        test(`W shows it line by line and Shift+W all of it, clear of the figure and the answer (${width} x ${height})`, async () => {
+            const { page, errors } = await openPage(browser, { width, height });
+            for (const draws of [[3, 4, 3], [5, 5, 3], [3, 4, kindCount, 5, 7]]) {
+                await page.evaluate((d) => drill.choose(...d), draws);
+                const spoken = (await page.evaluate(() => drill.working())).lines.map((l) => l.spoken);
+                await page.click('#showBig');
+                await page.keyboard.press('KeyW');
+                let v = await view(page);
+                assert.deepEqual(v.names, [], 'nothing before the answer is shown');
+                assert.equal(v.button, null, 'no button before the answer is shown');
+                await page.keyboard.press('Space');
+                v = await view(page);
+                assert.ok(v.button && v.button.width >= 44 && v.button.height >= 44, JSON.stringify(v.button));
+                let last = null;
+                for (let k = 1; k <= spoken.length; ++k) {
+                    await page.keyboard.press('KeyW');
+                    v = await view(page);
+                    assert.deepEqual(v.names, spoken.slice(0, k), `${k} presses of W`);
+                    assert.deepEqual(placingFaults(v), [], JSON.stringify(draws));
+                    if (last) {
+                        const kept = { figure: v.figure, answer: v.answer, lines: v.lines.slice(0, k - 1) };
+                        assert.deepEqual(kept, { figure: last.figure, answer: last.answer, lines: last.lines },
+                            'a line that comes moves nothing');
+                    }
+                    last = v;
+                }
+                await page.keyboard.press('KeyW');
+                assert.deepEqual((await view(page)).names, spoken, 'no more than the working');
+                await page.screenshot({ path: `build-web/big-working-${width}x${height}-${draws.join('-')}.png` });
+
+                await page.keyboard.press('ArrowRight');
+                v = await view(page);
+                assert.deepEqual(v.names, [], 'the next problem comes without working');
+                await page.keyboard.press('Space');
+                await shiftW(page);
+                v = await view(page);
+                const next = (await page.evaluate(() => drill.working())).lines.map((l) => l.spoken);
+                assert.deepEqual(v.names, next, 'Shift+W shows all of it');
+                assert.deepEqual(placingFaults(v), []);
+                await page.keyboard.press('Escape');
+                await page.waitForFunction(() => document.getElementById('stage').hidden && !document.fullscreenElement);
+            }
+            assert.deepEqual(errors, []);
+            await page.close();
+        });
+    }
+
+    test('its button does what W does, and the view\'s keys work as before', async () => {
+        const { page } = await openPage(browser, { width: 390, height: 844 });
+        await page.evaluate((k) => drill.choose(3, 4, k, 2, 2), kindCount);
+        const spoken = (await page.evaluate(() => drill.working())).lines.map((l) => l.spoken);
+        const problem = await problemOf(page);
+        await page.click('#showBig');
+        await page.keyboard.press('Enter');
+        for (let k = 1; k <= 2; ++k) {
+            await page.click('#bigWorkingButton');
+            assert.deepEqual((await view(page)).names, spoken.slice(0, k), `${k} presses of the button`);
+        }
+        assert.equal(await problemOf(page), problem, 'a press of the button is not a swipe');
+        assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('bigAnswerArt')).visibility), 'visible');
+        await page.keyboard.press('n');
+        assert.deepEqual((await view(page)).names, []);
+        assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('bigAnswerArt')).visibility), 'hidden',
+            'N gives the next problem, its answer hidden');
+        await page.keyboard.press('Escape');
+        await page.waitForFunction(() => document.getElementById('stage').hidden);
+        await page.close();
+    });
+});
