@@ -55,7 +55,7 @@ namespace {
             "    pythagoras-drill --sheet N [--seed S] [--title T] [--kinds LIST] [--per-page "
             "%1]\n"
             "                     [--versions V] [--key sheet|list|working] [--no-answers]\n"
-            "                     --output FILE.pdf\n"
+            "                     (--output FILE.pdf | --working-text)\n"
             "        問題 N 問 (%2) のプリントを PDF に書き出します。画面は要りません。\n"
             "\n"
             "  --sheet N          問題の数 (%2)\n"
