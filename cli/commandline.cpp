@@ -1,6 +1,7 @@
 #include "cli/commandline.h"
 
 #include "platform/startup.h"
+#include "problem/working.h"
 #include "sheet/layout.h"
 #include "sheet/output.h"
 #include "sheet/sheet.h"
@@ -14,6 +15,8 @@
 #include <cstring>
 #include <exception>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace cli {
 
@@ -51,8 +54,8 @@ namespace {
             "        三平方の定理の問題を作るウィンドウを開きます。\n"
             "    pythagoras-drill --sheet N [--seed S] [--title T] [--kinds LIST] [--per-page "
             "%1]\n"
-            "                     [--versions V] [--key sheet|list] [--no-answers] --output "
-            "FILE.pdf\n"
+            "                     [--versions V] [--key sheet|list|working] [--no-answers]\n"
+            "                     (--output FILE.pdf | --working-text)\n"
             "        問題 N 問 (%2) のプリントを PDF に書き出します。画面は要りません。\n"
             "\n"
             "  --sheet N          問題の数 (%2)\n"
@@ -66,16 +69,20 @@ namespace {
             "                     省略するとすべて\n"
             "  %4 1 ページの問題の数 (省略すると %5)\n"
             "  --versions V       枚数 (%6)。1 枚ごとに問題が違い、番号は S, S+1, ... です\n"
-            "  --key sheet|list   解答の形: sheet は問題のページに赤で答えを書いたもの (省略時)、\n"
-            "                     list は答えの一覧\n"
+            "  --key sheet|list|working\n"
+            "                     解答の形: sheet は問題のページに赤で答えを書いたもの (省略時)、\n"
+            "                     list は答えの一覧、working は図ごとに解き方をつけたもの\n"
+            "                     (解き方つき、1 ページに %7 問)\n"
             "  --no-answers       解答をつけない\n"
             "  --output FILE      書き出す PDF のファイル名 (- で標準出力)\n"
+            "  --working-text     PDF の代わりに、各問題の解き方を文字で標準出力に書く\n"
             "  -h, --help         この説明を表示する\n"
             "  -v, --version      版を表示する\n")
             .arg(perPage, problems, sheet::defaultTitle(),
                 (QStringLiteral("--per-page ") + perPage).leftJustified(18, QLatin1Char(' ')))
             .arg(sheet::defaultPerPage)
-            .arg(versions);
+            .arg(versions)
+            .arg(sheet::workingPerPage);
     }
 
     // A whole number of decimal digits only.
@@ -182,15 +189,50 @@ namespace {
                 options->key = sheet::KeyForm::Sheet;
             else if (key == QStringLiteral("list"))
                 options->key = sheet::KeyForm::List;
+            else if (key == QStringLiteral("working"))
+                options->key = sheet::KeyForm::Working;
             else
-                return QStringLiteral(
-                    "--key には sheet か list を指定してください (「%1」は使えません)")
+                return QStringLiteral("--key には sheet、list、working のどれかを指定してください "
+                                      "(「%1」は使えません)")
                     .arg(key);
         }
         options->answers = !isSet("no-answers");
+        if (isSet("working-text")) {
+            if (isSet("output"))
+                return QStringLiteral("--working-text と --output は一緒に使えません");
+            return sheet::refusal(*options);
+        }
         if (value("output").isEmpty())
             return QStringLiteral("--output で書き出す PDF のファイル名を指定してください");
         return sheet::refusal(*options);
+    }
+
+    // Each problem of every version, its number, then its working a line at a time, as the key
+    // with the working writes it; a blank line between versions.
+    int printWorking(const sheet::Choices& choices)
+    {
+        std::vector<std::vector<problem::Problem>> versions;
+        try {
+            for (int v = 0; v < choices.versions; ++v)
+                versions.push_back(sheet::sheetProblems(
+                    choices.count, choices.seed + static_cast<std::uint64_t>(v), choices.kinds));
+        } catch (const std::exception& failure) {
+            return refuse(sheet::failureText(failure));
+        }
+        std::string text;
+        for (std::size_t v = 0; v < versions.size(); ++v) {
+            if (v > 0)
+                text += '\n';
+            text.append("No. ").append(std::to_string(choices.seed + v)).append("\n");
+            for (std::size_t i = 0; i < versions[v].size(); ++i) {
+                text.append("(").append(std::to_string(i + 1)).append(")\n");
+                for (const problem::WorkingLine& line : problem::working(versions[v][i]).lines)
+                    text += problem::lineText(line) + '\n';
+            }
+        }
+        // UTF-8 as it is, like the PDF: the text is for reading back, not for the console.
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
 
 } // namespace
@@ -241,7 +283,8 @@ int runCommandLine(int argc, char** argv, const PdfMaker& pdfOf)
     parser.addOptions({ valued("sheet", "N"), valued("seed", "S"), valued("title", "T"),
         valued("kinds", "LIST"), valued("per-page", "N"), valued("versions", "V"),
         valued("key", "FORM"), QCommandLineOption(QStringLiteral("no-answers"), QString()),
-        valued("output", "FILE"), helpOption, versionOption });
+        valued("output", "FILE"), QCommandLineOption(QStringLiteral("working-text"), QString()),
+        helpOption, versionOption });
     if (!parser.parse(QCoreApplication::arguments())) {
         if (!parser.unknownOptionNames().isEmpty())
             return refuse(QStringLiteral("知らないオプションです: %1")
@@ -259,6 +302,8 @@ int runCommandLine(int argc, char** argv, const PdfMaker& pdfOf)
     sheet::Choices choices;
     if (const QString why = readOptions(parser, &choices); !why.isEmpty())
         return refuse(why);
+    if (parser.isSet(QStringLiteral("working-text")))
+        return printWorking(choices);
     const QString output = parser.value(QStringLiteral("output"));
 
     QString error;

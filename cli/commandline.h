@@ -21,7 +21,8 @@ bool wantsCommandLine(int argc, char** argv);
 // use gets one line on standard error and status 2, and nothing is written; a sheet that cannot
 // be written gets a line and status 1, and a file already at the path stays as it was. A sheet
 // that cannot be made of choices it accepted (the generator has too few different figures of
-// those kinds) is refused too: one line and status 2.
+// those kinds) is refused too: one line and status 2. With --working-text in place of --output,
+// each problem's working is printed as text on standard output, as the key writes it.
 int runCommandLine(int argc, char** argv);
 
 // The same with the PDF made by the given function, which may throw as making a sheet does.

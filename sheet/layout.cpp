@@ -1,5 +1,7 @@
 #include "sheet/layout.h"
 
+#include "problem/working.h"
+
 #include <algorithm>
 #include <chrono>
 #include <limits>
@@ -61,6 +63,18 @@ namespace {
     constexpr double listTop = 330, listHeight = 240;
     constexpr double listNumberX = 20, listAnswerX = 140, listBaseline = 150;
 
+    // The key with the working: the heading alone, then two columns of three, each figure with
+    // its working under it, a line for each line of the working, aligned with the figure.
+    constexpr int workingColumns = 2, workingRows = workingPerPage / workingColumns;
+    constexpr double workingTop = 330;
+    constexpr double workingFigureSide = 400;
+    constexpr double workingBelowFigure = 50; // from the figure's bottom to the first line's top
+    constexpr double workingLineGap = 12; // between one line's descent and the next one's ascent
+    constexpr double workingEndInset = 30; // kept clear at the cell's right and bottom
+    // The working's face, 12 pt, set smaller down to 9 pt where a line would not fit its cell.
+    constexpr Font workingFont { 42 };
+    constexpr int smallestWorkingSize = 32;
+
     // The footer: the page number centred, the sheet's number at the right, both on the bottom
     // of this band.
     constexpr double footerBottom = 2900;
@@ -87,7 +101,20 @@ namespace {
     {
         const int perPage = gridFor(choices.perPage).perPage;
         const int problems = (choices.count + perPage - 1) / perPage;
-        const int key = !choices.answers ? 0 : choices.key == KeyForm::Sheet ? problems : 1;
+        int key = 0;
+        if (choices.answers) {
+            switch (choices.key) {
+            case KeyForm::Sheet:
+                key = problems;
+                break;
+            case KeyForm::List:
+                key = 1;
+                break;
+            case KeyForm::Working:
+                key = (choices.count + workingPerPage - 1) / workingPerPage;
+                break;
+            }
+        }
         return { problems, key };
     }
 
@@ -152,6 +179,45 @@ namespace {
     // Where a text of this advance starts when it is centred between the margins, or set flush
     // with the right margin.
     double centred(double advance) { return contentLeft + (contentWidth - advance) / 2; }
+
+    // A line of the working as texts that each hold at most one root, and that root last: the
+    // drawing side sets everything after "√" under its bar, so the line is cut after each
+    // radicand's digits and goes on beside it. Blanks at a cut are kept as room, not as text (an
+    // SVG text drops leading blanks).
+    struct Run {
+        std::string utf8;
+        double x = 0; // from the line's start
+    };
+    struct SetLine {
+        std::vector<Run> runs;
+        double advance = 0;
+    };
+    SetLine setLine(std::string_view line, const Font& font, const TextMeasure& measure)
+    {
+        SetLine set;
+        std::size_t start = 0;
+        while (start < line.size()) {
+            std::size_t end = line.find(problem::rootSign, start);
+            if (end == std::string_view::npos) {
+                end = line.size();
+            } else {
+                end += problem::rootSign.size();
+                while (end < line.size() && line[end] >= '0' && line[end] <= '9')
+                    ++end;
+            }
+            std::string_view piece = line.substr(start, end - start);
+            while (piece.starts_with(' ')) {
+                set.advance += measure.advance(" ", font);
+                piece.remove_prefix(1);
+            }
+            if (!piece.empty()) {
+                set.runs.push_back({ std::string(piece), set.advance });
+                set.advance += measure.advance(piece, font);
+            }
+            start = end;
+        }
+        return set;
+    }
 
     // The heading of a page, with what follows the title on a key page; the title alone may
     // break.
@@ -241,6 +307,8 @@ namespace {
                     addProblemPage(made, problems, page, false);
                 else if (m_choices.key == KeyForm::Sheet)
                     addProblemPage(made, problems, page - problemPages, true);
+                else if (m_choices.key == KeyForm::Working)
+                    addWorkingPage(made, problems, page - problemPages);
                 else
                     addListPage(made, problems);
                 addFooter(made, total, seed);
@@ -248,7 +316,74 @@ namespace {
             }
         }
 
+        // The working's face for the whole sheet: the largest at which every line of every
+        // version's working fits its cell, across and down.
+        void fitWorking(const std::vector<std::vector<problem::Problem>>& versions)
+        {
+            if (!m_choices.answers || m_choices.key != KeyForm::Working)
+                return;
+            for (int size = workingFont.size; size > smallestWorkingSize; --size) {
+                m_workingFont = { size, workingFont.bold };
+                if (std::all_of(versions.begin(), versions.end(), [&](const auto& problems) {
+                        return std::all_of(problems.begin(), problems.end(),
+                            [&](const problem::Problem& p) { return workingFits(p); });
+                    }))
+                    return;
+            }
+            m_workingFont = { smallestWorkingSize, workingFont.bold };
+        }
+
     private:
+        double workingCellWidth() const { return contentWidth / workingColumns; }
+        double workingCellHeight() const { return (gridBottom - workingTop) / workingRows; }
+        double workingLinePitch() const
+        {
+            const FontMetrics metrics = m_measure.metrics(m_workingFont);
+            return metrics.ascent + metrics.descent + workingLineGap;
+        }
+
+        bool workingFits(const problem::Problem& p) const
+        {
+            const problem::Working worked = problem::working(p);
+            const double room = workingCellWidth() - m_figureX - workingEndInset;
+            const double below
+                = workingCellHeight() - figureY - workingFigureSide - workingBelowFigure;
+            if (static_cast<double>(worked.lines.size()) * workingLinePitch() - workingLineGap
+                > below - workingEndInset)
+                return false;
+            return std::all_of(
+                worked.lines.begin(), worked.lines.end(), [&](const problem::WorkingLine& line) {
+                    return setLine(problem::lineText(line), m_workingFont, m_measure).advance
+                        <= room;
+                });
+        }
+
+        void addWorkingPage(
+            Page& page, const std::vector<problem::Problem>& problems, int pageIndex) const
+        {
+            addHeading(page, m_keyTitle);
+            const double ascent = m_measure.metrics(m_workingFont).ascent;
+            const int first = pageIndex * workingPerPage;
+            const int last = std::min(first + workingPerPage, m_choices.count);
+            for (int i = first; i < last; ++i) {
+                const int inPage = i - first;
+                const double x = contentLeft + (inPage % workingColumns) * workingCellWidth();
+                const double y = workingTop + (inPage / workingColumns) * workingCellHeight();
+                const problem::Problem& p = problems[static_cast<std::size_t>(i)];
+                page.texts.push_back(
+                    { numberText(i + 1), x + numberX, y + numberBaseline, textFont });
+                page.figures.push_back({ p, x + m_figureX, y + figureY, workingFigureSide });
+                double baseline = y + figureY + workingFigureSide + workingBelowFigure + ascent;
+                for (const problem::WorkingLine& line : problem::working(p).lines) {
+                    for (const Run& run :
+                        setLine(problem::lineText(line), m_workingFont, m_measure).runs)
+                        page.texts.push_back({ run.utf8, x + m_figureX + run.x, baseline,
+                            m_workingFont, Colour::Red });
+                    baseline += workingLinePitch();
+                }
+            }
+        }
+
         void addHeading(Page& page, const TitleFit& fit) const
         {
             const FontMetrics metrics = m_measure.metrics(fit.font);
@@ -334,6 +469,7 @@ namespace {
         TitleFit m_title, m_keyTitle;
         double m_blankAdvance;
         double m_figureX = figureX;
+        Font m_workingFont = workingFont;
     };
 
 } // namespace
@@ -413,12 +549,14 @@ std::optional<std::string> refusal(const Choices& choices, const TextMeasure& me
 Layout::Layout(const Choices& choices, const TextMeasure& measure)
     : m_choices(choices)
 {
-    const PageMaker maker(m_choices, measure);
-    for (int v = 0; v < m_choices.versions; ++v) {
-        const std::uint64_t seed = m_choices.seed + static_cast<std::uint64_t>(v);
-        m_versions.push_back(sheetProblems(m_choices.count, seed, m_choices.kinds));
-        maker.addVersion(v, m_versions.back(), seed, m_pages);
-    }
+    for (int v = 0; v < m_choices.versions; ++v)
+        m_versions.push_back(sheetProblems(
+            m_choices.count, m_choices.seed + static_cast<std::uint64_t>(v), m_choices.kinds));
+    PageMaker maker(m_choices, measure);
+    maker.fitWorking(m_versions);
+    for (int v = 0; v < m_choices.versions; ++v)
+        maker.addVersion(v, m_versions[static_cast<std::size_t>(v)],
+            m_choices.seed + static_cast<std::uint64_t>(v), m_pages);
 }
 
 int Layout::pageCount(const Choices& choices)

@@ -33,8 +33,10 @@ struct Kinds {
     bool admits(const problem::Problem& p) const;
 };
 
-// The answers: the problem pages again with each answer in its blank, or one page listing them.
-enum class KeyForm { Sheet, List };
+// The answers: the problem pages again with each answer in its blank, one page listing them, or
+// each figure with its working under it, workingPerPage to a page.
+enum class KeyForm { Sheet, List, Working };
+inline constexpr int workingPerPage = 6;
 
 // What the teacher chose. Version i of n uses the number seed + i - 1, so each version's number,
 // printed on it, makes that version again on its own.

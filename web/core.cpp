@@ -343,17 +343,27 @@ EMSCRIPTEN_KEEPALIVE const char* drill_new_sheet_seed()
 }
 
 // Lays out a drill sheet: count problems, drawn from the seed (decimal digits), with the title
-// and, if answers, the key. Answers JSON: {"refusal": why} when the choices cannot make a sheet,
+// and, if answers, the key in the form named ("sheet", "list" or "working", as on the command
+// line). Answers JSON: {"refusal": why} when the choices cannot make a sheet,
 // otherwise {"seed", "pages": [{number, key, figures: [{x, y, side, problem, calls}], lines:
 // [[x1, y1, x2, y2, width]], texts: [{text, x, y, size, bold, colour}]}]}, in tenths of a
 // millimetre (a figure's calls in figure units). Figures are measured with Module.surface.ink.
 EMSCRIPTEN_KEEPALIVE const char* drill_sheet(
-    int count, const char* seed, const char* title, int answers)
+    int count, const char* seed, const char* title, int answers, const char* keyForm)
 {
     sheet::Choices choices;
     choices.count = count;
     choices.title = title;
     choices.answers = answers != 0;
+    const std::string_view key(keyForm);
+    if (key == "sheet")
+        choices.key = sheet::KeyForm::Sheet;
+    else if (key == "list")
+        choices.key = sheet::KeyForm::List;
+    else if (key == "working")
+        choices.key = sheet::KeyForm::Working;
+    else
+        return refuse("解答の形は sheet、list、working のどれかです");
     const std::string_view digits(seed);
     const auto [end, error]
         = std::from_chars(digits.data(), digits.data() + digits.size(), choices.seed);

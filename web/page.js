@@ -50,6 +50,7 @@ const view = {
     sheetCount: byId('sheetCount'),
     sheetTitle: byId('sheetTitle'),
     sheetAnswers: byId('sheetAnswers'),
+    sheetKey: byId('sheetKey'),
     sheetCancel: byId('sheetCancel'),
     sheetDialogError: byId('sheetDialogError'),
     sheetView: byId('sheetView'),
@@ -210,8 +211,8 @@ class Drill {
         this.core.surface = new FigureSurface(document.createElement('canvas'));
         try {
             const laid = JSON.parse(this.text(this.core.ccall('drill_sheet', 'number',
-                ['number', 'string', 'string', 'number'],
-                [choices.count, seed, choices.title, choices.answers ? 1 : 0])));
+                ['number', 'string', 'string', 'number', 'string'],
+                [choices.count, seed, choices.title, choices.answers ? 1 : 0, choices.key])));
             return { ...laid, choices: { ...choices, seed } };
         } finally {
             this.core.surface = this.surface;
@@ -489,7 +490,8 @@ const sheets = {
             return;
         }
         const laid = session.layOutSheet({
-            count: Number(count), title: view.sheetTitle.value, answers: view.sheetAnswers.checked, seed: null,
+            count: Number(count), title: view.sheetTitle.value, answers: view.sheetAnswers.checked,
+            key: view.sheetKey.value, seed: null,
         });
         if (laid.refusal) {
             refuse(`${laid.refusal}。`);

@@ -1,7 +1,8 @@
 // The drill sheet in the page: the core lays out its A4 pages (in tenths of a millimetre) with
 // text measured here, and each page is drawn as SVG, so that it prints as vector. A link opens
-// a given sheet: #sheet=12&seed=4242&title=...&answers=0. Its limits, defaults and colours are
-// the core's facts.
+// a given sheet: #sheet=12&seed=4242&title=...&answers=0, with &key=list or &key=working for a
+// key other than the problem pages with their answers. Its limits, defaults and colours are the
+// core's facts.
 import { facts } from './facts.js';
 import { figureFamily, figureTextPixels, layOutLine, pixelsPerUnit, rootSign } from './surface.js';
 
@@ -15,8 +16,12 @@ const paper = '#fff';
 // What a sheet is made of when nothing else is asked for.
 export function sheetDefaults() {
     const { defaultProblems, defaultTitle } = facts().sheet;
-    return { count: defaultProblems, title: defaultTitle, answers: true };
+    return { count: defaultProblems, title: defaultTitle, answers: true, key: keyForms[0] };
 }
+
+// The forms of the key, by the names the core takes: the problem pages with their answers in
+// red, a list of the answers, each figure with its working.
+export const keyForms = ['sheet', 'list', 'working'];
 
 // Whether a text is a count of problems that a sheet may have: a whole number in range,
 // written with no more digits than the largest count has.
@@ -156,6 +161,13 @@ export function readSheetLink(hash) {
         else
             wrong.push('解答');
     }
+    if (params.has('key')) {
+        const key = params.get('key');
+        if (keyForms.includes(key))
+            choices.key = key;
+        else
+            wrong.push('解答の形');
+    }
     return { choices, wrong };
 }
 
@@ -164,5 +176,7 @@ export function sheetLink(choices) {
         sheet: String(choices.count), seed: choices.seed, title: choices.title,
         answers: choices.answers ? '1' : '0',
     });
+    if (choices.key !== keyForms[0])
+        params.set('key', choices.key);
     return `#${params.toString()}`;
 }

@@ -114,6 +114,7 @@ SheetDialog::SheetDialog(QWidget* parent)
     m_keyForm->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_keyForm->addItem(QStringLiteral("問題のページに赤で答え"), int(sheet::KeyForm::Sheet));
     m_keyForm->addItem(QStringLiteral("答えの一覧"), int(sheet::KeyForm::List));
+    m_keyForm->addItem(QStringLiteral("解き方つき"), int(sheet::KeyForm::Working));
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("問題の数"), m_count);

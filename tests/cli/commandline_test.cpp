@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <functional>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -129,6 +130,30 @@ TEST(CommandLine, HandsTheSheetMakerTheChoicesAndWritesWhatItMakes)
     QFile file(output);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("%PDF-made"));
+}
+
+TEST(CommandLine, NamesEachFormOfTheKeyAsTheDialogOffersIt)
+{
+    const struct {
+        const char* name;
+        sheet::KeyForm form;
+    } forms[] = { { "sheet", sheet::KeyForm::Sheet }, { "list", sheet::KeyForm::List },
+        { "working", sheet::KeyForm::Working } };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string output = folder.filePath(QStringLiteral("drill.pdf")).toStdString();
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.name);
+        std::optional<sheet::KeyForm> seen;
+        const Outcome r
+            = run({ "pythagoras-drill", "--sheet", "7", "--key", f.name, "--output", output },
+                [&](const sheet::Choices& choices) {
+                    seen = choices.key;
+                    return QByteArray("%PDF-made");
+                });
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(seen, f.form);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "sheet/layout.h"
 
 #include "../support/scriptedrandom.h"
+#include "problem/working.h"
 
 #include <gtest/gtest.h>
 
@@ -225,7 +226,8 @@ std::vector<Options> everyOption()
     for (const int count : { 1, 6, 9, 10, 12, 13, 30 })
         for (const int perPage : sheet::perPageChoices)
             for (const bool answers : { true, false })
-                for (const auto key : { sheet::KeyForm::Sheet, sheet::KeyForm::List })
+                for (const auto key :
+                    { sheet::KeyForm::Sheet, sheet::KeyForm::List, sheet::KeyForm::Working })
                     for (const int title : { 6, 40, 79 })
                         all.push_back({ count, perPage, answers, key, title });
     return all;
@@ -394,6 +396,195 @@ TEST(Layout, TheListKeyIsOnePageOfNumberedAnswers)
     for (const problem::Problem& p : layout.versions().front())
         EXPECT_TRUE(std::any_of(list.texts.begin(), list.texts.end(),
             [&](const sheet::Text& t) { return t.utf8 == problem::answerText(p); }));
+}
+
+namespace {
+
+struct WorkingCase {
+    const char* what;
+    int count, perPage, versions;
+    int problemPages, keyPages; // of each version
+};
+
+void PrintTo(const WorkingCase& c, std::ostream* out) { *out << c.what; }
+
+class WorkingKey : public testing::TestWithParam<WorkingCase> { };
+
+// The red texts on one line of a key page, left to right, as one string without blanks.
+std::string redRun(const std::vector<const sheet::Text*>& texts)
+{
+    std::string joined;
+    for (const sheet::Text* t : texts)
+        joined += t->utf8;
+    std::erase(joined, ' ');
+    return joined;
+}
+
+} // namespace
+
+TEST_P(WorkingKey, SixFiguresToAPageEachWithItsWholeWorkingInRedInsideItsCell)
+{
+    const WorkingCase& c = GetParam();
+    sheet::Choices choices;
+    choices.count = c.count;
+    choices.perPage = c.perPage;
+    choices.versions = c.versions;
+    choices.key = sheet::KeyForm::Working;
+    choices.seed = 4242;
+    ASSERT_FALSE(sheet::refusal(choices, measure).has_value());
+    const sheet::Layout layout(choices, measure);
+    const int perVersion = c.problemPages + c.keyPages;
+    ASSERT_EQ(sheet::Layout::pageCount(choices), c.versions * perVersion);
+    ASSERT_EQ(static_cast<int>(layout.pages().size()), c.versions * perVersion);
+
+    std::optional<sheet::Font> face; // one face for the working of the whole sheet
+    for (int v = 0; v < c.versions; ++v) {
+        const auto& problems = layout.versions()[static_cast<std::size_t>(v)];
+        std::vector<int> numbered;
+        for (int k = 0; k < c.keyPages; ++k) {
+            const sheet::Page& page
+                = layout.pages()[static_cast<std::size_t>(v * perVersion + c.problemPages + k)];
+            SCOPED_TRACE(testing::Message() << "version " << v + 1 << ", key page " << k + 1);
+            ASSERT_TRUE(page.key);
+            EXPECT_EQ(page.number, c.problemPages + k + 1);
+            const int onPage = std::min(sheet::workingPerPage, c.count - k * sheet::workingPerPage);
+            ASSERT_EQ(static_cast<int>(page.figures.size()), onPage);
+            // Headed as every key page: the title and 「解答」, the page mark, the sheet's number.
+            std::vector<std::string> all;
+            for (const sheet::Text& t : page.texts)
+                all.push_back(t.utf8);
+            EXPECT_NE(std::find(all.begin(), all.end(),
+                          std::string(sheet::defaultTitleText) + std::string(sheet::keyHeading)),
+                all.end());
+            EXPECT_NE(std::find(all.begin(), all.end(),
+                          std::to_string(page.number) + " / " + std::to_string(perVersion)),
+                all.end());
+            EXPECT_NE(
+                std::find(all.begin(), all.end(), "No. " + std::to_string(4242 + v)), all.end());
+
+            // Where each number stands: its cell runs from it to the next row's number, or to
+            // the footer, and across its half of the page.
+            std::vector<const sheet::Text*> numbers;
+            for (const sheet::Text& t : page.texts)
+                if (t.utf8.starts_with('(') && t.utf8.ends_with(')'))
+                    numbers.push_back(&t);
+            ASSERT_EQ(numbers.size(), page.figures.size());
+            const double half = (right - left) / 2;
+            const double footerTop
+                = std::min_element(page.texts.begin(), page.texts.end(),
+                      [](const sheet::Text& a, const sheet::Text& b) { return a.y > b.y; })
+                      ->y
+                - 100;
+            for (std::size_t f = 0; f < page.figures.size(); ++f) {
+                const sheet::Figure& figure = page.figures[f];
+                const int n = std::stoi(numbers[f]->utf8.substr(1));
+                numbered.push_back(n);
+                EXPECT_TRUE(sameProblem(figure.problem, problems[static_cast<std::size_t>(n - 1)]));
+                const double cellLeft = left + (f % 2) * half, cellRight = cellLeft + half;
+                const double cellTop = boxOf(*numbers[f]).y0;
+                const double cellBottom
+                    = f + 2 < numbers.size() ? boxOf(*numbers[f + 2]).y0 : footerTop;
+                EXPECT_GE(numbers[f]->x, cellLeft);
+                EXPECT_GE(figure.x, cellLeft);
+                EXPECT_LE(figure.x + figure.side, cellRight);
+
+                // The red texts under this figure, line by line, read as the core writes them.
+                std::vector<std::vector<const sheet::Text*>> lines;
+                for (const sheet::Text& t : page.texts) {
+                    if (t.colour != sheet::Colour::Red || t.x < cellLeft || t.x >= cellRight
+                        || t.y < cellTop || t.y > cellBottom)
+                        continue;
+                    if (!face)
+                        face = t.font;
+                    EXPECT_EQ(t.font, *face) << t.utf8;
+                    const Box box = boxOf(t);
+                    EXPECT_GE(box.y0, figure.y + figure.side) << t.utf8 << " under its figure";
+                    EXPECT_LE(box.x1, cellRight) << t.utf8;
+                    EXPECT_LE(box.x1, right) << t.utf8;
+                    EXPECT_LE(box.y1, cellBottom) << t.utf8;
+                    // A root is the last thing in its text: what follows it is drawn beside it,
+                    // never under its bar.
+                    const std::size_t root = t.utf8.find(problem::rootSign);
+                    if (root != std::string::npos) {
+                        const std::string after = t.utf8.substr(root + problem::rootSign.size());
+                        EXPECT_FALSE(after.empty()) << t.utf8;
+                        EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](char ch) {
+                            return std::isdigit(static_cast<unsigned char>(ch));
+                        })) << t.utf8;
+                    }
+                    if (lines.empty() || lines.back().front()->y != t.y)
+                        lines.push_back({});
+                    lines.back().push_back(&t);
+                }
+                const problem::Working worked = problem::working(figure.problem);
+                ASSERT_EQ(lines.size(), worked.lines.size()) << "problem " << n;
+                for (std::size_t l = 0; l < lines.size(); ++l) {
+                    std::string written = problem::lineText(worked.lines[l]);
+                    std::erase(written, ' ');
+                    EXPECT_EQ(redRun(lines[l]), written) << "problem " << n << ", line " << l;
+                    // Its pieces follow one another along the line, the first under the figure.
+                    EXPECT_EQ(lines[l].front()->x, lines.front().front()->x);
+                    for (std::size_t r = 1; r < lines[l].size(); ++r)
+                        EXPECT_GE(lines[l][r]->x, boxOf(*lines[l][r - 1]).x1 - 1e-6);
+                    if (l > 0)
+                        EXPECT_GT(boxOf(*lines[l].front()).y0, boxOf(*lines[l - 1].front()).y1);
+                }
+            }
+        }
+        std::vector<int> expected(static_cast<std::size_t>(c.count));
+        for (int i = 0; i < c.count; ++i)
+            expected[static_cast<std::size_t>(i)] = i + 1;
+        EXPECT_EQ(numbered, expected);
+    }
+    ASSERT_TRUE(face.has_value());
+    EXPECT_GE(face->size, 32) << "no smaller than 9 pt";
+}
+
+INSTANTIATE_TEST_SUITE_P(Layout, WorkingKey,
+    testing::Values(WorkingCase { "one problem", 1, 12, 1, 1, 1 },
+        WorkingCase { "six, one key page", 6, 12, 1, 1, 1 },
+        WorkingCase { "seven, a second key page of one", 7, 12, 1, 1, 2 },
+        WorkingCase { "twelve, two key pages", 12, 12, 1, 1, 2 },
+        WorkingCase { "thirty, six to a page", 30, 6, 1, 5, 5 },
+        WorkingCase { "thirteen, nine to a page, three versions", 13, 9, 3, 2, 3 }),
+    [](const testing::TestParamInfo<WorkingCase>& info) {
+        std::string name = info.param.what;
+        std::replace_if(
+            name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
+        return name;
+    });
+
+TEST(Layout, TheWorkingOfEveryProblemFitsItsCellAtOneFaceForTheSheet)
+{
+    // Sheets of thirty from many numbers bring most of the problems the generator can make:
+    // the longest lines and the five-line working of a 30-60-90 triangle among them.
+    sheet::Choices choices;
+    choices.count = 30;
+    choices.key = sheet::KeyForm::Working;
+    choices.versions = 40;
+    choices.seed = 1;
+    const sheet::Layout layout(choices, measure);
+    const double half = (right - left) / 2;
+    std::optional<sheet::Font> face;
+    std::size_t longest = 0;
+    for (const sheet::Page& page : layout.pages()) {
+        if (!page.key)
+            continue;
+        for (const sheet::Text& t : page.texts) {
+            if (t.colour != sheet::Colour::Red)
+                continue;
+            if (!face)
+                face = t.font;
+            EXPECT_EQ(t.font, *face);
+            const Box box = boxOf(t);
+            const double cellRight = box.x0 < left + half ? left + half : right;
+            EXPECT_LE(box.x1, cellRight) << t.utf8;
+            EXPECT_LT(box.y1, 2900) << t.utf8 << " above the footer";
+        }
+        for (const sheet::Figure& f : page.figures)
+            longest = std::max(longest, problem::working(f.problem).lines.size());
+    }
+    EXPECT_EQ(longest, 5u) << "a 30-60-90 triangle among them";
 }
 
 TEST(Layout, TwoDigitNumbersMoveTheFiguresClearOfThemAndOneDigitSheetsStayAsThey)

@@ -85,8 +85,9 @@ def joined(words):
 
 
 # A cell's size in points for each number of problems to a page: 60 or 90 mm wide, 58.5 or 78
-# mm tall, its number at its top-left.
-CELLS = {12: (170, 165), 9: (170, 221), 6: (255, 221)}
+# mm tall, its number at its top-left; a key page with the working has six, 90 by 83 mm.
+CELLS = {12: (170, 165), 9: (170, 221), 6: (255, 221), "working": (255, 235)}
+WORKING_PER_PAGE = 6
 
 
 def figures_on(words, per_page=PER_PAGE):
@@ -105,6 +106,21 @@ def figures_on(words, per_page=PER_PAGE):
                 inside.append((text, round(x - mx, 1), round(y - my, 1)))
         cells[number] = inside
     return cells
+
+
+def working_cell(inside):
+    """A cell of the key with the working: the figure's labels, and the lines of the working
+    under the figure, each read left to right with its words a blank apart. The working starts
+    at the first line that names χ²."""
+    rows = []
+    for word in sorted(inside, key=lambda w: w[2]):
+        if rows and abs(word[2] - rows[-1][-1][2]) < 4:
+            rows[-1].append(word)
+        else:
+            rows.append([word])
+    lines = [" ".join(w[0] for w in sorted(row, key=lambda w: w[1])) for row in rows]
+    start = next((i for i, line in enumerate(lines) if line.startswith("χ²")), len(lines))
+    return [w for line in lines[:start] for w in line.split(" ")], lines[start:]
 
 
 def answers_on(pdf, page):
@@ -141,7 +157,7 @@ def verify_sheet(pdf, count, title, key="sheet", per_page=PER_PAGE, versions=1, 
     problems as {number: (labels, values, answer)}."""
     label = f"sheet of {count}, {per_page} to a page, key {key}, {versions} versions ({os.path.basename(pdf)})"
     problem_pages = (count + per_page - 1) // per_page
-    key_pages = {"sheet": problem_pages, "list": 1, None: 0}[key]
+    key_pages = {"sheet": problem_pages, "list": 1, "working": -(-count // WORKING_PER_PAGE), None: 0}[key]
     per_version = problem_pages + key_pages
     info = tool("pdfinfo", pdf)
     check(re.search(rf"^Pages:\s+{per_version * versions}$", info, re.M), f"{label}: {per_version * versions} pages, pdfinfo says {info}")
@@ -192,6 +208,19 @@ def verify_sheet(pdf, count, title, key="sheet", per_page=PER_PAGE, versions=1, 
                 if read and problems.get(n):
                     check(read["labels"] == problems[n]["labels"], f"{vlabel}: key {n} shows the figure of problem {n}")
                     answers[n] = read["written"]
+        elif key == "working":
+            keyed = {}
+            for page in range(first + problem_pages, first + per_version):
+                keyed.update(figures_on(words[page], "working"))
+            check(sorted(keyed) == sorted(cells), f"{vlabel}: the key with the working has problems 1 to {count}: {sorted(keyed)}")
+            for n, inside in keyed.items():
+                figure, working = working_cell(inside)
+                if problems.get(n):
+                    check(sorted(figure) == sorted(w[0] for w in problems[n]["labels"]),
+                          f"{vlabel}: key {n} shows the figure of problem {n}: {figure}")
+                # The answer is where the working says "… より χ ＝ answer".
+                found = [m.group(1) for m in (re.search(r"より\s*χ\s*＝\s*(\S+)$", line) for line in working) if m]
+                answers[n] = found[0] if len(found) == 1 else None
         elif key == "list":
             answers = answers_on(pdf, first + per_version)
             check(sorted(answers) == list(range(1, count + 1)), f"{vlabel}: answers numbered 1 to {count}: {sorted(answers)}")
@@ -637,6 +666,135 @@ def check_class_sheets(folder):
     if check(result.returncode == 0, f"--versions 45: status {result.returncode} {result.stderr}"):
         verify_sheet(pdf, 30, "三平方の定理", per_page=6, versions=45, seed=7)
 
+
+# --- The key with the working: each figure, its working under it in red, as the core writes it. ---
+def printed_working(text):
+    """{seed: {number: [line, ...]}} from --working-text."""
+    sheets, lines = {}, None
+    for line in text.splitlines():
+        if line.startswith("No. "):
+            sheet = sheets.setdefault(int(line[4:]), {})
+        elif re.fullmatch(r"\(\d+\)", line):
+            lines = sheet.setdefault(int(line[1:-1]), [])
+        elif line:
+            lines.append(line)
+    return sheets
+
+
+def working_on(pdf, count, per_page, version):
+    """{number: [line, ...]} read from the key pages of one version."""
+    problem_pages = -(-count // per_page)
+    per_version = problem_pages + -(-count // WORKING_PER_PAGE)
+    words = pages_of_words(pdf)
+    cells = {}
+    for page in range(version * per_version + problem_pages, (version + 1) * per_version):
+        cells.update(figures_on(words[page], "working"))
+    return {n: working_cell(inside)[1] for n, inside in cells.items()}
+
+
+def check_working_sense(given, answer_text, answer, lines, label):
+    """The working of one problem read on its own: the theorem with the squares of the given
+    sides, their sum or difference, the answer, and for a 30-60-90 triangle the ratio."""
+    if not check(len(lines) >= 3, f"{label}: three lines at least: {lines}"):
+        return
+    values = [value_of(g) for g in given]
+    theorem = lines[0].split(" ")
+    check(theorem[0] == "χ²", f"{label}: starts with χ²: {lines[0]}")
+    for g in given:
+        check((f"({g})²" if "√" in g else f"{g}²") in theorem, f"{label}: the square of {g} in {lines[0]}")
+    squares = lines[1].split(" ")
+    for v in values:
+        check(str(round(v * v)) in squares, f"{label}: {round(v * v)} in {lines[1]}")
+    hypotenuse_asked = answer > max(values)
+    check(("＋" if hypotenuse_asked else "−") in squares, f"{label}: the {'sum' if hypotenuse_asked else 'difference'} in {lines[1]}")
+    check(squares[-1] == str(round(answer * answer)), f"{label}: {lines[1]} ends with χ² as a whole number")
+    check(lines[2].startswith("χ ＞ 0") and lines[2].endswith(f"より χ ＝ {answer_text}"), f"{label}: the answer line: {lines[2]}")
+    special = kind_of(values, answer) == "special"
+    check(len(lines) == (5 if special else 3), f"{label}: {'five' if special else 'three'} lines: {lines}")
+    if special and len(lines) == 5:
+        check(lines[3] == "辺の比は 1 : 2 : √3", f"{label}: the ratio: {lines[3]}")
+        check(all(side in lines[4].split(" : ") for side in [*given, answer_text]), f"{label}: this triangle's sides: {lines[4]}")
+
+
+def check_working_key(folder):
+    seed = 20261218
+    for count, per_page, versions in ((12, 12, 1), (7, 6, 2), (30, 9, 1)):
+        label = f"--key working, {count} problems, {per_page} to a page, {versions} versions"
+        options = ["--sheet", str(count), "--seed", str(seed), "--per-page", str(per_page),
+                   "--versions", str(versions), "--key", "working"]
+        pdf = os.path.join(folder, f"working-{count}-{per_page}-{versions}.pdf")
+        result = run(*options, "--output", pdf)
+        if not check(result.returncode == 0, f"{label}: status {result.returncode} {result.stderr}"):
+            continue
+        text = run(*options, "--working-text")
+        if not check(text.returncode == 0, f"{label}, --working-text: status {text.returncode} {text.stderr}"):
+            continue
+        core = printed_working(text.stdout)
+        check(sorted(core) == [seed + v for v in range(versions)], f"{label}: the text has every version: {sorted(core)}")
+        made = verify_sheet(pdf, count, "三平方の定理", "working", per_page, versions, seed=seed)
+        plain = tool("pdftotext", pdf, "-").splitlines()
+        for version in range(versions):
+            read = working_on(pdf, count, per_page, version)
+            wanted = core.get(seed + version, {})
+            check(sorted(read) == list(range(1, count + 1)), f"{label}: working for problems 1 to {count}: {sorted(read)}")
+            for n, lines in wanted.items():
+                plabel = f"{label}, version {version + 1}, problem {n}"
+                # As written, a blank between terms: what a search of the PDF finds.
+                for line in lines:
+                    check(line in plain, f"{plabel}: the PDF's text holds {line!r}")
+                # In its own cell; word by word, pdftotext may join a root to what stands before it.
+                squeeze = lambda ls: [l.replace(" ", "") for l in ls]
+                if not check(squeeze(read.get(n, [])) == squeeze(lines), f"{plabel}: the key reads {read.get(n)}, the core wrote {lines}"):
+                    continue
+                if n in made[version] and made[version][n][1] is not None:
+                    labels, answer = made[version][n]
+                    given = [w[0] for w in labels if w[0] != "χ"]
+                    answer_text = lines[2].split(" ＝ ")[-1] if len(lines) > 2 else ""
+                    check_working_sense(given, answer_text, answer, lines, plabel)
+        if per_page == 12:
+            # The working in red, the figure black; the problem page has no red.
+            dpi = 100
+            key_page = 2
+            image = page_pixels(pdf, key_page, dpi, folder)
+            working_words = [w for w in raw_words(pdf, key_page) if w[0].startswith("χ²")]
+            check(len(working_words) >= WORKING_PER_PAGE, f"{label}: a χ² for each problem on the first key page: {len(working_words)}")
+            for w in working_words:
+                check(count_pixels(image, w[1:], dpi, is_red) >= 4, f"{label}: {w[0]} at {w[1]:.0f}, {w[2]:.0f} is red")
+            # A figure's χ stands on no line of the working, which always holds a sign.
+            words = raw_words(pdf, key_page)
+            signs = [w for w in words if w[0] in ("＞", "＝", "＋", "−", ":")]
+            labels = [w for w in words if w[0] == "χ" and not any(abs(w[2] - o[2]) < 3 and (w[1] < 297) == (o[1] < 297) for o in signs)]
+            check(len(labels) == WORKING_PER_PAGE, f"{label}: a χ in each figure of the first key page: {len(labels)}")
+            check(all(count_pixels(image, w[1:], dpi, is_red) == 0 for w in labels), f"{label}: the figures' labels stay black")
+            check(count_pixels(page_pixels(pdf, 1, dpi, folder), (0, 0, 595, 842), dpi, is_red) == 0, f"{label}: no red on the problem page")
+
+    # 「χ² ＝ 3² ＋ 4²」 reads as written, its 「²」 U+00B2: a sheet that holds the 3-4-5 triangle
+    # with its hypotenuse asked, found among the sheets of the first 45 numbers.
+    wanted = "χ\u00b2 \uff1d 3\u00b2 \uff0b 4\u00b2"
+    text = run("--sheet", "30", "--seed", "1", "--versions", "45", "--working-text")
+    having = [number for number, sheet in printed_working(text.stdout).items()
+              if any(wanted in lines for lines in sheet.values())]
+    if check(having, f"a 3-4-5 triangle with its hypotenuse asked among 45 sheets: {text.stderr}"):
+        pdf = os.path.join(folder, "working-345.pdf")
+        result = run("--sheet", "30", "--seed", str(having[0]), "--key", "working", "--output", pdf)
+        if check(result.returncode == 0, f"--seed {having[0]} --key working: {result.stderr}"):
+            check(wanted in tool("pdftotext", pdf, "-").splitlines(), f"the PDF of No. {having[0]} holds {wanted!r}")
+
+    # The form is named on the command line; others are refused, and the text goes nowhere else.
+    target = os.path.join(folder, "never.pdf")
+    for arguments in (["--sheet", "5", "--key", "workings", "--output", target],
+                      ["--sheet", "5", "--working-text", "--output", target],
+                      ["--sheet", "0", "--working-text"]):
+        result = run(*arguments)
+        lines = result.stderr.strip().splitlines()
+        check(result.returncode == 2 and len(lines) == 1 and not result.stdout, f"{arguments}: status {result.returncode}, {lines}")
+        check(not os.path.exists(target), f"{arguments}: nothing written")
+    help_text = run("--help").stdout
+    check("--key sheet|list|working" in help_text and "解き方" in help_text, "the help names the key with the working")
+
+
+with tempfile.TemporaryDirectory() as folder:
+    check_working_key(folder)
 
 with tempfile.TemporaryDirectory() as folder:
     if LINUX_PROGRAM:

@@ -458,7 +458,7 @@ describe('a view or the options over the window', () => {
     // it, the first of them focused on opening (none: the view itself keeps the focus).
     for (const layer of [
         { name: 'the options', id: 'sheetDialog', from: 'Picture1', open: [ctrl('KeyP')],
-            stops: ['sheetCount', 'sheetTitle', 'sheetAnswers', 'make', 'sheetCancel'] },
+            stops: ['sheetCount', 'sheetTitle', 'sheetAnswers', 'sheetKey', 'make', 'sheetCancel'] },
         { name: 'the sheet view', id: 'sheetView', from: 'Command2', open: [ctrl('KeyP'), press('Enter')],
             stops: ['printSheet', 'closeSheet', 'sheetLink'] },
         { name: '大きく表示', id: 'stage', from: 'showBig', open: [press('Enter')], stops: [] },
@@ -1111,6 +1111,104 @@ describe('大きく表示 with the working', () => {
             'N gives the next problem, its answer hidden');
         await page.keyboard.press('Escape');
         await page.waitForFunction(() => document.getElementById('stage').hidden);
+        await page.close();
+    });
+});
+
+describe('解き方つき', () => {
+    // The working as the desktop program writes it for a sheet: {number: [line, ...]}.
+    const desktopWorking = (count, seed) => {
+        const text = execFileSync(desktopProgram(), ['--sheet', String(count), '--seed', String(seed), '--working-text'],
+            { encoding: 'utf8', env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
+        const working = {};
+        let lines;
+        for (const line of text.split('\n')) {
+            const number = /^\((\d+)\)$/.exec(line);
+            if (number)
+                working[Number(number[1])] = lines = [];
+            else if (line && !line.startsWith('No. '))
+                lines.push(line);
+        }
+        return working;
+    };
+    // Runs in the page: each key page's cells, {number, lines}, read from the SVG's texts. A line
+    // of the working is the red texts on one baseline of its half of the page, with the text
+    // "√" (paper white, under the drawn sign) of its roots.
+    const workingOnPages = (red) => {
+        const column = (t) => (Number(t.getAttribute('x')) < 1050 ? 0 : 1);
+        return [...document.querySelectorAll('#sheetPages svg')].filter((svg) => svg.getAttribute('aria-label').startsWith('解答'))
+            .map((svg) => {
+                const texts = [...svg.children].filter((e) => e.tagName === 'text');
+                const numbers = texts.filter((t) => /^\(\d+\)$/.test(t.textContent));
+                const written = texts.filter((t) => t.getAttribute('fill') === red || t.textContent === '√');
+                return numbers.map((number) => {
+                    const top = Number(number.getAttribute('y'));
+                    const below = numbers.filter((n) => column(n) === column(number) && Number(n.getAttribute('y')) > top)
+                        .map((n) => Number(n.getAttribute('y')));
+                    const bottom = below.length ? Math.min(...below) : Infinity;
+                    const mine = written.filter((t) => column(t) === column(number)
+                        && Number(t.getAttribute('y')) > top && Number(t.getAttribute('y')) < bottom);
+                    const baselines = [...new Set(mine.map((t) => Number(t.getAttribute('y'))))].sort((a, b) => a - b);
+                    return {
+                        number: Number(number.textContent.slice(1, -1)),
+                        lines: baselines.map((y) => mine.filter((t) => Number(t.getAttribute('y')) === y)
+                            .sort((a, b) => Number(a.getAttribute('x')) - Number(b.getAttribute('x')))
+                            .map((t) => t.textContent).join('')),
+                    };
+                });
+            });
+    };
+    const squeezed = (lines) => lines.map((line) => line.replaceAll(' ', ''));
+    const red = `rgb(${stated.rgb.red.join(', ')})`;
+
+    test('a link with key=working shows each figure with its working, six to a key page', async () => {
+        const { page, errors } = await openPage(browser, { hash: '#sheet=12&seed=4242&key=working' });
+        const shown = await page.evaluate(() => drill.sheet());
+        assert.equal(shown.message, '');
+        assert.equal(shown.choices.key, 'working');
+        const keyPages = await page.evaluate(workingOnPages, red);
+        assert.equal(await page.evaluate(() => document.querySelectorAll('#sheetPages svg').length), 3,
+            'one page of problems, two of the working');
+        assert.deepEqual(keyPages.map((cells) => cells.map((c) => c.number)), [[1, 2, 3, 4, 5, 6], [7, 8, 9, 10, 11, 12]]);
+        const desk = desktopWorking(12, 4242);
+        for (const cell of keyPages.flat()) {
+            assert.ok(desk[cell.number].length >= 3, JSON.stringify(desk[cell.number]));
+            assert.deepEqual(squeezed(cell.lines), squeezed(desk[cell.number]), `problem ${cell.number}`);
+            assert.ok(cell.lines[0].startsWith('χ²'), cell.lines[0]);
+        }
+        assert.deepEqual(errors, []);
+        await page.close();
+    });
+
+    test('the options offer 解き方つき, and the sheet they make and its link keep it', async () => {
+        const { page } = await openPage(browser);
+        await page.click('#makeSheet');
+        await page.waitForSelector('#sheetDialog[open]');
+        const offered = await page.$$eval('#sheetKey option', (options) => options.map((o) => o.textContent));
+        assert.deepEqual(offered, ['問題のページに赤で答え', '答えの一覧', '解き方つき']);
+        await page.$eval('#sheetCount', (e) => { e.value = ''; });
+        await page.type('#sheetCount', '7');
+        await page.select('#sheetKey', 'working');
+        await page.click('#sheetDialog button[value=make]');
+        await page.waitForFunction(() => !document.getElementById('sheetView').hidden);
+        const shown = await page.evaluate(() => ({ sheet: drill.sheet(), hash: location.hash }));
+        assert.equal(shown.sheet.choices.key, 'working');
+        assert.equal(shown.hash, `#sheet=7&seed=${shown.sheet.choices.seed}&title=${encodeURIComponent('三平方の定理')}&answers=1&key=working`);
+        const keyPages = await page.evaluate(workingOnPages, red);
+        assert.deepEqual(keyPages.map((cells) => cells.length), [6, 1]);
+        const desk = desktopWorking(7, shown.sheet.choices.seed);
+        for (const cell of keyPages.flat())
+            assert.deepEqual(squeezed(cell.lines), squeezed(desk[cell.number]), `problem ${cell.number}`);
+        await page.close();
+    });
+
+    test('a link with a key form the page does not know gets its line and the problem pages\' key', async () => {
+        const { page } = await openPage(browser, { hash: '#sheet=6&seed=7&key=steps' });
+        const shown = await page.evaluate(() => drill.sheet());
+        assert.equal(shown.message, 'リンクの解答の形が読み取れなかったため、標準の設定でプリントを作りました。');
+        assert.equal(shown.choices.key, 'sheet');
+        assert.equal(await page.evaluate(() => document.querySelectorAll('#sheetPages svg').length), 2,
+            'the problem page and its key as the problem page');
         await page.close();
     });
 });

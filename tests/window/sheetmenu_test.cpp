@@ -1,6 +1,8 @@
 // The menu, its shortcuts and the sheet dialog, driven as a teacher would.
 #include "window/form1.h"
 
+#include "problem/working.h"
+#include "sheet/sheet.h"
 #include "support/copycountingform.h"
 #include "support/scriptedrandom.h"
 #include "window/sheetdialog.h"
@@ -29,6 +31,8 @@
 
 #include <cctype>
 #include <ostream>
+#include <string>
+#include <vector>
 
 using testing_support::CopyCountingForm;
 using testing_support::problemDraws;
@@ -192,7 +196,7 @@ struct PreviewCase {
     const char* what;
     int count, perPage, versions;
     bool answers;
-    int keyIndex; // 0 the key as the sheet, 1 the list
+    int keyIndex; // 0 the key as the sheet, 1 the list, 2 the working
     int pages;
 };
 
@@ -238,7 +242,10 @@ INSTANTIATE_TEST_SUITE_P(SheetDialog, PreviewPages,
         PreviewCase { "one problem", 1, 12, 1, true, 0, 2 },
         PreviewCase { "six to a page", 13, 6, 1, true, 0, 6 },
         PreviewCase { "nine to a page, three versions", 30, 9, 3, true, 1, 15 },
-        PreviewCase { "a class of 45", 12, 12, 45, true, 0, 90 }),
+        PreviewCase { "a class of 45", 12, 12, 45, true, 0, 90 },
+        PreviewCase { "twelve with their working", 12, 12, 1, true, 2, 3 },
+        PreviewCase { "thirteen with their working, nine to a page", 13, 9, 1, true, 2, 5 },
+        PreviewCase { "thirty with their working, two versions", 30, 12, 2, true, 2, 16 }),
     [](const testing::TestParamInfo<PreviewCase>& info) {
         std::string name = info.param.what;
         for (char& c : name)
@@ -246,6 +253,46 @@ INSTANTIATE_TEST_SUITE_P(SheetDialog, PreviewPages,
                 c = '_';
         return name;
     });
+
+TEST_F(SheetDialogTest, TheKeyWithTheWorkingIsOfferedAndItsPagesHoldEachProblemsWorking)
+{
+    SheetDialog dialog;
+    showActive(dialog);
+    auto* keyForm = child<QComboBox>(dialog, "keyForm");
+    const int working = keyForm->findText(QStringLiteral("解き方つき"));
+    ASSERT_GE(working, 0);
+    keyForm->setCurrentIndex(working);
+    child<QSpinBox>(dialog, "count")->setValue(7);
+    const sheet::Choices chosen = dialog.options();
+    EXPECT_EQ(chosen.key, sheet::KeyForm::Working);
+
+    // The sheet the dialog prints from: one problem page, then two key pages of six and one,
+    // each figure followed by its working in red.
+    const sheet::Sheet made(chosen);
+    const std::vector<sheet::Page>& pages = made.layout().pages();
+    ASSERT_EQ(pages.size(), 3u);
+    QTRY_COMPARE_WITH_TIMEOUT(child<QPrintPreviewWidget>(dialog, "pages")->pageCount(), 3, 5000);
+    std::size_t problemIndex = 0;
+    for (std::size_t k = 1; k < pages.size(); ++k) {
+        const sheet::Page& key = pages[k];
+        EXPECT_TRUE(key.key);
+        EXPECT_EQ(key.figures.size(), k == 1 ? 6u : 1u);
+        std::string red;
+        for (const sheet::Text& text : key.texts)
+            if (text.colour == sheet::Colour::Red)
+                red += text.utf8;
+        std::string expected;
+        for (const sheet::Figure& figure : key.figures) {
+            EXPECT_EQ(figure.problem.problemKind, made.problems()[problemIndex++].problemKind);
+            for (const problem::WorkingLine& line : problem::working(figure.problem).lines)
+                expected += problem::lineText(line);
+        }
+        // The runs of a line leave out the blanks where they meet.
+        std::erase(expected, ' ');
+        std::erase(red, ' ');
+        EXPECT_EQ(red, expected);
+    }
+}
 
 TEST_F(SheetDialogTest, TheOptionsLastWhileTheProgramRunsAndANewDialogMakesANewSheet)
 {
