@@ -378,18 +378,37 @@ int longestRun(const QImage& image, int y, int left, int right)
     return longest;
 }
 
-class WorkingOnScreen : public testing::TestWithParam<QSize> { };
+struct Screen {
+    const char* name;
+    QSize size;
+};
 
-std::string screenName(const testing::TestParamInfo<QSize>& info)
+void PrintTo(const Screen& s, std::ostream* out) { *out << s.name; }
+
+class WorkingOnScreen : public testing::TestWithParam<Screen> { };
+
+// Whether every line of the layout is on the screen, clear of the figure, the answer and the
+// other lines.
+bool standsApart(const window::PresentationLayout& layout, const QSize& screen)
 {
-    return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+    const QRectF whole(QPointF(0, 0), screen);
+    for (std::size_t i = 0; i < layout.working.size(); ++i) {
+        const QRectF line = layout.working[i].ink;
+        if (line.isEmpty() || !whole.contains(line) || line.intersects(layout.figure)
+            || line.intersects(layout.answerLine))
+            return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (line.intersects(layout.working[j].ink))
+                return false;
+    }
+    return true;
 }
 
 } // namespace
 
 TEST_P(WorkingOnScreen, EveryLineStandsOnTheScreenApartFromTheFigureTheAnswerAndEachOther)
 {
-    const QSize screen = GetParam();
+    const QSize screen = GetParam().size;
     const QRectF whole(QPointF(0, 0), screen);
     for (const LongWorking& c : longWorkings()) {
         SCOPED_TRACE(c.name);
@@ -442,14 +461,27 @@ TEST_P(WorkingOnScreen, EveryLineStandsOnTheScreenApartFromTheFigureTheAnswerAnd
 }
 
 INSTANTIATE_TEST_SUITE_P(PresentationLayout, WorkingOnScreen,
-    testing::Values(QSize(1366, 768), QSize(1920, 1080), QSize(1024, 768), QSize(1080, 1920)),
-    screenName);
+    testing::Values(Screen { "1366x768", QSize(1366, 768) },
+        Screen { "1920x1080", QSize(1920, 1080) }, Screen { "4_3_1024x768", QSize(1024, 768) },
+        Screen { "upright_1080x1920", QSize(1080, 1920) }),
+    [](const testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
+
+TEST(PresentationLayout, FitsTheWorkingOfEveryProblemOnTheSmallestScreen)
+{
+    const QSize screen(1024, 768);
+    for (const problem::Problem& p : testing_support::everyProblem()) {
+        const window::PresentationLayout layout = window::presentationLayout(
+            screen, QString::fromStdString(problem::answerText(p)), workingOf(p));
+        ASSERT_TRUE(standsApart(layout, screen)) << problem::spokenProblem(p);
+        ASSERT_GE(layout.workingPixels, screen.height() / 24) << problem::spokenProblem(p);
+    }
+}
 
 TEST(PresentationView, ShowsTheAnswerAsBeforeWithTheWorkingBesideIt)
 {
     // The answer's line is the same line, moved at most: the same ink, the same size.
     for (const QSize screen : { QSize(1366, 768), QSize(1920, 1080) }) {
-        SCOPED_TRACE(screenName({ screen, 0 }));
+        SCOPED_TRACE(std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
         PresentationView view;
         view.showProblem(scriptedProblem(3, 4, 13, 10, 2));
         view.revealAnswer();
