@@ -32,17 +32,16 @@ namespace {
     // With the working shown: the margin kept round the screen's edges and the gutter between
     // the figure and the working, in parts of the full figure's side; how far the figure may
     // shrink to give the lines room, and in how many steps it is tried; the lines' pitch, in
-    // lines of the face; and how much of the largest type the lines could have is given up to
-    // keep the figure larger.
+    // lines of the face; and how much narrower breaking the widest line must make the working.
     constexpr qreal marginPerFigure = 0.04;
     constexpr qreal gutterPerFigure = 0.08;
     constexpr qreal smallestFigureShare = 0.55;
     constexpr int figureSteps = 45;
     constexpr qreal workingLineSpacing = 1.2;
-    constexpr qreal typeGivenForFigure = 0.96;
+    constexpr qreal narrowerByBreaking = 0.85;
     constexpr qreal continuedIndentEm = 1.0;
 
-    const QString since = QStringLiteral("より");
+    const QString breakWords[] = { QStringLiteral("より"), QStringLiteral("と") };
 
     const QString rootSign = QString::fromUtf8(problem::rootSign);
 
@@ -114,8 +113,9 @@ namespace {
         qreal m_advance = 0;
     };
 
-    // A line of the working on one row, or on two: the widest line of a working is broken after
-    // its "より", where a textbook breaks it too, and goes on a little indented.
+    // A line of the working on one row or more: the widest row is broken after its "より", then
+    // after its "と", where a textbook breaks such a line too, each time that makes the working
+    // plainly narrower; the rows after the first go on a little indented.
     struct Row {
         qsizetype line;
         QString text;
@@ -124,26 +124,32 @@ namespace {
 
     std::vector<Row> rowsOf(const QStringList& working, const QFont& font)
     {
-        qsizetype widest = -1;
-        qreal widestWidth = 0;
-        for (qsizetype i = 0; i < working.size(); ++i) {
-            const qreal width = WorkingText(working.at(i), font).inkBounds().right();
-            if (width > widestWidth) {
-                widest = i;
-                widestWidth = width;
-            }
-        }
         std::vector<Row> rows;
-        for (qsizetype i = 0; i < working.size(); ++i) {
-            const QString& line = working.at(i);
-            const qsizetype cut = line.indexOf(since);
-            const qsizetype rest = cut + since.size();
-            if (i == widest && cut > 0 && !line.mid(rest).trimmed().isEmpty()) {
-                rows.push_back({ i, line.left(rest), false });
-                rows.push_back({ i, line.mid(rest).trimmed(), true });
-            } else {
-                rows.push_back({ i, line, false });
-            }
+        for (qsizetype i = 0; i < working.size(); ++i)
+            rows.push_back({ i, working.at(i), false });
+        const auto widthOf = [&](const Row& row) {
+            return (row.continued ? continuedIndentEm * font.pixelSize() : 0)
+                + WorkingText(row.text, font).inkBounds().right();
+        };
+        const auto widest = [&](const std::vector<Row>& set) {
+            return static_cast<std::size_t>(
+                std::max_element(set.begin(), set.end(),
+                    [&](const Row& a, const Row& b) { return widthOf(a) < widthOf(b); })
+                - set.begin());
+        };
+        for (const QString& word : breakWords) {
+            const std::size_t at = widest(rows);
+            const Row row = rows[at];
+            const qsizetype cut = row.text.indexOf(word);
+            const QString second = row.text.mid(cut + word.size()).trimmed();
+            if (cut <= 0 || second.isEmpty())
+                continue;
+            std::vector<Row> broken = rows;
+            broken[at].text = row.text.left(cut + word.size());
+            broken.insert(
+                broken.begin() + static_cast<std::ptrdiff_t>(at) + 1, { row.line, second, true });
+            if (widthOf(broken[widest(broken)]) <= widthOf(row) * narrowerByBreaking)
+                rows = std::move(broken);
         }
         return rows;
     }
@@ -174,8 +180,10 @@ namespace {
         return set;
     }
 
-    // Beside the figure suits a screen lying wide, under the answer one standing upright.
-    enum class Arrangement { Beside, Below };
+    // Where the working goes: beside the figure, the answer under the figure (or under both, across
+    // the screen as without the working, when the answer is wider than a smaller figure); or
+    // under the answer, on a screen standing upright.
+    enum class Arrangement { Beside, BesideOverAnswer, Below };
 
     struct Choice {
         Arrangement arrangement = Arrangement::Beside;
@@ -225,14 +233,22 @@ PresentationLayout presentationLayout(
     const auto columnWidth = [&](qreal side) { return std::max(side, std::ceil(answerWidth)); };
     const auto columnHeight = [&](qreal side) { return side + side * gapPerFigure + answerHeight; };
     const auto room = [&](Arrangement arrangement, qreal side) {
-        if (arrangement == Arrangement::Beside)
+        switch (arrangement) {
+        case Arrangement::Beside:
             return QSizeF(
                 size.width() - 2 * margin - columnWidth(side) - gutter, size.height() - 2 * margin);
+        case Arrangement::BesideOverAnswer:
+            return QSizeF(size.width() - 2 * margin - side - gutter,
+                size.height() - 2 * margin - (columnHeight(side) - side));
+        case Arrangement::Below:
+            break;
+        }
         return QSizeF(
             size.width() - 2 * margin, size.height() - 2 * margin - columnHeight(side) - gutter);
     };
     std::vector<Choice> choices;
-    for (const Arrangement arrangement : { Arrangement::Beside, Arrangement::Below }) {
+    for (const Arrangement arrangement :
+        { Arrangement::Beside, Arrangement::BesideOverAnswer, Arrangement::Below }) {
         for (int step = 0; step <= figureSteps; ++step) {
             const qreal side
                 = std::floor(fullSide * (1 - (1 - smallestFigureShare) * step / figureSteps));
@@ -246,13 +262,14 @@ PresentationLayout presentationLayout(
     }
     if (choices.empty())
         return layout;
-    int bestPixels = 0;
-    for (const Choice& c : choices)
-        bestPixels = std::max(bestPixels, c.pixels);
-    // The largest figure whose lines are nearly as large as they can be; beside it before under.
-    Choice chosen;
+    // The lines as large as the answer and the figure as large as it is without them, or as near
+    // both as the screen allows, the one given up no more than the other; beside before under.
+    const auto share = [&](const Choice& c) {
+        return std::min(static_cast<qreal>(c.pixels) / largest, c.side / fullSide);
+    };
+    Choice chosen = choices.front();
     for (const Choice& c : choices) {
-        if (c.pixels >= bestPixels * typeGivenForFigure && c.side > chosen.side)
+        if (share(c) > share(chosen))
             chosen = c;
     }
 
@@ -277,6 +294,14 @@ PresentationLayout presentationLayout(
         layout.answerLine = QRectF(left, layout.figure.bottom() + gap, column, answerHeight);
         blockTopLeft
             = QPointF(left + column + gutter, std::round((size.height() - set.size.height()) / 2));
+    } else if (chosen.arrangement == Arrangement::BesideOverAnswer) {
+        const qreal left = std::round((size.width() - (side + gutter + set.size.width())) / 2);
+        const qreal row = std::max(side, set.size.height());
+        const qreal top = std::round((size.height() - (row + gap + answerHeight)) / 2);
+        layout.figure = QRectF(left, std::round(top + (row - side) / 2), side, side);
+        layout.answerLine = QRectF(0, top + row + gap, size.width(), answerHeight);
+        blockTopLeft
+            = QPointF(left + side + gutter, std::round(top + (row - set.size.height()) / 2));
     } else {
         const qreal top
             = std::round((size.height() - (columnHeight(side) + gutter + set.size.height())) / 2);
