@@ -14,7 +14,7 @@ class QScreen;
 
 namespace window {
 
-// A line of the working where the big view sets it: its rows (a long line takes two), each with
+// A line of the working where the big view sets it: its rows (a long line is broken), each with
 // the left end of its baseline, and its ink.
 struct PlacedRow {
     QString text;
@@ -28,8 +28,8 @@ struct PlacedLine {
 // Where the big view puts the figure and the answer's line on a screen of the given size.
 struct PresentationLayout {
     QRectF figure; // the square of the figure
-    QRectF answerLine; // the line under it, as wide as the screen (or, beside the working, as
-                       // wide as the figure or the answer)
+    QRectF answerLine; // the line under it, as wide as the screen (or, with the working beside
+                       // the figure and the answer under the figure alone, as wide as the wider)
     qreal answerBaseline = 0;
     int answerPixels = 0; // the answer's type size
     std::vector<PlacedLine> working; // none until the working is shown
@@ -39,7 +39,7 @@ PresentationLayout presentationLayout(const QSizeF& size);
 // The same with room made for every line of the working, so that a line shown later stands
 // where it was kept for: beside the figure, or under the answer on a screen standing upright,
 // the figure smaller where the lines need it. The lines are set as large as the answer, or as
-// near it as the screen allows.
+// near it as the screen allows with the figure made no smaller in proportion than they are.
 PresentationLayout presentationLayout(
     const QSizeF& size, const QString& answer, const QStringList& working);
 
