@@ -4,6 +4,7 @@
 #include "drawing/paintersurface.h"
 #include "drawing/radicaltext.h"
 #include "figure/figure.h"
+#include "problem/working.h"
 
 #include <QCloseEvent>
 #include <QFontMetricsF>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace window {
 
@@ -26,6 +28,20 @@ namespace {
     constexpr qreal figureShareOfWidth = 0.9;
     constexpr qreal answerPixelsPerFigure = 0.2;
     constexpr qreal gapPerFigure = 0.03; // between the figure and the answer's line
+
+    // With the working shown: the margin kept round the screen's edges and the gutter between
+    // the figure and the working, in parts of the full figure's side; how far the figure may
+    // shrink to give the lines room, and in how many steps it is tried; the lines' pitch, in
+    // lines of the face; and how much narrower breaking the widest line must make the working.
+    constexpr qreal marginPerFigure = 0.04;
+    constexpr qreal gutterPerFigure = 0.08;
+    constexpr qreal smallestFigureShare = 0.55;
+    constexpr int figureSteps = 45;
+    constexpr qreal workingLineSpacing = 1.2;
+    constexpr qreal narrowerByBreaking = 0.85;
+    constexpr qreal continuedIndentEm = 1.0;
+
+    const QString breakWords[] = { QStringLiteral("より"), QStringLiteral("と") };
 
     const QString rootSign = QString::fromUtf8(problem::rootSign);
 
@@ -41,21 +57,274 @@ namespace {
         return Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     }
 
+    qreal fullFigureSide(const QSizeF& size)
+    {
+        return std::floor(
+            std::min(size.height() * figureShareOfHeight, size.width() * figureShareOfWidth));
+    }
+
+    qreal lineHeightOf(const QFontMetricsF& metrics)
+    {
+        return metrics.ascent() + metrics.descent();
+    }
+
+    // A line of the working as it is written on the board. It may hold more than one root
+    // ("χ ＝ √50 ＝ 5√2"), and each has a bar of its own over its radicand alone: the line is
+    // set as pieces that each end with a root's radicand, one after another on the baseline.
+    class WorkingText {
+    public:
+        WorkingText(const QString& text, const QFont& font)
+        {
+            qsizetype start = 0;
+            while (start < text.size()) {
+                qsizetype end = text.indexOf(rootSign, start);
+                if (end < 0) {
+                    end = text.size();
+                } else {
+                    end += rootSign.size();
+                    while (end < text.size() && text.at(end).isDigit())
+                        ++end;
+                }
+                m_pieces.push_back(
+                    { m_advance, drawing::RadicalText(text.mid(start, end - start), font) });
+                const Piece& piece = m_pieces.back();
+                m_ink |= piece.text.inkBounds().translated(piece.x, 0);
+                m_advance += piece.text.advance();
+                start = end;
+            }
+        }
+
+        // Relative to the left end of the line's baseline.
+        QRectF inkBounds() const { return m_ink; }
+
+        void draw(QPainter& painter, QPointF origin) const
+        {
+            for (const Piece& piece : m_pieces)
+                piece.text.draw(painter, origin + QPointF(piece.x, 0));
+        }
+
+    private:
+        struct Piece {
+            qreal x;
+            drawing::RadicalText text;
+        };
+        std::vector<Piece> m_pieces;
+        QRectF m_ink;
+        qreal m_advance = 0;
+    };
+
+    // A line of the working on one row or more: the widest row is broken after its "より", then
+    // after its "と", where a textbook breaks such a line too, each time that makes the working
+    // plainly narrower; the rows after the first go on a little indented.
+    struct Row {
+        qsizetype line;
+        QString text;
+        bool continued;
+    };
+
+    std::vector<Row> rowsOf(const QStringList& working, const QFont& font)
+    {
+        std::vector<Row> rows;
+        for (qsizetype i = 0; i < working.size(); ++i)
+            rows.push_back({ i, working.at(i), false });
+        const auto widthOf = [&](const Row& row) {
+            return (row.continued ? continuedIndentEm * font.pixelSize() : 0)
+                + WorkingText(row.text, font).inkBounds().right();
+        };
+        const auto widest = [&](const std::vector<Row>& set) {
+            return static_cast<std::size_t>(
+                std::max_element(set.begin(), set.end(),
+                    [&](const Row& a, const Row& b) { return widthOf(a) < widthOf(b); })
+                - set.begin());
+        };
+        for (const QString& word : breakWords) {
+            const std::size_t at = widest(rows);
+            const Row row = rows[at];
+            const qsizetype cut = row.text.indexOf(word);
+            const QString second = row.text.mid(cut + word.size()).trimmed();
+            if (cut <= 0 || second.isEmpty())
+                continue;
+            std::vector<Row> broken = rows;
+            broken[at].text = row.text.left(cut + word.size());
+            broken.insert(
+                broken.begin() + static_cast<std::ptrdiff_t>(at) + 1, { row.line, second, true });
+            if (widthOf(broken[widest(broken)]) <= widthOf(row) * narrowerByBreaking)
+                rows = std::move(broken);
+        }
+        return rows;
+    }
+
+    // The rows set in one type, each from the block's left edge (a continued row indented) and
+    // a pitch below the one before.
+    struct SetRows {
+        std::vector<WorkingText> texts;
+        std::vector<QPointF> origins; // relative to the block's top left
+        QSizeF size;
+    };
+
+    SetRows setRows(const std::vector<Row>& rows, int pixels)
+    {
+        const QFont font = drawing::japaneseGothic(pixels);
+        const QFontMetricsF metrics(font);
+        const qreal pitch = lineHeightOf(metrics) * workingLineSpacing;
+        SetRows set;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            set.texts.emplace_back(rows[i].text, font);
+            const QPointF origin(rows[i].continued ? continuedIndentEm * pixels : 0,
+                std::round(metrics.ascent() + pitch * static_cast<qreal>(i)));
+            set.origins.push_back(origin);
+            set.size.setWidth(
+                std::max(set.size.width(), origin.x() + set.texts.back().inkBounds().right()));
+        }
+        set.size.setHeight(pitch * static_cast<qreal>(rows.size() - 1) + lineHeightOf(metrics));
+        return set;
+    }
+
+    // Where the working goes: beside the figure, the answer under the figure (or under both, across
+    // the screen as without the working, when the answer is wider than a smaller figure); or
+    // under the answer, on a screen standing upright.
+    enum class Arrangement { Beside, BesideOverAnswer, Below };
+
+    struct Choice {
+        Arrangement arrangement = Arrangement::Beside;
+        qreal side = 0;
+        int pixels = 0;
+    };
+
 } // namespace
 
 PresentationLayout presentationLayout(const QSizeF& size)
 {
     PresentationLayout layout;
-    const qreal side = std::floor(
-        std::min(size.height() * figureShareOfHeight, size.width() * figureShareOfWidth));
+    const qreal side = fullFigureSide(size);
     layout.answerPixels = std::max(1, static_cast<int>(std::lround(side * answerPixelsPerFigure)));
     const QFontMetricsF metrics(drawing::japaneseGothic(layout.answerPixels));
     const qreal gap = side * gapPerFigure;
-    const qreal lineHeight = metrics.ascent() + metrics.descent();
+    const qreal lineHeight = lineHeightOf(metrics);
     const qreal top = std::round((size.height() - (side + gap + lineHeight)) / 2);
     layout.figure = QRectF(std::round((size.width() - side) / 2), top, side, side);
     layout.answerLine = QRectF(0, layout.figure.bottom() + gap, size.width(), lineHeight);
     layout.answerBaseline = layout.answerLine.top() + metrics.ascent();
+    return layout;
+}
+
+PresentationLayout presentationLayout(
+    const QSizeF& size, const QString& answer, const QStringList& working)
+{
+    const PresentationLayout plain = presentationLayout(size);
+    PresentationLayout layout = plain;
+    if (working.isEmpty())
+        return layout;
+    const qreal fullSide = fullFigureSide(size);
+    const qreal margin = std::round(fullSide * marginPerFigure);
+    const qreal gutter = std::round(fullSide * gutterPerFigure);
+    const QFontMetricsF answerMetrics(drawing::japaneseGothic(layout.answerPixels));
+    const qreal answerHeight = lineHeightOf(answerMetrics);
+    const qreal answerWidth
+        = drawing::RadicalText(answer, drawing::japaneseGothic(layout.answerPixels))
+              .inkBounds()
+              .width();
+
+    // The figure with the answer under it is a column; the lines' room at the answer's size is
+    // scaled to what is left beside it or under it, for each size the figure may take.
+    const int largest = layout.answerPixels;
+    const std::vector<Row> rows = rowsOf(working, drawing::japaneseGothic(largest));
+    const QSizeF block = setRows(rows, largest).size;
+    const auto columnWidth = [&](qreal side) { return std::max(side, std::ceil(answerWidth)); };
+    const auto columnHeight = [&](qreal side) { return side + side * gapPerFigure + answerHeight; };
+    const auto room = [&](Arrangement arrangement, qreal side) {
+        switch (arrangement) {
+        case Arrangement::Beside:
+            return QSizeF(
+                size.width() - 2 * margin - columnWidth(side) - gutter, size.height() - 2 * margin);
+        case Arrangement::BesideOverAnswer:
+            return QSizeF(size.width() - 2 * margin - side - gutter,
+                size.height() - 2 * margin - (columnHeight(side) - side));
+        case Arrangement::Below:
+            break;
+        }
+        return QSizeF(
+            size.width() - 2 * margin, size.height() - 2 * margin - columnHeight(side) - gutter);
+    };
+    std::vector<Choice> choices;
+    for (const Arrangement arrangement :
+        { Arrangement::Beside, Arrangement::BesideOverAnswer, Arrangement::Below }) {
+        for (int step = 0; step <= figureSteps; ++step) {
+            const qreal side
+                = std::floor(fullSide * (1 - (1 - smallestFigureShare) * step / figureSteps));
+            const QSizeF free = room(arrangement, side);
+            if (free.width() <= 0 || free.height() <= 0)
+                continue;
+            const qreal scale
+                = std::min({ 1.0, free.width() / block.width(), free.height() / block.height() });
+            choices.push_back({ arrangement, side, static_cast<int>(std::floor(largest * scale)) });
+        }
+    }
+    if (choices.empty())
+        return layout;
+    // The lines as large as the answer and the figure as large as it is without them, or as near
+    // both as the screen allows, the one given up no more than the other; beside before under.
+    const auto share = [&](const Choice& c) {
+        return std::min(static_cast<qreal>(c.pixels) / largest, c.side / fullSide);
+    };
+    Choice chosen = choices.front();
+    for (const Choice& c : choices) {
+        if (share(c) > share(chosen))
+            chosen = c;
+    }
+
+    // Type is not quite in proportion to its size: set at the size chosen, the lines are
+    // measured again, and made smaller until they fit.
+    int pixels = std::max(1, chosen.pixels);
+    SetRows set = setRows(rows, pixels);
+    const QSizeF free = room(chosen.arrangement, chosen.side);
+    while (pixels > 1 && (set.size.width() > free.width() || set.size.height() > free.height())) {
+        --pixels;
+        set = setRows(rows, pixels);
+    }
+
+    const qreal side = chosen.side;
+    const qreal gap = side * gapPerFigure;
+    QPointF blockTopLeft;
+    if (chosen.arrangement == Arrangement::Beside) {
+        const qreal column = columnWidth(side);
+        const qreal left = std::round((size.width() - (column + gutter + set.size.width())) / 2);
+        const qreal top = std::round((size.height() - columnHeight(side)) / 2);
+        layout.figure = QRectF(std::round(left + (column - side) / 2), top, side, side);
+        layout.answerLine = QRectF(left, layout.figure.bottom() + gap, column, answerHeight);
+        blockTopLeft
+            = QPointF(left + column + gutter, std::round((size.height() - set.size.height()) / 2));
+    } else if (chosen.arrangement == Arrangement::BesideOverAnswer) {
+        const qreal left = std::round((size.width() - (side + gutter + set.size.width())) / 2);
+        const qreal row = std::max(side, set.size.height());
+        const qreal top = std::round((size.height() - (row + gap + answerHeight)) / 2);
+        layout.figure = QRectF(left, std::round(top + (row - side) / 2), side, side);
+        layout.answerLine = QRectF(0, top + row + gap, size.width(), answerHeight);
+        blockTopLeft
+            = QPointF(left + side + gutter, std::round(top + (row - set.size.height()) / 2));
+    } else {
+        const qreal top
+            = std::round((size.height() - (columnHeight(side) + gutter + set.size.height())) / 2);
+        layout.figure = QRectF(std::round((size.width() - side) / 2), top, side, side);
+        layout.answerLine = QRectF(0, layout.figure.bottom() + gap, size.width(), answerHeight);
+        blockTopLeft = QPointF(
+            std::round((size.width() - set.size.width()) / 2), layout.answerLine.bottom() + gutter);
+    }
+    // Moved a whole number of pixels from where it stands without the working, the answer falls
+    // on the pixels the same way and looks just as it did.
+    const QPointF moved = layout.answerLine.center() - plain.answerLine.center();
+    layout.answerLine.translate(
+        std::round(moved.x()) - moved.x(), std::round(moved.y()) - moved.y());
+    layout.answerBaseline = layout.answerLine.top() + answerMetrics.ascent();
+
+    layout.workingPixels = pixels;
+    layout.working.resize(static_cast<std::size_t>(working.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const QPointF origin = blockTopLeft + set.origins[i];
+        PlacedLine& line = layout.working[static_cast<std::size_t>(rows[i].line)];
+        line.rows.push_back({ rows[i].text, origin });
+        line.ink |= set.texts[i].inkBounds().translated(origin);
+    }
     return layout;
 }
 
@@ -72,6 +341,13 @@ void PresentationView::showProblem(const problem::Problem& p)
 {
     m_problem = p;
     m_answerShown = false;
+    m_working.clear();
+    m_spokenWorking.clear();
+    for (const problem::WorkingLine& line : problem::working(p).lines) {
+        m_working.append(QString::fromStdString(problem::lineText(line)));
+        m_spokenWorking.append(QString::fromStdString(problem::spokenLine(line)));
+    }
+    m_workingShown = 0;
     tellScreenReader();
     update();
 }
@@ -81,6 +357,20 @@ void PresentationView::revealAnswer()
     if (m_answerShown)
         return;
     m_answerShown = true;
+    tellScreenReader();
+    update();
+}
+
+void PresentationView::showNextWorkingLine() { showWorkingLines(m_workingShown + 1); }
+
+void PresentationView::showAllWorking() { showWorkingLines(m_working.size()); }
+
+void PresentationView::showWorkingLines(qsizetype count)
+{
+    count = std::min(count, m_working.size());
+    if (!m_answerShown || count <= m_workingShown)
+        return;
+    m_workingShown = count;
     tellScreenReader();
     update();
 }
@@ -108,13 +398,22 @@ void PresentationView::tellScreenReader()
     setAccessibleName(QString::fromStdString(problem::spokenProblem(m_problem)));
     QString answer = answerOf(m_problem);
     answer.replace(rootSign, QString::fromUtf8(problem::spokenRoot));
-    setAccessibleDescription(m_answerShown ? QStringLiteral("答えは %1。").arg(answer)
-                                           : QStringLiteral("答えはまだ隠れています。"));
+    if (!m_answerShown) {
+        setAccessibleDescription(QStringLiteral("答えはまだ隠れています。"));
+        return;
+    }
+    // The working's lines follow the answer as they appear, each a sentence of its own.
+    QString description = QStringLiteral("答えは %1。").arg(answer);
+    for (const QString& line : m_spokenWorking.mid(0, m_workingShown))
+        description += QStringLiteral("%1。").arg(line);
+    setAccessibleDescription(description);
 }
 
 void PresentationView::paintEvent(QPaintEvent*)
 {
-    const PresentationLayout layout = presentationLayout(size());
+    const PresentationLayout layout = m_workingShown > 0
+        ? presentationLayout(size(), answerLine(), m_working)
+        : presentationLayout(size());
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     {
@@ -128,6 +427,18 @@ void PresentationView::paintEvent(QPaintEvent*)
     line.draw(painter,
         QPointF(
             layout.answerLine.center().x() - line.inkBounds().center().x(), layout.answerBaseline));
+    drawWorking(painter, layout);
+}
+
+void PresentationView::drawWorking(QPainter& painter, const PresentationLayout& layout) const
+{
+    if (m_workingShown == 0)
+        return;
+    const QFont font = drawing::japaneseGothic(layout.workingPixels);
+    for (qsizetype i = 0; i < m_workingShown; ++i) {
+        for (const PlacedRow& row : layout.working.at(static_cast<std::size_t>(i)).rows)
+            WorkingText(row.text, font).draw(painter, row.origin);
+    }
 }
 
 void PresentationView::keyPressEvent(QKeyEvent* event)
@@ -145,6 +456,15 @@ void PresentationView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         revealAnswer();
+        return;
+    case Qt::Key_W:
+        // Held down, it would write the whole working before the class has read a line.
+        if (!event->isAutoRepeat()) {
+            if (event->modifiers() & Qt::ShiftModifier)
+                showAllWorking();
+            else
+                showNextWorkingLine();
+        }
         return;
     case Qt::Key_Right:
     case Qt::Key_N:

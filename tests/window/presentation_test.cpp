@@ -5,12 +5,14 @@
 #include "drawing/imagesurface.h"
 #include "drawing/paintersurface.h"
 #include "figure/figure.h"
+#include "problem/working.h"
 #include "support/copycountingform.h"
 #include "support/pictures.h"
 #include "support/scriptedrandom.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -323,4 +325,348 @@ TEST(PresentationView, AFailedCopySaysSoAndTheViewStays)
     QTest::keyClick(view, Qt::Key_Space);
     EXPECT_TRUE(view->answerShown());
     EXPECT_TRUE(view->isVisible());
+}
+
+namespace {
+
+// The longest workings there are: each 30-60-90 triangle on the largest unit length (five lines,
+// a root in brackets), and the widest generic line (its root simplified on the way).
+struct LongWorking {
+    const char* name;
+    problem::Problem p;
+};
+
+std::vector<LongWorking> longWorkings()
+{
+    return {
+        { "30-60-90, long leg unknown", scriptedProblem(3, 4, 14, 10, 1) },
+        { "30-60-90, short leg unknown", scriptedProblem(3, 4, 13, 10, 2) },
+        { "30-60-90, hypotenuse unknown", scriptedProblem(3, 4, 15, 10, 3) },
+        { "25 and 25, hypotenuse unknown", scriptedProblem(25, 25, 3) },
+    };
+}
+
+QStringList workingOf(const problem::Problem& p)
+{
+    QStringList lines;
+    for (const problem::WorkingLine& line : problem::working(p).lines)
+        lines.append(QString::fromStdString(problem::lineText(line)));
+    return lines;
+}
+
+QStringList spokenWorkingOf(const problem::Problem& p)
+{
+    QStringList lines;
+    for (const problem::WorkingLine& line : problem::working(p).lines)
+        lines.append(QString::fromStdString(problem::spokenLine(line)));
+    return lines;
+}
+
+QString describe(const QRectF& r)
+{
+    return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The longest run of dark pixels along one row of the image, within [left, right].
+int longestRun(const QImage& image, int y, int left, int right)
+{
+    int longest = 0, run = 0;
+    for (int x = left; x <= right; ++x) {
+        run = qGray(image.pixel(x, y)) < 128 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+struct Screen {
+    const char* name;
+    QSize size;
+};
+
+void PrintTo(const Screen& s, std::ostream* out) { *out << s.name; }
+
+class WorkingOnScreen : public testing::TestWithParam<Screen> { };
+
+// Whether every line of the layout is on the screen, clear of the figure, the answer and the
+// other lines.
+bool standsApart(const window::PresentationLayout& layout, const QSize& screen)
+{
+    const QRectF whole(QPointF(0, 0), screen);
+    for (std::size_t i = 0; i < layout.working.size(); ++i) {
+        const QRectF line = layout.working[i].ink;
+        if (line.isEmpty() || !whole.contains(line) || line.intersects(layout.figure)
+            || line.intersects(layout.answerLine))
+            return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (line.intersects(layout.working[j].ink))
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TEST_P(WorkingOnScreen, EveryLineStandsOnTheScreenApartFromTheFigureTheAnswerAndEachOther)
+{
+    const QSize screen = GetParam().size;
+    const QRectF whole(QPointF(0, 0), screen);
+    for (const LongWorking& c : longWorkings()) {
+        SCOPED_TRACE(c.name);
+        PresentationView view;
+        view.showProblem(c.p);
+        view.revealAnswer();
+        view.showAllWorking();
+        ASSERT_EQ(view.workingShown(), workingOf(c.p));
+        const window::PresentationLayout layout
+            = window::presentationLayout(screen, view.answerLine(), view.workingShown());
+        ASSERT_EQ(layout.working.size(), static_cast<std::size_t>(workingOf(c.p).size()));
+        if (c.p.isSpecial()) {
+            EXPECT_EQ(layout.working.size(), 5u);
+        }
+        EXPECT_TRUE(whole.contains(layout.figure)) << describe(layout.figure).toStdString();
+        EXPECT_TRUE(whole.contains(layout.answerLine));
+        EXPECT_FALSE(layout.answerLine.intersects(layout.figure));
+        // As near the answer's size as the screen allows: never larger, never small print.
+        EXPECT_LE(layout.workingPixels, layout.answerPixels);
+        EXPECT_GE(layout.workingPixels, std::min(screen.width(), screen.height()) / 24);
+        for (std::size_t i = 0; i < layout.working.size(); ++i) {
+            const QRectF line = layout.working[i].ink;
+            SCOPED_TRACE("line " + std::to_string(i) + " " + describe(line).toStdString());
+            EXPECT_FALSE(line.isEmpty());
+            EXPECT_TRUE(whole.contains(line));
+            EXPECT_FALSE(line.intersects(layout.figure));
+            EXPECT_FALSE(line.intersects(layout.answerLine));
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(line.intersects(layout.working[j].ink)) << "and line " << j;
+        }
+
+        // What is drawn is what was laid out: no ink outside the figure, the answer and the
+        // lines, and ink in every line.
+        view.resize(screen);
+        const QImage shownNow = rgb(view.grab().toImage());
+        ASSERT_EQ(shownNow.size(), screen);
+        QRegion drawn(layout.figure.toAlignedRect());
+        drawn += layout.answerLine.toAlignedRect();
+        for (const window::PlacedLine& line : layout.working) {
+            drawn += line.ink.toAlignedRect().adjusted(-1, -1, 1, 1);
+            EXPECT_FALSE(ink(shownNow.copy(line.ink.toAlignedRect())).isEmpty());
+        }
+        int stray = 0;
+        for (int y = 0; y < screen.height(); ++y)
+            for (int x = 0; x < screen.width(); ++x)
+                if (shownNow.pixel(x, y) != qRgb(255, 255, 255) && !drawn.contains(QPoint(x, y)))
+                    ++stray;
+        EXPECT_EQ(stray, 0) << "pixels drawn outside what was laid out";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PresentationLayout, WorkingOnScreen,
+    testing::Values(Screen { "1366x768", QSize(1366, 768) },
+        Screen { "1920x1080", QSize(1920, 1080) }, Screen { "4_3_1024x768", QSize(1024, 768) },
+        Screen { "upright_1080x1920", QSize(1080, 1920) }),
+    [](const testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
+
+TEST(PresentationLayout, FitsTheWorkingOfEveryProblemOnTheSmallestScreen)
+{
+    const QSize screen(1024, 768);
+    for (const problem::Problem& p : testing_support::everyProblem()) {
+        const window::PresentationLayout layout = window::presentationLayout(
+            screen, QString::fromStdString(problem::answerText(p)), workingOf(p));
+        ASSERT_TRUE(standsApart(layout, screen)) << problem::spokenProblem(p);
+        ASSERT_GE(layout.workingPixels, screen.height() / 24) << problem::spokenProblem(p);
+    }
+}
+
+TEST(PresentationView, ShowsTheAnswerAsBeforeWithTheWorkingBesideIt)
+{
+    // The answer's line is the same line, moved at most: the same ink, the same size.
+    for (const QSize screen : { QSize(1366, 768), QSize(1920, 1080) }) {
+        SCOPED_TRACE(std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
+        PresentationView view;
+        view.showProblem(scriptedProblem(3, 4, 13, 10, 2));
+        view.revealAnswer();
+        view.resize(screen);
+        const QImage before = rgb(view.grab().toImage());
+        const QImage answerBefore
+            = before.copy(window::presentationLayout(screen).answerLine.toAlignedRect());
+        view.showAllWorking();
+        const QImage after = rgb(view.grab().toImage());
+        const QImage answerAfter
+            = after.copy(window::presentationLayout(screen, view.answerLine(), view.workingShown())
+                             .answerLine.toAlignedRect());
+        const QRect inkBefore = ink(answerBefore), inkAfter = ink(answerAfter);
+        ASSERT_FALSE(inkBefore.isEmpty());
+        EXPECT_EQ(inkAfter.size(), inkBefore.size());
+        EXPECT_LE(
+            difference(answerAfter.copy(inkAfter), answerBefore.copy(inkBefore)), sameToTheEye);
+    }
+}
+
+TEST(PresentationView, WritesEachRootOfTheWorkingWithABarOverItsRadicandAlone)
+{
+    // "χ² ＋ (10√3)² ＝ 20²" and "10 : 20 : 10√3": a bar over the 3, in the top of the line, and
+    // none running on over the bracket and what follows it.
+    const problem::Problem p = scriptedProblem(3, 4, 13, 10, 2);
+    const QSize screen(1366, 768);
+    PresentationView view;
+    view.showProblem(p);
+    view.revealAnswer();
+    view.showAllWorking();
+    view.resize(screen);
+    const QImage shownNow = rgb(view.grab().toImage());
+    const window::PresentationLayout layout
+        = window::presentationLayout(screen, view.answerLine(), view.workingShown());
+    ASSERT_EQ(layout.working.size(), 5u);
+    ASSERT_TRUE(view.workingShown().at(0).contains(QStringLiteral("(10√3)²")));
+    ASSERT_TRUE(view.workingShown().at(4).endsWith(QStringLiteral("10√3")));
+    const int em = layout.workingPixels;
+    for (const std::size_t i : { std::size_t(0), std::size_t(4) }) {
+        SCOPED_TRACE(view.workingShown().at(static_cast<qsizetype>(i)).toStdString());
+        const QRect line = layout.working[i].ink.toAlignedRect();
+        int bar = 0;
+        for (int y = line.top(); y < line.top() + line.height() / 4; ++y)
+            bar = std::max(bar, longestRun(shownNow, y, line.left(), line.right()));
+        EXPECT_GE(bar, em * 4 / 10) << "no bar over the radicand";
+        EXPECT_LE(bar, em) << "a bar over more than the radicand";
+    }
+}
+
+namespace {
+
+struct WorkingKeys {
+    const char* name;
+    std::function<void(PresentationView&)> act;
+    int linesShown;
+};
+
+void PrintTo(const WorkingKeys& c, std::ostream* out) { *out << c.name; }
+
+class PresentationWorkingKeys : public testing::TestWithParam<WorkingKeys> { };
+
+void heldKey(PresentationView& view, Qt::Key k, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text, true);
+    QApplication::sendEvent(&view, &press);
+}
+
+} // namespace
+
+TEST_P(PresentationWorkingKeys, WriteTheWorkingOnlyOnceTheAnswerIsShown)
+{
+    const WorkingKeys& c = GetParam();
+    const problem::Problem p = scriptedProblem(3, 4, 13, 10, 2); // five lines
+    const QStringList spoken = spokenWorkingOf(p);
+    ASSERT_EQ(spoken.size(), 5);
+    PresentationView view;
+    view.showProblem(p);
+    view.resize(fullHd);
+    c.act(view);
+    EXPECT_EQ(view.workingShown(), workingOf(p).mid(0, c.linesShown));
+    // A screen reader is given the lines on screen, in words, in their order, after the answer.
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(read, nullptr);
+    const QString description = read->text(QAccessible::Description);
+    qsizetype from = description.indexOf(QStringLiteral("答えは"));
+    for (qsizetype i = 0; i < spoken.size(); ++i) {
+        const qsizetype at = description.indexOf(spoken.at(i));
+        if (i < c.linesShown) {
+            EXPECT_GT(at, from) << "line " << i << " in " << description.toStdString();
+            from = at;
+        } else {
+            EXPECT_EQ(at, -1) << "line " << i << " in " << description.toStdString();
+        }
+    }
+    // The lines drawn are the lines shown; with none, the view is as it was without them.
+    const QImage shownNow = shown(view);
+    if (c.linesShown == 0) {
+        PresentationView plain;
+        plain.showProblem(view.problem());
+        if (view.answerShown())
+            plain.revealAnswer();
+        EXPECT_LE(difference(shownNow, shown(plain)), sameToTheEye);
+        return;
+    }
+    const window::PresentationLayout layout
+        = window::presentationLayout(fullHd, view.answerLine(), workingOf(p));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(
+            ink(shownNow.copy(layout.working[static_cast<std::size_t>(i)].ink.toAlignedRect()))
+                .isEmpty(),
+            i >= c.linesShown)
+            << "line " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(PresentationView, PresentationWorkingKeys,
+    testing::Values(WorkingKeys { "W_before_the_answer_does_nothing",
+                        [](auto& v) {
+                            key(v, Qt::Key_W);
+                            key(v, Qt::Key_W, Qt::ShiftModifier);
+                        },
+                        0 },
+        WorkingKeys { "W_after_the_answer_shows_the_first_line",
+            [](auto& v) {
+                key(v, Qt::Key_Space);
+                key(v, Qt::Key_W);
+            },
+            1 },
+        WorkingKeys { "W_W_W_show_three_lines",
+            [](auto& v) {
+                key(v, Qt::Key_Space);
+                for (int i = 0; i < 3; ++i)
+                    key(v, Qt::Key_W);
+            },
+            3 },
+        WorkingKeys { "Shift_W_shows_all",
+            [](auto& v) {
+                key(v, Qt::Key_Space);
+                key(v, Qt::Key_W, Qt::ShiftModifier);
+            },
+            5 },
+        WorkingKeys { "W_past_the_last_line_keeps_them_all",
+            [](auto& v) {
+                key(v, Qt::Key_Space);
+                for (int i = 0; i < 7; ++i)
+                    key(v, Qt::Key_W);
+            },
+            5 },
+        WorkingKeys { "W_held_down_writes_one_line",
+            [](auto& v) {
+                key(v, Qt::Key_Space);
+                key(v, Qt::Key_W);
+                heldKey(v, Qt::Key_W, QStringLiteral("w"));
+                heldKey(v, Qt::Key_W, QStringLiteral("w"));
+            },
+            1 },
+        WorkingKeys { "the_answer_keys_again_keep_the_lines",
+            [](auto& v) {
+                key(v, Qt::Key_Space);
+                key(v, Qt::Key_W);
+                key(v, Qt::Key_W);
+                key(v, Qt::Key_Return);
+                QTest::mouseClick(&v, Qt::LeftButton, {}, QPoint(300, 300));
+            },
+            2 },
+        WorkingKeys { "Ctrl_W_does_nothing",
+            [](auto& v) {
+                key(v, Qt::Key_Space);
+                key(v, Qt::Key_W, Qt::ControlModifier);
+            },
+            0 },
+        WorkingKeys { "a_new_problem_starts_with_none",
+            [](auto& v) {
+                key(v, Qt::Key_Space);
+                key(v, Qt::Key_W, Qt::ShiftModifier);
+                v.showProblem(v.problem());
+            },
+            0 }),
+    [](const testing::TestParamInfo<WorkingKeys>& info) { return std::string(info.param.name); });
+
+TEST(PresentationView, AScreenReaderHearsTheWorkingInWords)
+{
+    PresentationView view;
+    view.showProblem(scriptedProblem(3, 4, 3)); // χ² ＝ 3² ＋ 4², and so on
+    view.revealAnswer();
+    view.showNextWorkingLine();
+    EXPECT_EQ(view.accessibleDescription().toStdString(),
+        "答えは χ=5。χ の 2 乗 イコール 3 の 2 乗 たす 4 の 2 乗。");
 }

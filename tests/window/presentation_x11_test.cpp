@@ -4,17 +4,20 @@
 
 #include "drawing/imagesurface.h"
 #include "figure/figure.h"
+#include "problem/working.h"
 #include "support/pictures.h"
 #include "support/scriptedrandom.h"
 #include "support/xclip.h"
 #include "support/xpress.h"
 #include "window/presentationview.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
+#include <QRegion>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -146,6 +149,10 @@ QImage windowFigure(const problem::Problem& p, qreal ratio)
     return surface.image();
 }
 
+// Keys this file types that the shared list lacks.
+constexpr std::uint32_t keyW = 0x0077;
+constexpr std::uint32_t shiftLeft = 0xffe1;
+
 class BigView : public testing::Test {
 protected:
     void SetUp() override
@@ -237,4 +244,95 @@ TEST_F(BigView, CoversTheScreenHidesThenRevealsFollowsTheWindowCopiesAndReturns)
     EXPECT_TRUE(waitFor([&] { return form.isActiveWindow(); }));
     EXPECT_TRUE(onServer(form.winId()).viewable);
     EXPECT_EQ(label1->text().toStdString(), "χ=12");
+}
+
+TEST_F(BigView, WritesTheWorkingLineByLineOnceTheAnswerIsShownAndANewProblemClearsIt)
+{
+    // A 30-60-90 triangle: five lines of working.
+    const problem::Problem first = testing_support::scriptedProblem(3, 4, 13, 10, 2);
+    ScriptedRandom random(concat({ problemDraws(3, 4, 13, 10, 2), problemDraws(12, 5, 1) }));
+    window::Form1 form(random);
+    auto* label1 = form.findChild<QLabel*>(QStringLiteral("Label1"));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(typeThroughServer({ keysym::f5 }));
+    QPointer<PresentationView> view;
+    ASSERT_TRUE(waitFor([&] {
+        view = form.findChild<PresentationView*>();
+        return view && view->isActiveWindow();
+    }));
+    ASSERT_EQ(problem::answerText(view->problem()), "χ=10");
+    const QRect screen = rootRect();
+    ASSERT_TRUE(waitFor([&] { return onServer(view->winId()).viewable; }));
+
+    QStringList written, spoken;
+    for (const problem::WorkingLine& line : problem::working(first).lines) {
+        written.append(QString::fromStdString(problem::lineText(line)));
+        spoken.append(QString::fromStdString(problem::spokenLine(line)));
+    }
+    ASSERT_EQ(written.size(), 5);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(view);
+    ASSERT_NE(read, nullptr);
+    const auto description = [&] { return read->text(QAccessible::Description); };
+    const window::PresentationLayout layout
+        = window::presentationLayout(screen.size(), QStringLiteral("χ=10"), written);
+    const auto lineOnScreen
+        = [&](int i) { return layout.working[static_cast<std::size_t>(i)].ink.toAlignedRect(); };
+
+    // W and Shift+W before the answer: nothing, as Space, typed after them, finds.
+    ASSERT_TRUE(typeThroughServer({ keyW }));
+    ASSERT_TRUE(typeThroughServer({ shiftLeft, keyW }));
+    ASSERT_TRUE(typeThroughServer({ keysym::space }));
+    ASSERT_TRUE(waitFor([&] { return view->answerShown(); }));
+    EXPECT_TRUE(view->workingShown().isEmpty());
+    EXPECT_FALSE(description().contains(spoken.at(0)));
+
+    // W, W, W: a line each, on screen and to a screen reader.
+    for (int shownLines = 1; shownLines <= 3; ++shownLines) {
+        SCOPED_TRACE(shownLines);
+        ASSERT_TRUE(typeThroughServer({ keyW }));
+        ASSERT_TRUE(waitFor([&] { return view->workingShown().size() == shownLines; }))
+            << view->workingShown().size() << " lines shown";
+        EXPECT_EQ(view->workingShown(), written.mid(0, shownLines));
+        EXPECT_TRUE(description().contains(spoken.at(shownLines - 1)))
+            << description().toStdString();
+        EXPECT_FALSE(description().contains(spoken.at(shownLines)));
+        // Until the view has drawn again, the screen shows what stood there before.
+        EXPECT_TRUE(waitFor([&] {
+            return hasInk(screenPixels(lineOnScreen(shownLines - 1)))
+                && !hasInk(screenPixels(lineOnScreen(shownLines)));
+        })) << "the line did not appear on screen, or the next one did";
+    }
+
+    // Shift+W: the rest of it.
+    ASSERT_TRUE(typeThroughServer({ shiftLeft, keyW }));
+    ASSERT_TRUE(waitFor([&] { return view->workingShown().size() == 5; }));
+    EXPECT_EQ(view->workingShown(), written);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(description().contains(spoken.at(i))) << i;
+        EXPECT_TRUE(waitFor([&] { return hasInk(screenPixels(lineOnScreen(i))); })) << i;
+    }
+
+    // → : the window's next problem, with no working and its answer hidden, the screen as it shows
+    // any problem.
+    ASSERT_TRUE(typeThroughServer({ keysym::right }));
+    ASSERT_TRUE(waitFor([&] { return label1->text() == QStringLiteral("χ=12"); }));
+    EXPECT_TRUE(view->workingShown().isEmpty());
+    EXPECT_FALSE(view->answerShown());
+    EXPECT_EQ(description().toStdString(), "答えはまだ隠れています。");
+    const window::PresentationLayout plain = window::presentationLayout(screen.size());
+    // Where the lines stood, only what the figure and the answer's line now cover has ink.
+    QRegion cleared;
+    for (int i = 0; i < 5; ++i)
+        cleared += lineOnScreen(i);
+    cleared -= QRegion(plain.figure.toAlignedRect()) + plain.answerLine.toAlignedRect();
+    ASSERT_FALSE(cleared.isEmpty());
+    EXPECT_TRUE(waitFor([&] {
+        return std::none_of(cleared.begin(), cleared.end(),
+            [](const QRect& part) { return hasInk(screenPixels(part)); });
+    })) << "the working is still on screen";
+    ASSERT_TRUE(typeThroughServer({ keysym::escape }));
+    EXPECT_TRUE(waitFor([&] { return view.isNull(); }));
 }
