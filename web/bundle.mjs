@@ -76,6 +76,11 @@ const noScriptEnd = (script) => script.replace(/<\/script/gi, '<\\/script');
 
 let page = read(join(here, 'page.html'));
 page = put(page, '/*@STYLE@*/', read(join(here, 'page.css')));
+// The pictures' sizes in the page's markup and styles: @BANNER_WIDTH@, @CREDIT_HEIGHT@ ...
+for (const [name, [width, height]] of Object.entries(artwork.images)) {
+    page = put(page, `@${name.toUpperCase()}_WIDTH@`, String(width));
+    page = put(page, `@${name.toUpperCase()}_HEIGHT@`, String(height));
+}
 // The modules from page.js down; the core is the module './drill-module.js', its loader as
 // emscripten writes it with the wasm beside it. Only window.drill is seen from outside.
 const core = {
