@@ -353,9 +353,28 @@ namespace {
                 return false;
             return std::all_of(
                 worked.lines.begin(), worked.lines.end(), [&](const problem::WorkingLine& line) {
-                    return setLine(problem::lineText(line), m_workingFont, m_measure).advance
+                    return workingIndent(worked, line)
+                        + setLine(problem::lineText(line), m_workingFont, m_measure).advance
                         <= room;
                 });
+        }
+
+        // A line that goes on from the one above with "＝" sets it under the first line's "＝",
+        // as on the board.
+        double workingIndent(const problem::Working& worked, const problem::WorkingLine& line) const
+        {
+            const auto startsWithEquals = [](const problem::WorkingLine& l) {
+                return !l.terms.empty() && l.terms.front().kind == problem::Term::Kind::Sign
+                    && l.terms.front().text == problem::equalsSign;
+            };
+            if (!startsWithEquals(line) || worked.lines.empty()
+                || startsWithEquals(worked.lines[0]))
+                return 0;
+            const std::string first = problem::lineText(worked.lines[0]);
+            const std::size_t equals = first.find(problem::equalsSign);
+            if (equals == std::string::npos)
+                return 0;
+            return setLine(first.substr(0, equals), m_workingFont, m_measure).advance;
         }
 
         void addWorkingPage(
@@ -374,10 +393,12 @@ namespace {
                     { numberText(i + 1), x + numberX, y + numberBaseline, textFont });
                 page.figures.push_back({ p, x + m_figureX, y + figureY, workingFigureSide });
                 double baseline = y + figureY + workingFigureSide + workingBelowFigure + ascent;
-                for (const problem::WorkingLine& line : problem::working(p).lines) {
+                const problem::Working worked = problem::working(p);
+                for (const problem::WorkingLine& line : worked.lines) {
+                    const double indent = workingIndent(worked, line);
                     for (const Run& run :
                         setLine(problem::lineText(line), m_workingFont, m_measure).runs)
-                        page.texts.push_back({ run.utf8, x + m_figureX + run.x, baseline,
+                        page.texts.push_back({ run.utf8, x + m_figureX + indent + run.x, baseline,
                             m_workingFont, Colour::Red });
                     baseline += workingLinePitch();
                 }

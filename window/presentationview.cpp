@@ -115,21 +115,35 @@ namespace {
 
     // A line of the working on one row or more: the widest row is broken after its "より", then
     // after its "と", where a textbook breaks such a line too, each time that makes the working
-    // plainly narrower; the rows after the first go on a little indented.
+    // plainly narrower; the rows after the first go on a little indented. A line that goes on
+    // from the one above with "＝" sets it under the first line's "＝", as on the board.
     struct Row {
         qsizetype line;
         QString text;
         bool continued;
+        QString under = {}; // what stands before the first line's "＝", for a line that goes on
     };
+
+    const QString equalsSign = QString::fromUtf8(problem::equalsSign);
+
+    qreal indentOf(const Row& row, const QFont& font)
+    {
+        if (row.continued)
+            return continuedIndentEm * font.pixelSize();
+        return row.under.isEmpty() ? 0 : QFontMetricsF(font).horizontalAdvance(row.under);
+    }
 
     std::vector<Row> rowsOf(const QStringList& working, const QFont& font)
     {
         std::vector<Row> rows;
-        for (qsizetype i = 0; i < working.size(); ++i)
-            rows.push_back({ i, working.at(i), false });
+        for (qsizetype i = 0; i < working.size(); ++i) {
+            const qsizetype firstEquals = working.at(0).indexOf(equalsSign);
+            const bool goesOn = i > 0 && working.at(i).startsWith(equalsSign) && firstEquals > 0;
+            rows.push_back(
+                { i, working.at(i), false, goesOn ? working.at(0).left(firstEquals) : QString() });
+        }
         const auto widthOf = [&](const Row& row) {
-            return (row.continued ? continuedIndentEm * font.pixelSize() : 0)
-                + WorkingText(row.text, font).inkBounds().right();
+            return indentOf(row, font) + WorkingText(row.text, font).inkBounds().right();
         };
         const auto widest = [&](const std::vector<Row>& set) {
             return static_cast<std::size_t>(
@@ -170,7 +184,7 @@ namespace {
         SetRows set;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             set.texts.emplace_back(rows[i].text, font);
-            const QPointF origin(rows[i].continued ? continuedIndentEm * pixels : 0,
+            const QPointF origin(indentOf(rows[i], font),
                 std::round(metrics.ascent() + pitch * static_cast<qreal>(i)));
             set.origins.push_back(origin);
             set.size.setWidth(

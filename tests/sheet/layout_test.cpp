@@ -522,8 +522,19 @@ TEST_P(WorkingKey, SixFiguresToAPageEachWithItsWholeWorkingInRedInsideItsCell)
                     std::string written = problem::lineText(worked.lines[l]);
                     std::erase(written, ' ');
                     EXPECT_EQ(redRun(lines[l]), written) << "problem " << n << ", line " << l;
-                    // Its pieces follow one another along the line, the first under the figure.
-                    EXPECT_EQ(lines[l].front()->x, lines.front().front()->x);
+                    // Its pieces follow one another along the line, the first under the figure;
+                    // a line that goes on with "＝" has it under the first line's "＝".
+                    const problem::Term& opening = worked.lines[l].terms.front();
+                    if (l > 0 && opening.kind == problem::Term::Kind::Sign
+                        && opening.text == problem::equalsSign) {
+                        const std::string first = problem::lineText(worked.lines[0]);
+                        const double equalsAt = lines.front().front()->x
+                            + measure.advance(
+                                first.substr(0, first.find(problem::equalsSign)), *face);
+                        EXPECT_NEAR(lines[l].front()->x, equalsAt, 1e-6) << "problem " << n;
+                    } else {
+                        EXPECT_EQ(lines[l].front()->x, lines.front().front()->x);
+                    }
                     for (std::size_t r = 1; r < lines[l].size(); ++r)
                         EXPECT_GE(lines[l][r]->x, boxOf(*lines[l][r - 1]).x1 - 1e-6);
                     if (l > 0)

@@ -2,6 +2,7 @@
 // the answer is revealed, and the keys, driven as a teacher would.
 #include "window/presentationview.h"
 
+#include "drawing/fonts.h"
 #include "drawing/imagesurface.h"
 #include "drawing/paintersurface.h"
 #include "figure/figure.h"
@@ -12,6 +13,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -669,4 +671,23 @@ TEST(PresentationView, AScreenReaderHearsTheWorkingInWords)
     view.showNextWorkingLine();
     EXPECT_EQ(view.accessibleDescription().toStdString(),
         "答えは χ=5。χ の 2 乗 イコール 3 の 2 乗 たす 4 の 2 乗。");
+}
+
+TEST(PresentationLayout, SetsALineThatGoesOnWithItsEqualsUnderTheFirstLinesEquals)
+{
+    const problem::Problem p = testing_support::scriptedProblem(3, 4, 3); // χ the hypotenuse
+    const QStringList working = workingOf(p);
+    ASSERT_TRUE(working.at(1).startsWith(QStringLiteral("＝")));
+    for (const QSize screen : { QSize(1366, 768), QSize(1920, 1080), QSize(1080, 1920) }) {
+        const window::PresentationLayout layout = window::presentationLayout(
+            screen, QString::fromStdString(problem::answerText(p)), working);
+        ASSERT_GE(layout.working.size(), 2u);
+        const QFontMetricsF metrics(drawing::japaneseGothic(layout.workingPixels));
+        const QString first = layout.working[0].rows.at(0).text;
+        const qreal equalsAt = layout.working[0].rows.at(0).origin.x()
+            + metrics.horizontalAdvance(first.left(first.indexOf(QStringLiteral("＝"))));
+        EXPECT_NEAR(layout.working[1].rows.at(0).origin.x(), equalsAt, 0.01)
+            << screen.width() << " x " << screen.height();
+        EXPECT_EQ(layout.working[2].rows.at(0).origin.x(), layout.working[0].rows.at(0).origin.x());
+    }
 }
