@@ -35,10 +35,27 @@ export async function launch() {
     return browser;
 }
 
+// A page closed while one of its commands was still on its way makes Chromium answer that
+// command without the page's session ("Session with given id not found"), and puppeteer then takes
+// the answer for the browser's own command of the same number. That answer is not the browser's:
+// its command is sent once more.
+async function again(send) {
+    try {
+        return await send();
+    } catch (error) {
+        if (!String(error?.message).includes('Session with given id not found'))
+            throw error;
+        return await send();
+    }
+}
+
+// A browser context of its own, for pages with permissions of their own.
+export const newContext = (browser) => again(() => browser.createBrowserContext());
+
 // Opens the page offline and keeps a list of every request it makes past its own file.
 // `prepare` runs on the new page before the file loads. `browser` may be a browser context.
 export async function openPage(browser, { width = 1024, height = 768, ratio = 1, hash = '', prepare } = {}) {
-    const page = await browser.newPage();
+    const page = await again(() => browser.newPage());
     if (prepare)
         await prepare(page);
     await page.setViewport({ width, height, deviceScaleFactor: ratio });

@@ -7,7 +7,7 @@ import { existsSync, mkdtempSync, readFileSync, statSync, writeFileSync } from '
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { launch, openPage, pageFile } from './browser.mjs';
+import { launch, newContext, openPage, pageFile } from './browser.mjs';
 import { headerFacts } from './headers.mjs';
 import { pageColours, pageSizes, rasterImages, sheetCells, squareOf } from './pdf.mjs';
 import { pngChunks } from './png.mjs';
@@ -303,7 +303,7 @@ describe('every figure the program can draw', () => {
 
 describe('コピー', () => {
     test('leaves the figure on the clipboard as a 120 x 120 PNG', async () => {
-        const context = await browser.createBrowserContext();
+        const context = await newContext(browser);
         await context.overridePermissions('file://', ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
         const { page } = await openPage(context, { ratio: 2 });
         await page.click('#Command2');
@@ -352,7 +352,7 @@ describe('コピー', () => {
     });
 
     test('where the browser refuses, says so and offers the PNG as a download', async () => {
-        const context = await browser.createBrowserContext();
+        const context = await newContext(browser);
         // A browser without image copy: the write is refused.
         const { page: opened } = await openPage(context, {
             prepare: (page) => page.evaluateOnNewDocument(() => {
@@ -525,7 +525,7 @@ describe('a view or the options over the window', () => {
 
 describe('the keyboard', () => {
     test('works as on the desktop', async () => {
-        const context = await browser.createBrowserContext();
+        const context = await newContext(browser);
         await context.overridePermissions('file://', ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
         const { page } = await openPage(context);
         const focused = () => page.evaluate(() => document.activeElement.id);
@@ -1110,7 +1110,7 @@ describe('大きく表示 with the working', () => {
         assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('bigAnswerArt')).visibility), 'hidden',
             'N gives the next problem, its answer hidden');
         await page.keyboard.press('Escape');
-        await page.waitForFunction(() => document.getElementById('stage').hidden);
+        await page.waitForFunction(() => document.getElementById('stage').hidden && !document.fullscreenElement);
         await page.close();
     });
 });
