@@ -4,6 +4,7 @@
 #include "cli/commandline.h"
 
 #include "sheet/layout.h"
+#include "support/sheetfailures.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -53,19 +54,11 @@ Outcome run(std::vector<std::string> arguments, const cli::PdfMaker& pdfOf)
     return made;
 }
 
-struct FailureCase {
-    const char* name;
-    std::function<void()> fail;
-    const char* line;
-};
-
-void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
-
-class SheetThatCannotBeMade : public testing::TestWithParam<FailureCase> { };
+class SheetThatCannotBeMade : public testing::TestWithParam<testing_support::SheetFailure> { };
 
 TEST_P(SheetThatCannotBeMade, IsRefusedWithOneLineAndStatusTwoAndNothingWritten)
 {
-    const FailureCase& c = GetParam();
+    const testing_support::SheetFailure& c = GetParam();
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString fresh = folder.filePath(QStringLiteral("fresh.pdf"));
@@ -93,16 +86,8 @@ TEST_P(SheetThatCannotBeMade, IsRefusedWithOneLineAndStatusTwoAndNothingWritten)
     EXPECT_EQ(file.readAll(), QByteArray("kept"));
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandLine, SheetThatCannotBeMade,
-    testing::Values(
-        FailureCase { "too_few_different_figures", [] { throw sheet::TooFewFigures(); },
-            "選んだ種類では、違う図の問題をそれだけ作れません。問題の数を減らすか、種類を増やして"
-            "ください" },
-        FailureCase { "out_of_memory", [] { throw std::bad_alloc(); },
-            "メモリーが足りず、プリントを作れませんでした" },
-        FailureCase { "anything_else", [] { throw std::runtime_error("broken"); },
-            "プリントを作れませんでした" }),
-    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CommandLine, SheetThatCannotBeMade, testing_support::everySheetFailure(),
+    testing_support::sheetFailureName);
 
 TEST(CommandLine, HandsTheSheetMakerTheChoicesAndWritesWhatItMakes)
 {

@@ -160,6 +160,24 @@ protected:
         if (QGuiApplication::platformName() != QStringLiteral("xcb") || !server())
             GTEST_SKIP() << "needs an X server (scripts/test.sh starts Xvfb)";
     }
+
+    // Shows the window and presses F5 through the X server: the big view once it has the
+    // keyboard, or nothing.
+    static PresentationView* openedWithF5(window::Form1& form)
+    {
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form))
+            return nullptr;
+        form.activateWindow();
+        if (!QTest::qWaitForWindowActive(&form) || !typeThroughServer({ keysym::f5 }))
+            return nullptr;
+        PresentationView* view = nullptr;
+        const bool opened = waitFor([&] {
+            view = form.findChild<PresentationView*>();
+            return view && view->isActiveWindow();
+        });
+        return opened ? view : nullptr;
+    }
 };
 
 } // namespace
@@ -169,17 +187,8 @@ TEST_F(BigView, CoversTheScreenHidesThenRevealsFollowsTheWindowCopiesAndReturns)
     ScriptedRandom random(concat({ problemDraws(3, 4, 3), problemDraws(12, 5, 1) }));
     window::Form1 form(random);
     auto* label1 = form.findChild<QLabel*>(QStringLiteral("Label1"));
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-
-    ASSERT_TRUE(typeThroughServer({ keysym::f5 }));
-    QPointer<PresentationView> view;
-    ASSERT_TRUE(waitFor([&] {
-        view = form.findChild<PresentationView*>();
-        return view && view->isActiveWindow();
-    })) << "F5 opened no view that has the keyboard";
+    const QPointer<PresentationView> view = openedWithF5(form);
+    ASSERT_TRUE(view) << "F5 opened no view that has the keyboard";
     const WId viewId = view->winId();
 
     // It covers the whole screen, above the window.
@@ -253,16 +262,8 @@ TEST_F(BigView, WritesTheWorkingLineByLineOnceTheAnswerIsShownAndANewProblemClea
     ScriptedRandom random(concat({ problemDraws(3, 4, 13, 10, 2), problemDraws(12, 5, 1) }));
     window::Form1 form(random);
     auto* label1 = form.findChild<QLabel*>(QStringLiteral("Label1"));
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    ASSERT_TRUE(typeThroughServer({ keysym::f5 }));
-    QPointer<PresentationView> view;
-    ASSERT_TRUE(waitFor([&] {
-        view = form.findChild<PresentationView*>();
-        return view && view->isActiveWindow();
-    }));
+    const QPointer<PresentationView> view = openedWithF5(form);
+    ASSERT_TRUE(view) << "F5 opened no view that has the keyboard";
     ASSERT_EQ(problem::answerText(view->problem()), "χ=10");
     const QRect screen = rootRect();
     ASSERT_TRUE(waitFor([&] { return onServer(view->winId()).viewable; }));

@@ -2,6 +2,8 @@
 // in one line, where the pages' count stands and in the save's message, and writes nothing.
 #include "window/sheetdialog.h"
 
+#include "support/sheetfailures.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -41,19 +43,11 @@ private:
     std::function<void()> m_fail;
 };
 
-struct FailureCase {
-    const char* name;
-    std::function<void()> fail;
-    const char* line;
-};
-
-void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
-
-class SheetDialogFailure : public testing::TestWithParam<FailureCase> { };
+class SheetDialogFailure : public testing::TestWithParam<testing_support::SheetFailure> { };
 
 TEST_P(SheetDialogFailure, ThePagesAndTheSaveSayWhyInOneLineAndNothingIsWritten)
 {
-    const FailureCase& c = GetParam();
+    const testing_support::SheetFailure& c = GetParam();
     const QString line = QString::fromUtf8(c.line);
     FailingSheetDialog dialog(c.fail);
     dialog.show();
@@ -85,15 +79,7 @@ TEST_P(SheetDialogFailure, ThePagesAndTheSaveSayWhyInOneLineAndNothingIsWritten)
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("defaults")), Qt::LeftButton);
 }
 
-INSTANTIATE_TEST_SUITE_P(SheetDialog, SheetDialogFailure,
-    testing::Values(
-        FailureCase { "too_few_different_figures", [] { throw sheet::TooFewFigures(); },
-            "選んだ種類では、違う図の問題をそれだけ作れません。問題の数を減らすか、種類を増やして"
-            "ください" },
-        FailureCase { "out_of_memory", [] { throw std::bad_alloc(); },
-            "メモリーが足りず、プリントを作れませんでした" },
-        FailureCase { "anything_else", [] { throw std::runtime_error("broken"); },
-            "プリントを作れませんでした" }),
-    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SheetDialog, SheetDialogFailure, testing_support::everySheetFailure(),
+    testing_support::sheetFailureName);
 
 } // namespace
