@@ -11,6 +11,11 @@ output="$(mktemp -d)"
 trap 'rm -rf "$output"' EXIT
 "$DRILL_WINE_RUN" "$DRILL_WINDOWS_PROGRAM" "$@" >"$output/out" 2>"$output/err"
 status=$?
-iconv -f CP932 -t UTF-8 "$output/out"
+# The working (--working-text) is UTF-8 on every system: code page 932 has no 「²」.
+out_code=CP932
+for argument in "$@"; do
+    [[ "$argument" == --working-text ]] && out_code=UTF-8
+done
+iconv -f "$out_code" -t UTF-8 "$output/out"
 iconv -f CP932 -t UTF-8 "$output/err" >&2
 exit "$status"
