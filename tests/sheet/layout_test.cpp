@@ -3,6 +3,7 @@
 
 #include "../support/scriptedrandom.h"
 #include "problem/working.h"
+#include "sheet/checkcode.h"
 
 #include <gtest/gtest.h>
 
@@ -960,3 +961,32 @@ INSTANTIATE_TEST_SUITE_P(Layout, TableKey,
             name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
         return name;
     });
+
+TEST(Layout, EachStudentPageCarriesItsOwnVersionsCheckCodeWhereItHasOne)
+{
+    const sheet::Kinds leg { false, true, false };
+    for (const std::uint64_t seed : { std::uint64_t { 501 }, sheet::largestCheckCodeSeed() }) {
+        sheet::Choices choices;
+        choices.count = 13;
+        choices.kinds = leg;
+        choices.versions = 2; // the second number is past what a code holds, for the largest
+        choices.seed = seed;
+        const sheet::Layout layout(choices, measure);
+        for (const sheet::Page& page : layout.pages()) {
+            SCOPED_TRACE(testing::Message() << "No. " << seed + page.version << ", page "
+                                            << page.number << (page.key ? " of the key" : ""));
+            const auto code = sheet::checkCode(seed + page.version, 13, leg);
+            std::vector<std::string> labelled;
+            for (const sheet::Text& t : page.texts)
+                if (t.utf8.find(sheet::checkCodeLabel) != std::string::npos)
+                    labelled.push_back(t.utf8);
+            if (page.key || !code) {
+                EXPECT_TRUE(labelled.empty());
+                continue;
+            }
+            EXPECT_EQ(labelled, std::vector<std::string> { std::string(sheet::checkCodeLabel) + " " + *code });
+        }
+    }
+    EXPECT_TRUE(sheet::checkCode(sheet::largestCheckCodeSeed(), 13, leg).has_value());
+    EXPECT_FALSE(sheet::checkCode(sheet::largestCheckCodeSeed() + 1, 13, leg).has_value());
+}
