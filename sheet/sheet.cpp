@@ -26,6 +26,10 @@ namespace sheet {
 namespace {
 
     constexpr qreal tenthsPerInch = 254;
+    // White kept on paper between a label's ink and a line's, in tenths of a millimetre, on top
+    // of a margin for the ink's box being measured on outlines the printer rounds.
+    constexpr qreal labelWhite = 2.5;
+    constexpr qreal labelWhiteMargin = 0.5;
 
     // A face of the page with its lines laid out once: a sheet measures and draws the same few
     // numbers and texts again and again.
@@ -144,6 +148,7 @@ namespace {
         {
             return m_drawn->numberInk(wholeNumber);
         }
+        float lineClearance() const override { return m_drawn->lineClearance(); }
 
         // Does it all again on another surface, once the first is gone.
         void replay(figure::Surface& onto) const
@@ -192,14 +197,16 @@ namespace {
 
     // Every field a figure is drawn from: its decoding and its hypotenuse; all problems that
     // decode as none draw the same nothing.
-    using ProblemKey
-        = std::tuple<bool, problem::Layout, problem::Side, double, double, int, double, int, int>;
-    ProblemKey keyOf(const problem::Problem& p)
+    // The figure's size counts too: the labels keep the same white on paper at every size.
+    using ProblemKey = std::tuple<double, bool, problem::Layout, problem::Side, double, double,
+        int, double, int, int>;
+    ProblemKey keyOf(const Figure& f)
     {
+        const problem::Problem& p = f.problem;
         const std::optional<problem::Decoded> d = problem::decode(p);
         if (!d)
-            return {};
-        return { true, d->layout(), d->unknown(), d->legA(), d->legB(), d->unitLength(),
+            return { f.side, false, {}, {}, 0, 0, 0, 0, 0, 0 };
+        return { f.side, true, d->layout(), d->unknown(), d->legA(), d->legB(), d->unitLength(),
             p.hypotenuse, p.rootCoefficient, p.rootRadicand };
     }
     using Figures = std::map<ProblemKey, FigureScript>;
@@ -209,8 +216,8 @@ namespace {
         // The figures first, on paper still blank, so nothing else is ever drawn over.
         for (const Figure& f : page.figures) {
             drawing::PainterSurface surface(painter, QRectF(f.x, f.y, f.side, f.side),
-                drawing::PainterSurface::Clearing::PageIsBlank);
-            const auto [script, first] = figures.try_emplace(keyOf(f.problem), surface);
+                drawing::PainterSurface::Clearing::PageIsBlank, labelWhite + labelWhiteMargin);
+            const auto [script, first] = figures.try_emplace(keyOf(f), surface);
             if (first) {
                 figure::drawFigure(script->second, f.problem);
                 script->second.forget();
