@@ -60,6 +60,8 @@ PainterSurface::PainterSurface(
 
 PainterSurface::~PainterSurface() { m_painter.restore(); }
 
+float PainterSurface::lineWidthInUnits() { return static_cast<float>(lineWidth / perFigureUnit); }
+
 void PainterSurface::cls()
 {
     if (m_clearing == Clearing::PaintWhite)

@@ -30,6 +30,8 @@ public:
     void cls() override;
     void line(float x1, float y1, float x2, float y2) override;
     float lineClearance() const override { return m_lineClearance; }
+    // How wide a line is drawn, in figure units.
+    static float lineWidthInUnits();
 
 private:
     void print(const QString& text) override;

@@ -26,9 +26,8 @@ namespace sheet {
 namespace {
 
     constexpr qreal tenthsPerInch = 254;
-    // White kept on paper between a label's ink and a line's, in tenths of a millimetre, on top
-    // of a margin for the ink's box being measured on outlines the printer rounds.
-    constexpr qreal labelWhite = 2.5;
+    // Asked for on top of labelWhite: the ink's box is measured on the face's outlines, which
+    // the printer rounds.
     constexpr qreal labelWhiteMargin = 0.5;
 
     // A face of the page with its lines laid out once: a sheet measures and draws the same few
@@ -215,8 +214,7 @@ namespace {
     {
         // The figures first, on paper still blank, so nothing else is ever drawn over.
         for (const Figure& f : page.figures) {
-            drawing::PainterSurface surface(painter, QRectF(f.x, f.y, f.side, f.side),
-                drawing::PainterSurface::Clearing::PageIsBlank, labelWhite + labelWhiteMargin);
+            FigureSurface surface(painter, f);
             const auto [script, first] = figures.try_emplace(keyOf(f), surface);
             if (first) {
                 figure::drawFigure(script->second, f.problem);
@@ -237,6 +235,12 @@ namespace {
     }
 
 } // namespace
+
+FigureSurface::FigureSurface(QPainter& painter, const Figure& figure)
+    : PainterSurface(painter, QRectF(figure.x, figure.y, figure.side, figure.side),
+        Clearing::PageIsBlank, labelWhite + labelWhiteMargin)
+{
+}
 
 QString defaultTitle()
 {
