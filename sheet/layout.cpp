@@ -1,5 +1,6 @@
 #include "sheet/layout.h"
 
+#include "figure/figure.h"
 #include "problem/working.h"
 #include "sheet/checkcode.h"
 
@@ -794,6 +795,15 @@ std::uint64_t newSeed(int versions)
 }
 
 std::string sheetNumberText(std::uint64_t seed) { return "No. " + std::to_string(seed); }
+
+float labelLineClearance(double side)
+{
+    // The ink's box is measured on the face's outlines, which the printer rounds.
+    constexpr double margin = 0.5;
+    return side > 0 ? static_cast<float>(figureLineWidth / 2
+               + (labelWhite + margin) * figure::surfaceUnits / side)
+                    : 0.0f;
+}
 
 Variety varietyOf(const Kinds& kinds)
 {

@@ -158,8 +158,9 @@ TEST(TitleFit, BreaksTheSameOnEveryPageOfTheSheetAndItsKeys)
             ASSERT_FALSE(sheet::refusal(choices, measure).has_value());
             const sheet::Layout layout(choices, measure);
             const std::vector<std::string> first = headingOf(layout.pages().front());
-            if (!c.lines.empty())
+            if (!c.lines.empty()) {
                 EXPECT_EQ(first, c.lines);
+            }
             for (const sheet::Page& page : layout.pages()) {
                 std::vector<std::string> lines = headingOf(page);
                 ASSERT_EQ(lines.size(), first.size());
