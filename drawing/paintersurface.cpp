@@ -39,10 +39,12 @@ namespace {
 
 } // namespace
 
-PainterSurface::PainterSurface(QPainter& painter, const QRectF& square, Clearing clearing)
+PainterSurface::PainterSurface(
+    QPainter& painter, const QRectF& square, Clearing clearing, float lineClearance)
     : TextSurface(lineTexts().layouts(), ascent(), perFigureUnit)
     , m_painter(painter)
     , m_clearing(clearing)
+    , m_lineClearance(lineClearance)
 {
     m_painter.save();
     m_painter.translate(square.topLeft());
@@ -54,6 +56,8 @@ PainterSurface::PainterSurface(QPainter& painter, const QRectF& square, Clearing
 }
 
 PainterSurface::~PainterSurface() { m_painter.restore(); }
+
+float PainterSurface::lineWidthInUnits() { return static_cast<float>(lineWidth / perFigureUnit); }
 
 void PainterSurface::cls()
 {

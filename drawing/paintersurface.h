@@ -19,20 +19,26 @@ public:
     // blank there, leaves it as it is.
     enum class Clearing { PaintWhite, PageIsBlank };
 
-    PainterSurface(
-        QPainter& painter, const QRectF& square, Clearing clearing = Clearing::PaintWhite);
+    // A lineClearance (figure units) asks the figure to keep its labels' ink that far from the
+    // middle of every line; 0 keeps the figure's own.
+    PainterSurface(QPainter& painter, const QRectF& square,
+        Clearing clearing = Clearing::PaintWhite, float lineClearance = 0);
     ~PainterSurface() override;
     PainterSurface(const PainterSurface&) = delete;
     PainterSurface& operator=(const PainterSurface&) = delete;
 
     void cls() override;
     void line(float x1, float y1, float x2, float y2) override;
+    float lineClearance() const override { return m_lineClearance; }
+    // How wide a line is drawn, in figure units.
+    static float lineWidthInUnits();
 
 private:
     void print(const QString& text) override;
 
     QPainter& m_painter;
     Clearing m_clearing;
+    float m_lineClearance = 0;
 };
 
 } // namespace drawing

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <new>
@@ -143,6 +144,7 @@ namespace {
         {
             return m_drawn->numberInk(wholeNumber);
         }
+        float lineClearance() const override { return m_drawn->lineClearance(); }
 
         // Does it all again on another surface, once the first is gone.
         void replay(figure::Surface& onto) const
@@ -191,14 +193,16 @@ namespace {
 
     // Every field a figure is drawn from: its decoding and its hypotenuse; all problems that
     // decode as none draw the same nothing.
-    using ProblemKey
-        = std::tuple<bool, problem::Layout, problem::Side, double, double, int, double, int, int>;
-    ProblemKey keyOf(const problem::Problem& p)
+    // The figure's size counts too: the labels keep the same white on paper at every size.
+    using ProblemKey = std::tuple<double, bool, problem::Layout, problem::Side, double, double,
+        int, double, int, int>;
+    ProblemKey keyOf(const Figure& f)
     {
+        const problem::Problem& p = f.problem;
         const std::optional<problem::Decoded> d = problem::decode(p);
         if (!d)
-            return {};
-        return { true, d->layout(), d->unknown(), d->legA(), d->legB(), d->unitLength(),
+            return { f.side, false, {}, {}, 0, 0, 0, 0, 0, 0 };
+        return { f.side, true, d->layout(), d->unknown(), d->legA(), d->legB(), d->unitLength(),
             p.hypotenuse, p.rootCoefficient, p.rootRadicand };
     }
     using Figures = std::map<ProblemKey, FigureScript>;
@@ -207,9 +211,8 @@ namespace {
     {
         // The figures first, on paper still blank, so nothing else is ever drawn over.
         for (const Figure& f : page.figures) {
-            drawing::PainterSurface surface(painter, QRectF(f.x, f.y, f.side, f.side),
-                drawing::PainterSurface::Clearing::PageIsBlank);
-            const auto [script, first] = figures.try_emplace(keyOf(f.problem), surface);
+            FigureSurface surface(painter, f);
+            const auto [script, first] = figures.try_emplace(keyOf(f), surface);
             if (first) {
                 figure::drawFigure(script->second, f.problem);
                 script->second.forget();
@@ -229,6 +232,12 @@ namespace {
     }
 
 } // namespace
+
+FigureSurface::FigureSurface(QPainter& painter, const Figure& figure)
+    : PainterSurface(painter, QRectF(figure.x, figure.y, figure.side, figure.side),
+        Clearing::PageIsBlank, labelLineClearance(figure.side))
+{
+}
 
 QString defaultTitle()
 {
@@ -259,12 +268,27 @@ Sheet::Sheet(const Choices& choices)
 {
 }
 
-void Sheet::paint(QPainter& painter, QPagedPaintDevice& device) const
+namespace {
+    bool isOf(const Page& page, Pages pages)
+    {
+        return pages == Pages::All || page.key == (pages == Pages::Keys);
+    }
+}
+
+bool Sheet::hasPages(Pages pages) const
+{
+    const std::vector<Page>& all = m_layout.pages();
+    return std::any_of(all.begin(), all.end(), [&](const Page& page) { return isOf(page, pages); });
+}
+
+void Sheet::paint(QPainter& painter, QPagedPaintDevice& device, Pages pages) const
 {
     const qreal scale = device.logicalDpiX() / tenthsPerInch;
     bool first = true;
     Figures figures;
     for (const Page& page : m_layout.pages()) {
+        if (!isOf(page, pages))
+            continue;
         if (!first)
             device.newPage();
         first = false;

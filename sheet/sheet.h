@@ -1,6 +1,8 @@
 #pragma once
 
+#include "drawing/paintersurface.h"
 #include "sheet/layout.h"
+#include "sheet/output.h"
 
 #include <QString>
 
@@ -25,6 +27,14 @@ QString refusal(const Choices& choices);
 // out, or anything else that making or drawing a sheet threw.
 QString failureText(const std::exception& error);
 
+// The surface a figure of a page is drawn on: its square on a painter in the page's units
+// (tenths of a millimetre), the labels keeping labelWhite of paper clear of every line's ink at
+// whatever size the figure has (labelLineClearance).
+class FigureSurface : public drawing::PainterSurface {
+public:
+    FigureSurface(QPainter& painter, const Figure& figure);
+};
+
 // A drill sheet on A4 portrait pages (see Layout), drawn with a QPainter.
 class Sheet {
 public:
@@ -38,9 +48,12 @@ public:
     const Layout& layout() const { return m_layout; }
     int pageCount() const { return static_cast<int>(m_layout.pages().size()); }
 
-    // Draws every page onto the device, starting a new page for each after the first; the
-    // painter must be active on the device, with its page margins at zero.
-    void paint(QPainter& painter, QPagedPaintDevice& device) const;
+    // Whether any of its pages are of those asked for.
+    bool hasPages(Pages pages) const;
+
+    // Draws the pages asked for onto the device, starting a new page for each after the first;
+    // the painter must be active on the device, with its page margins at zero.
+    void paint(QPainter& painter, QPagedPaintDevice& device, Pages pages = Pages::All) const;
 
 private:
     Layout m_layout;
