@@ -284,7 +284,7 @@ const practice = {
             return;
         view.root.hidden = true;
         document.documentElement.classList.remove('practiceOpen');
-        if (location.hash.startsWith('#practice') || location.hash.startsWith('#check'))
+        if (location.hash.startsWith('#practice='))
             history.replaceState(null, '', location.pathname + location.search);
         release(view.root, byId('practiceButton'));
     },
