@@ -260,14 +260,15 @@ function questionScale() {
 // A round: the problems answered in turn (indices into the core's set), and how each went.
 const practice = {
     set: null, // the core's set: {seed, count, kinds, problems, code?}
-    name: '', // the set named for the result
+    title: '', // the set named for the result
+    name: '', // the round named for the result: the set, or the wrong ones of it again
     order: [],
     at: 0,
     marks: [], // {index, right, typed, answer}
     current: null, // the last marking of the problem on display
     field: null,
     markButton: null,
-    check: null, // the sheet being checked: {fields, marks}
+    check: null, // the sheet being checked: {cards, active}
 
     open(section) {
         if (view.root.hidden) {
@@ -319,7 +320,7 @@ const practice = {
             return false;
         }
         this.set = set;
-        this.name = words.setName(set.seed, kindsWords(set.kinds));
+        this.title = this.name = words.setName(set.seed, kindsWords(set.kinds));
         this.round(set.problems.map((_, i) => i));
         return true;
     },
@@ -368,7 +369,10 @@ const practice = {
             view.right.replaceChildren(...answerNodes(marked, 26), workingList(marked.working, 18));
             view.right.hidden = false;
         }
-        // Done with: only the key that moves on is left, under the answer and its working.
+        // Done with: only the key that moves on is left, under the answer and its working; the
+        // focus on a key that goes goes to the field, where Enter moves on.
+        if (view.keypad.contains(document.activeElement) && document.activeElement !== this.markButton)
+            view.field.focus();
         view.keypad.classList.add('done');
         this.markButton.textContent = this.at + 1 < this.order.length ? words.next : words.toResult;
     },
@@ -407,8 +411,7 @@ const practice = {
         const wrong = this.marks.filter((m) => !m.right).map((m) => m.index);
         if (wrong.length === 0)
             return;
-        const base = this.check ? this.checkName : this.name;
-        this.name = words.retried(base);
+        this.name = words.retried(this.title);
         this.round(wrong);
     },
     fresh() {
@@ -446,8 +449,8 @@ const practice = {
         this.set = set;
         const code = text(core.ccall('drill_check_code', 'number', ['string', 'number', 'string'],
             [set.seed, set.count, set.kinds]));
-        this.checkName = words.sheetName(set.seed, set.count, kindsWords(set.kinds), code);
-        view.checkName.textContent = this.checkName;
+        this.title = words.sheetName(set.seed, set.count, kindsWords(set.kinds), code);
+        view.checkName.textContent = this.title;
         view.checkName.hidden = false;
         this.order = set.problems.map((_, i) => i);
         this.marks = [];
@@ -525,7 +528,7 @@ const practice = {
     },
     showCheckResult() {
         this.marks.sort((a, b) => a.index - b.index);
-        this.showResult(this.checkName);
+        this.showResult(this.title);
     },
 
     // #practice=10&seed=4242&kinds=leg: the same problems in the same order on every device;
