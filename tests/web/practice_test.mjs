@@ -180,6 +180,48 @@ describe('practice', () => {
         await page.close();
     });
 
+    test('opens from 練習する by keyboard, 10 problems by default, the figure described, and やめる gives the focus back', async () => {
+        const { page, errors } = await openPage(browser);
+        await page.focus('#practiceButton');
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => document.activeElement.id === 'practiceStart');
+        const setup = await page.evaluate(() => ({
+            counts: [...document.querySelectorAll('#practiceCounts input')].map((r) => [r.value, r.checked]),
+            kinds: [...document.querySelectorAll('#practiceKinds input')].map((c) => [c.value, c.checked]),
+            windowInert: document.getElementById('Form1').inert,
+        }));
+        assert.deepEqual(setup.counts, [['5', false], ['10', true], ['20', false]]);
+        assert.deepEqual(setup.kinds, [['hypotenuse', true], ['leg', true], ['special', true]]);
+        assert.equal(setup.windowInert, true, 'the window under the practice is out of reach');
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => document.activeElement.id === 'practiceField');
+        const figure = await page.evaluate(() => {
+            const canvas = document.getElementById('practiceFigure');
+            return {
+                role: canvas.getAttribute('role'),
+                label: canvas.getAttribute('aria-label'),
+                described: document.getElementById(canvas.getAttribute('aria-describedby')).textContent,
+                inked: canvas.width > 0,
+            };
+        });
+        const { problem, progress } = await shownNow(page);
+        assert.equal(progress, '1 / 10');
+        assert.equal(figure.role, 'img');
+        assert.equal(figure.label, '図');
+        // The problem in words, as the page's own figure is described: χ for the side asked.
+        const said = figure.described.match(/^直角三角形。直角をはさむ辺は (.+) と (.+)、斜辺は (.+)。$/);
+        assert.ok(said, figure.described);
+        assert.equal(said.slice(1).indexOf('χ'), ['legA', 'legB', 'hypotenuse'].indexOf(problem.unknown), figure.described);
+        assert.equal(said.slice(1).filter((side) => side === 'χ').length, 1, figure.described);
+        await page.focus('#practiceClose');
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => document.getElementById('practiceView').hidden);
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'practiceButton');
+        assert.equal(await page.evaluate(() => document.getElementById('Form1').inert), false);
+        assert.deepEqual(errors, []);
+        await page.close();
+    });
+
     test('「まちがえた問題をもう一度」 gives exactly the wrong ones, in order', async () => {
         const { page } = await openPage(browser, { hash: '#practice=10&seed=808' });
         let n = 0;
