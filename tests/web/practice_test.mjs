@@ -201,7 +201,6 @@ describe('practice', () => {
                 role: canvas.getAttribute('role'),
                 label: canvas.getAttribute('aria-label'),
                 described: document.getElementById(canvas.getAttribute('aria-describedby')).textContent,
-                inked: canvas.width > 0,
             };
         });
         const { problem, progress } = await shownNow(page);
