@@ -214,7 +214,9 @@ std::optional<RootForm> exactAnswer(const Problem& p)
     const std::optional<Decoded> d = decode(p);
     if (!d)
         return std::nullopt;
-    const auto whole = [](double length) { return RootForm { static_cast<int>(std::lround(length)), 1 }; };
+    const auto whole = [](double length) {
+        return RootForm { static_cast<int>(std::lround(length)), 1 };
+    };
     switch (d->unknown()) {
     case Side::LegA:
         return d->isSpecial() ? RootForm { d->unitLength(), longLegRadicand } : whole(d->legA());
@@ -251,7 +253,8 @@ Verdict mark(std::string_view typed, const RootForm& answer)
     case Reading::Shape::Empty:
         return Verdict::Empty;
     case Reading::Shape::Whole:
-        return sameValue(r.coefficient, Number { 1, false }, answer) ? Verdict::Right : Verdict::Wrong;
+        return sameValue(r.coefficient, Number { 1, false }, answer) ? Verdict::Right
+                                                                     : Verdict::Wrong;
     case Reading::Shape::Decimal:
         if (answer.radicand > 1)
             return Verdict::Decimal;

@@ -28,7 +28,10 @@ inline constexpr std::string_view emptyWords = "答えを入力してくださ�
 std::string_view verdictWords(Verdict verdict);
 
 // Whether the problem is done with: a right answer or a wrong one. The others ask again.
-inline bool isFinal(Verdict verdict) { return verdict == Verdict::Right || verdict == Verdict::Wrong; }
+inline bool isFinal(Verdict verdict)
+{
+    return verdict == Verdict::Right || verdict == Verdict::Wrong;
+}
 
 // The exact length of the side asked for, as c√r (r = 1 for a whole number), in simplest form;
 // nothing for no problem.

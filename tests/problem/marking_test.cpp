@@ -17,10 +17,7 @@
 
 namespace problem {
 // A verdict printed as the words the pupil sees.
-std::ostream& operator<<(std::ostream& os, Verdict v)
-{
-    return os << verdictWords(v);
-}
+std::ostream& operator<<(std::ostream& os, Verdict v) { return os << verdictWords(v); }
 } // namespace problem
 
 namespace {
@@ -35,10 +32,7 @@ struct Typed {
     Verdict verdict;
 };
 
-void PrintTo(const Typed& t, std::ostream* os)
-{
-    *os << t.name;
-}
+void PrintTo(const Typed& t, std::ostream* os) { *os << t.name; }
 
 class Marking : public testing::TestWithParam<Typed> { };
 
@@ -231,7 +225,8 @@ TEST(Marking, simplestFormAgreesWithTheValueWorkedOutApart)
             }
         }
         for (int n = 0; n <= wholes; ++n)
-            expect(std::to_string(n), static_cast<std::uint64_t>(n) * static_cast<std::uint64_t>(n));
+            expect(
+                std::to_string(n), static_cast<std::uint64_t>(n) * static_cast<std::uint64_t>(n));
     }
     // Each answer right once, and a good many unsimplified forms of them met on the way.
     EXPECT_EQ(right, static_cast<int>(answers.size()));
