@@ -120,6 +120,12 @@ public:
 // A figure's calls, kept to be written out: the page draws them on each sheet page.
 class KeptSurface : public PageSurface {
 public:
+    // The labels keep the clearance the sheet asks for at the figure's size on paper.
+    explicit KeptSurface(float lineClearance = 0)
+        : m_lineClearance(lineClearance)
+    {
+    }
+    float lineClearance() const override { return m_lineClearance; }
     void cls() override { m_calls.clear(); }
     void line(float x1, float y1, float x2, float y2) override
     {
@@ -138,6 +144,7 @@ public:
     const std::vector<Call>& calls() const { return m_calls; }
 
 private:
+    float m_lineClearance;
     std::vector<Call> m_calls;
 };
 
@@ -210,7 +217,7 @@ void writeProblem(Json& json, const problem::Problem& p)
 
 void writeFigure(Json& json, const sheet::Figure& f)
 {
-    KeptSurface kept;
+    KeptSurface kept(sheet::labelLineClearance(f.side));
     figure::drawFigure(kept, f.problem);
     json.raw("{\"x\":").number(f.x).raw(",\"y\":").number(f.y).raw(",\"side\":").number(f.side);
     json.raw(",\"problem\":");
