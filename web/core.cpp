@@ -491,6 +491,9 @@ namespace {
 
 inline constexpr int practiceCounts[] = { 5, 10, 20 };
 inline constexpr int defaultPracticeCount = 10;
+// A practice's own number, below this: nine digits, so that the devices of a class all but never
+// draw the same set, while a teacher can still read it off the result.
+inline constexpr std::uint64_t practiceSeedLimit = 1'000'000'000;
 // Characters a typed answer may hold: more than any answer needs, few enough to show whole.
 inline constexpr int answerFieldLimit = 16;
 // The kinds by the command line's names, in the order they are offered.
@@ -583,7 +586,8 @@ const char* verdictName(problem::Verdict verdict)
 extern "C" {
 
 // What the practice needs to know: {"counts", "defaultCount", "kinds": the kinds' names,
-// "fieldLimit": the characters an answer may hold, "codeLength", "largestSeed"}.
+// "fieldLimit": the characters an answer may hold, "codeLength", "seedLimit": a new practice's
+// number is below it, "fewestProblems", "mostProblems"}.
 EMSCRIPTEN_KEEPALIVE const char* drill_practice_facts()
 {
     Json json;
@@ -596,6 +600,7 @@ EMSCRIPTEN_KEEPALIVE const char* drill_practice_facts()
         json.raw(i ? "," : "").string(kindNames[i]);
     json.raw("],\"fieldLimit\":").number(answerFieldLimit);
     json.raw(",\"codeLength\":").number(sheet::checkCodeLength);
+    json.raw(",\"seedLimit\":").number(static_cast<double>(practiceSeedLimit));
     json.raw(",\"fewestProblems\":").number(sheet::fewestProblems);
     json.raw(",\"mostProblems\":").number(sheet::mostProblems);
     return handOut(json.raw("}").take());

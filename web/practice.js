@@ -249,6 +249,12 @@ function kindsWords(names) {
     return names.split(',').map((name) => labels.get(name) ?? name).join('・');
 }
 
+// A new practice's number, from the browser's own random source.
+function newSeed() {
+    const [draw] = crypto.getRandomValues(new Uint32Array(1));
+    return String(Math.floor(draw / 2 ** 32 * known.seedLimit));
+}
+
 function linkOf(set) {
     return `#practice=${set.count}&seed=${set.seed}&kinds=${set.kinds}`;
 }
@@ -317,7 +323,7 @@ const practice = {
     // A new set of count problems from the seed (a new one when null); false if the core
     // refuses it, with its reason.
     begin(count, seed, kinds, refused = (why) => this.showSetup(why)) {
-        const number = seed ?? text(core._drill_new_sheet_seed());
+        const number = seed ?? newSeed();
         const set = JSON.parse(text(core.ccall('drill_practice_set', 'number', ['number', 'string', 'string'],
             [count, number, kinds])));
         if (set.refusal) {
