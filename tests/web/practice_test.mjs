@@ -107,6 +107,17 @@ async function answerAll(page, typed) {
     }
 }
 
+// The desktop's sheet, and its check code as Poppler reads it beside the number.
+function printedSheet(args) {
+    const pdf = join(scratch, `${args.join('_').replace(/[^\w]/g, '')}.pdf`);
+    execFileSync(desktopProgram(), [...args, '--output', pdf], { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
+    const text = execFileSync('pdftotext', [pdf, '-'], { encoding: 'utf8' });
+    const code = text.match(/答え合わせ番号\s*([0-9A-Z]+)/);
+    assert.ok(code, 'the sheet prints its check code');
+    const cells = sheetCells(pdf).flat();
+    return { code: code[1], keyAnswers: cells.map((c) => c.answer).filter((a) => a !== null) };
+}
+
 describe('practice', () => {
     test('a practice of 10 answered through the keyboard: right, wrong, unsimplified and as a decimal, marked in the live region', async () => {
         const { page, errors } = await openPage(browser, { hash: '#practice=10&seed=4242' });
@@ -307,8 +318,9 @@ describe('practice', () => {
     });
 
     test('no sideways scrolling on a phone, a tablet either way up and a Chromebook', async () => {
+        const sheet = printedSheet(['--sheet', '12', '--seed', '4242']);
         for (const [width, height] of [[375, 667], [768, 1024], [1024, 768], [1366, 768]]) {
-            const { page } = await openPage(browser, { width, height, hash: '#practice=10&seed=4242' });
+            const { page } = await openPage(browser, { width, height, hash: '#practice=1&seed=4242' });
             const overflow = () => page.evaluate(() => {
                 const view = document.getElementById('practiceView');
                 return [document.documentElement.scrollWidth > innerWidth, view.scrollWidth > view.clientWidth];
@@ -317,9 +329,22 @@ describe('practice', () => {
             // A wrong answer brings its working.
             await page.keyboard.type('1234567890');
             await page.keyboard.press('Enter');
-            await page.waitForFunction(() => !document.getElementById('practiceRight').hidden
-                || document.getElementById('practiceMarking').textContent === '正解');
+            await saysNow(page, words.wrong);
             assert.deepEqual(await overflow(), [false, false], `working at ${width} x ${height}`);
+            await page.keyboard.press('Enter');
+            assert.equal((await result(page)).score, '1 問中 0 問正解');
+            assert.deepEqual(await overflow(), [false, false], `result at ${width} x ${height}`);
+            // A sheet of twelve to check, one answered wrong.
+            await page.click('#practiceClose');
+            await page.click('#checkSheetButton');
+            await page.waitForFunction(() => document.activeElement.id === 'checkCodeInput');
+            await page.keyboard.type(sheet.code);
+            await page.keyboard.press('Enter');
+            await page.waitForFunction(() => document.querySelectorAll('#sheetCheckProblems > li').length === 12);
+            await page.keyboard.type('1234567890');
+            await page.keyboard.press('Enter');
+            await page.waitForFunction(() => document.getElementById('sheetCheckSaid').textContent === '(1) ちがいます');
+            assert.deepEqual(await overflow(), [false, false], `sheet at ${width} x ${height}`);
             await page.close();
         }
     });
@@ -410,17 +435,6 @@ describe('practice', () => {
 });
 
 describe('a printed sheet checked by its code', () => {
-    // The desktop's sheet, and its check code as Poppler reads it beside the number.
-    function printedSheet(args) {
-        const pdf = join(scratch, `${args.join('_').replace(/[^\w]/g, '')}.pdf`);
-        execFileSync(desktopProgram(), [...args, '--output', pdf], { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
-        const text = execFileSync('pdftotext', [pdf, '-'], { encoding: 'utf8' });
-        const code = text.match(/答え合わせ番号\s*([0-9A-Z]+)/);
-        assert.ok(code, 'the sheet prints its check code');
-        const cells = sheetCells(pdf).flat();
-        return { code: code[1], keyAnswers: cells.map((c) => c.answer).filter((a) => a !== null) };
-    }
-
     const cardsNow = (page) => page.$$eval('#sheetCheckProblems > li', (items) => items.map((li) => ({
         problem: JSON.parse(li.querySelector('canvas[role=img]').dataset.problem),
         name: li.querySelector('[role=textbox]').getAttribute('aria-label'),
