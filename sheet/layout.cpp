@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <limits>
 #include <set>
 #include <tuple>
@@ -182,17 +183,24 @@ namespace {
             : 0;
     }
 
-    // A triangle by its three lengths as the sheet writes them, whatever its layout; a problem
-    // by its triangle and the length it asks for, which leaves the other two as its given ones.
-    using TriangleKey = std::array<std::string, 3>;
-    using ProblemKey = std::pair<TriangleKey, std::string>;
-    ProblemKey keyOf(const problem::Problem& p, const problem::Decoded& d)
+    // A triangle by its three lengths, whatever its layout; a problem by its triangle and the
+    // length it asks for, which leaves the other two as its given ones. A length is kept as its
+    // square, a whole number (a leg of k√3 is 3k²), the three of a triangle in order, packed
+    // into one number.
+    using TriangleKey = std::uint64_t;
+    using ProblemKey = std::pair<TriangleKey, std::uint64_t>;
+    constexpr int squareBits = 16; // the longest side's square is 25² + 25²
+    ProblemKey keyOf(const problem::Problem&, const problem::Decoded& d)
     {
-        TriangleKey sides { problem::sideText(p, problem::Side::LegA),
-            problem::sideText(p, problem::Side::LegB),
-            problem::sideText(p, problem::Side::Hypotenuse) };
-        std::sort(sides.begin(), sides.end());
-        return { sides, problem::sideText(p, d.unknown()) };
+        const auto a = static_cast<std::uint64_t>(std::llround(d.legA() * d.legA()));
+        const auto b = static_cast<std::uint64_t>(std::llround(d.legB() * d.legB()));
+        std::array<std::uint64_t, 3> squares { a, b, a + b };
+        const std::uint64_t asked = d.unknown() == problem::Side::LegA ? a
+            : d.unknown() == problem::Side::LegB                       ? b
+                                                                       : a + b;
+        std::sort(squares.begin(), squares.end());
+        return { (squares[0] << (2 * squareBits)) | (squares[1] << squareBits) | squares[2],
+            asked };
     }
 
     // Draws as the generator takes them, chosen in advance: each value's own share of [0, 1).
