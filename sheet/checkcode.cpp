@@ -36,10 +36,7 @@ namespace {
         return (k.hypotenuse ? 1 : 0) | (k.leg ? 2 : 0) | (k.special ? 4 : 0);
     }
 
-    Kinds kindsOf(int bits)
-    {
-        return Kinds { (bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0 };
-    }
+    Kinds kindsOf(int bits) { return Kinds { (bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0 }; }
 
     // One character as typed, decoded from UTF-8: its value in the alphabet, a separator to pass
     // over, or neither.
@@ -108,10 +105,7 @@ namespace {
 
 } // namespace
 
-std::uint64_t largestCheckCodeSeed()
-{
-    return seedLimit - 1;
-}
+std::uint64_t largestCheckCodeSeed() { return seedLimit - 1; }
 
 std::optional<std::string> checkCode(std::uint64_t seed, int count, const Kinds& kinds)
 {

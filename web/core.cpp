@@ -4,8 +4,10 @@
 // Plain C functions, so the page needs no binding layer.
 #include "figure/figure.h"
 #include "figure/style.h"
+#include "problem/marking.h"
 #include "problem/problem.h"
 #include "problem/working.h"
+#include "sheet/checkcode.h"
 #include "sheet/layout.h"
 
 #include <emscripten/emscripten.h>
@@ -480,4 +482,210 @@ extern "C" {
 // texts, "faces": the faces in order of preference, "textPixels": {figure, instruction,
 // answer, window}, "colours": {black, red, grey} as CSS colours}.
 EMSCRIPTEN_KEEPALIVE const char* drill_facts() { return handOut(factsJson()); }
+}
+
+// --- Practice: a set of problems answered on the page and marked by the core ----------------
+// The set is a sheet's problems (sheet::sheetProblems), made from a number, a count and kinds,
+// or from the check code printed on a student sheet; the page answers them one by one.
+namespace {
+
+inline constexpr int practiceCounts[] = { 5, 10, 20 };
+inline constexpr int defaultPracticeCount = 10;
+// A practice's own number, below this: nine digits, so that the devices of a class all but never
+// draw the same set, while a teacher can still read it off the result.
+inline constexpr std::uint64_t practiceSeedLimit = 1'000'000'000;
+// Characters a typed answer may hold: more than any answer needs, few enough to show whole.
+inline constexpr int answerFieldLimit = 16;
+// The kinds by the command line's names, in the order they are offered.
+inline constexpr std::string_view kindNames[] = { "hypotenuse", "leg", "special" };
+
+std::vector<problem::Problem> practiceProblems;
+
+// "hypotenuse,leg": the kinds named, comma-separated; nothing for an unknown name or none.
+std::optional<sheet::Kinds> practiceKinds(std::string_view names)
+{
+    sheet::Kinds kinds { false, false, false };
+    while (!names.empty()) {
+        const std::size_t comma = names.find(',');
+        const std::string_view name = names.substr(0, comma);
+        if (name == kindNames[0])
+            kinds.hypotenuse = true;
+        else if (name == kindNames[1])
+            kinds.leg = true;
+        else if (name == kindNames[2])
+            kinds.special = true;
+        else
+            return std::nullopt;
+        names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
+    }
+    if (!kinds.any())
+        return std::nullopt;
+    return kinds;
+}
+
+std::string kindsText(const sheet::Kinds& kinds)
+{
+    std::string text;
+    const bool chosen[] = { kinds.hypotenuse, kinds.leg, kinds.special };
+    for (std::size_t i = 0; i < std::size(kindNames); ++i)
+        if (chosen[i])
+            text.append(text.empty() ? "" : ",").append(kindNames[i]);
+    return text;
+}
+
+void writeLines(Json& json, const problem::Working& worked)
+{
+    json.raw("[");
+    for (std::size_t i = 0; i < worked.lines.size(); ++i) {
+        json.raw(i ? ",{" : "{").raw("\"text\":").string(problem::lineText(worked.lines[i]));
+        json.raw(",\"spoken\":").string(problem::spokenLine(worked.lines[i])).raw("}");
+    }
+    json.raw("]");
+}
+
+// Makes the set the page answers and hands it out as JSON: {"seed", "count", "kinds",
+// "problems": [{"problem": its fields and "answer", "spoken": the problem in words}]}.
+const char* handOutSet(int count, std::uint64_t seed, const sheet::Kinds& kinds)
+{
+    try {
+        practiceProblems = sheet::sheetProblems(count, seed, kinds);
+    } catch (const sheet::TooFewFigures&) {
+        practiceProblems.clear();
+        return refuse("この数だけ違う図の問題を作れません");
+    }
+    Json json;
+    json.raw("{\"seed\":").string(std::to_string(seed)).raw(",\"count\":").number(count);
+    json.raw(",\"kinds\":").string(kindsText(kinds)).raw(",\"problems\":[");
+    for (std::size_t i = 0; i < practiceProblems.size(); ++i) {
+        json.raw(i ? ",{" : "{").raw("\"problem\":");
+        writeProblem(json, practiceProblems[i]);
+        json.raw(",\"spoken\":").string(problem::spokenProblem(practiceProblems[i])).raw("}");
+    }
+    return handOut(json.raw("]}").take());
+}
+
+const char* verdictName(problem::Verdict verdict)
+{
+    switch (verdict) {
+    case problem::Verdict::Empty:
+        return "empty";
+    case problem::Verdict::Right:
+        return "right";
+    case problem::Verdict::NotSimplest:
+        return "notSimplest";
+    case problem::Verdict::Decimal:
+        return "decimal";
+    case problem::Verdict::Wrong:
+        break;
+    }
+    return "wrong";
+}
+
+} // namespace
+
+extern "C" {
+
+// What the practice needs to know: {"counts", "defaultCount", "kinds": the kinds' names,
+// "fieldLimit": the characters an answer may hold, "codeLength", "seedLimit": a new practice's
+// number is below it, "fewestProblems", "mostProblems"}.
+EMSCRIPTEN_KEEPALIVE const char* drill_practice_facts()
+{
+    Json json;
+    json.raw("{\"counts\":[");
+    for (std::size_t i = 0; i < std::size(practiceCounts); ++i)
+        json.raw(i ? "," : "").number(practiceCounts[i]);
+    json.raw("],\"defaultCount\":").number(defaultPracticeCount);
+    json.raw(",\"kinds\":[");
+    for (std::size_t i = 0; i < std::size(kindNames); ++i)
+        json.raw(i ? "," : "").string(kindNames[i]);
+    json.raw("],\"fieldLimit\":").number(answerFieldLimit);
+    json.raw(",\"codeLength\":").number(sheet::checkCodeLength);
+    json.raw(",\"seedLimit\":").number(static_cast<double>(practiceSeedLimit));
+    json.raw(",\"fewestProblems\":").number(sheet::fewestProblems);
+    json.raw(",\"mostProblems\":").number(sheet::mostProblems);
+    return handOut(json.raw("}").take());
+}
+
+// A practice of count problems from the seed (decimal digits) and the kinds (comma-separated
+// names; empty for all). Answers the set (see handOutSet) or {"refusal": why}.
+EMSCRIPTEN_KEEPALIVE const char* drill_practice_set(int count, const char* seed, const char* kinds)
+{
+    if (count < sheet::fewestProblems || count > sheet::mostProblems)
+        return refuse("問題の数は " + std::to_string(sheet::fewestProblems) + " から "
+            + std::to_string(sheet::mostProblems) + " までです");
+    const std::string_view digits(seed);
+    std::uint64_t number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+        return refuse("問題の番号は 0 以上の整数です");
+    const std::string_view names(kinds);
+    const std::optional<sheet::Kinds> chosen
+        = names.empty() ? std::optional<sheet::Kinds>(sheet::Kinds {}) : practiceKinds(names);
+    if (!chosen)
+        return refuse("問題の種類が読み取れません");
+    return handOutSet(count, number, *chosen);
+}
+
+// The set of the student sheet whose check code this is, as typed; {"refusal": why} for a code
+// that is no sheet's. The set also names its "code" as printed.
+EMSCRIPTEN_KEEPALIVE const char* drill_practice_code(const char* typed)
+{
+    const std::optional<sheet::CheckCode> code = sheet::readCheckCode(typed);
+    if (!code)
+        return refuse("答え合わせ番号が正しくありません。プリントの番号の横にある "
+            + std::to_string(sheet::checkCodeLength) + " 文字を、もう一度確かめてください");
+    return handOutSet(code->count, code->seed, code->kinds);
+}
+
+// The check code of a sheet (for the page's own checks); empty where none fits.
+EMSCRIPTEN_KEEPALIVE const char* drill_check_code(const char* seed, int count, const char* kinds)
+{
+    std::uint64_t number = 0;
+    const std::string_view digits(seed);
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    const std::optional<sheet::Kinds> chosen = practiceKinds(kinds);
+    if (error != std::errc() || end != digits.data() + digits.size() || !chosen)
+        return handOut({});
+    return handOut(sheet::checkCode(number, count, *chosen).value_or(std::string()));
+}
+
+// Draws problem i of the set on Module.surface.
+EMSCRIPTEN_KEEPALIVE void drill_practice_draw(int i)
+{
+    if (i < 0 || static_cast<std::size_t>(i) >= practiceProblems.size())
+        return;
+    PageSurface surface;
+    figure::drawFigure(surface, practiceProblems[static_cast<std::size_t>(i)]);
+}
+
+// The typed answer as it is read, as the answer field shows it.
+EMSCRIPTEN_KEEPALIVE const char* drill_answer_as_read(const char* typed)
+{
+    return handOut(problem::answerAsRead(typed));
+}
+
+// Marks a typed answer to problem i: {"verdict": "right", "notSimplest", "decimal", "wrong" or
+// "empty", "words": what the pupil is told, "final": whether the problem is done with,
+// "answer", "spokenAnswer" and, for a wrong answer, "working": [{text, spoken}]}.
+EMSCRIPTEN_KEEPALIVE const char* drill_practice_mark(int i, const char* typed)
+{
+    if (i < 0 || static_cast<std::size_t>(i) >= practiceProblems.size())
+        return handOut("{}");
+    const problem::Problem& p = practiceProblems[static_cast<std::size_t>(i)];
+    const problem::Verdict verdict = problem::mark(typed, p);
+    std::string spoken = problem::answerText(p);
+    if (const std::size_t at = spoken.find(problem::rootSign); at != std::string::npos)
+        spoken.replace(at, problem::rootSign.size(), problem::spokenRoot);
+    Json json;
+    json.raw("{\"verdict\":").string(verdictName(verdict));
+    json.raw(",\"words\":").string(problem::verdictWords(verdict));
+    json.raw(",\"final\":").raw(problem::isFinal(verdict) ? "true" : "false");
+    json.raw(",\"answer\":").string(problem::answerText(p));
+    json.raw(",\"spokenAnswer\":").string(spoken);
+    if (verdict == problem::Verdict::Wrong) {
+        json.raw(",\"working\":");
+        writeLines(json, problem::working(p));
+    }
+    return handOut(json.raw("}").take());
+}
 }

@@ -5,6 +5,7 @@ import { coreWasm, createDrillModule } from './drill-module.js';
 import { facts, takeFacts } from './facts.js';
 import { hold, isHeld, release } from './focus.js';
 import { withResolution } from './png.js';
+import { startPractice } from './practice.js';
 import { isProblemCount, readSheetLink, sheetDefaults, sheetLink, sheetMeasure, svgPage } from './sheet.js';
 import {
     advanceOf, drawAnswer, drawWorking, figureFamily, figurePixels, FigureSurface, useFigureFamily, workingPitch,
@@ -623,6 +624,7 @@ async function start() {
     view.newButton.focus();
     if (location.hash.startsWith('#sheet='))
         sheets.fromLink(location.hash);
+    startPractice(session.core);
     document.documentElement.dataset.ready = '1';
 }
 

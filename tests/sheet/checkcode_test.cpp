@@ -25,10 +25,7 @@ struct Sheet {
     Kinds kinds;
 };
 
-void PrintTo(const Sheet& s, std::ostream* os)
-{
-    *os << s.name;
-}
+void PrintTo(const Sheet& s, std::ostream* os) { *os << s.name; }
 
 class CheckCodeRoundTrip : public testing::TestWithParam<Sheet> { };
 

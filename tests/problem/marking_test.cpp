@@ -1,0 +1,236 @@
+// A typed answer marked against the exact one: the table of what pupils type, and the rule for
+// the simplest form held against the value worked out another way, over every answer there is.
+#include "problem/marking.h"
+
+#include "support/scriptedrandom.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace problem {
+// A verdict printed as the words the pupil sees.
+std::ostream& operator<<(std::ostream& os, Verdict v) { return os << verdictWords(v); }
+} // namespace problem
+
+namespace {
+
+using problem::RootForm;
+using problem::Verdict;
+
+struct Typed {
+    const char* name;
+    const char* typed;
+    RootForm answer;
+    Verdict verdict;
+};
+
+void PrintTo(const Typed& t, std::ostream* os) { *os << t.name; }
+
+class Marking : public testing::TestWithParam<Typed> { };
+
+TEST_P(Marking, marksTheTypedAnswer)
+{
+    const Typed& t = GetParam();
+    EXPECT_EQ(problem::mark(t.typed, t.answer), t.verdict) << "typed 「" << t.typed << "」";
+}
+
+constexpr RootForm fiveRootTwo { 5, 2 };
+constexpr RootForm rootTwo { 1, 2 };
+constexpr RootForm five { 5, 1 };
+constexpr RootForm fourRootTwo { 4, 2 };
+
+INSTANTIATE_TEST_SUITE_P(Typed, Marking,
+    testing::Values(
+        // right, however it is typed
+        Typed { "5√2 as written", "5√2", fiveRootTwo, Verdict::Right },
+        Typed { "r for the root sign", "5r2", fiveRootTwo, Verdict::Right },
+        Typed { "capital R for the root sign", "5R2", fiveRootTwo, Verdict::Right },
+        Typed { "slash for the root sign", "5/2", fiveRootTwo, Verdict::Right },
+        Typed { "full-width digits", "５√２", fiveRootTwo, Verdict::Right },
+        Typed { "full-width r", "５ｒ２", fiveRootTwo, Verdict::Right },
+        Typed { "spaces and an ideographic space", " 5 √　2 ", fiveRootTwo, Verdict::Right },
+        Typed { "with χ= before it", "χ=5√2", fiveRootTwo, Verdict::Right },
+        Typed { "with a full-width x＝ before it", "ｘ＝5√2", fiveRootTwo, Verdict::Right },
+        Typed { "a root alone", "√2", rootTwo, Verdict::Right },
+        Typed { "a whole number", "5", five, Verdict::Right },
+        Typed { "leading zeros on a whole number", "005", five, Verdict::Right },
+        Typed { "leading zeros on the coefficient", "05√2", fiveRootTwo, Verdict::Right },
+        Typed { "leading zeros under the root", "5√02", fiveRootTwo, Verdict::Right },
+        // the right value, not yet simplest
+        Typed { "√50 for 5√2", "√50", fiveRootTwo, Verdict::NotSimplest },
+        Typed { "√25 for 5", "√25", five, Verdict::NotSimplest },
+        Typed { "2√8 for 4√2", "2√8", fourRootTwo, Verdict::NotSimplest },
+        Typed { "√32 for 4√2", "√32", fourRootTwo, Verdict::NotSimplest },
+        Typed { "1√2 for √2", "1√2", rootTwo, Verdict::NotSimplest },
+        Typed { "01√2 for √2", "01√2", rootTwo, Verdict::NotSimplest },
+        Typed { "5√1 for 5", "5√1", five, Verdict::NotSimplest },
+        Typed { "√1 with 1 the answer", "√1", RootForm { 1, 1 }, Verdict::NotSimplest },
+        Typed { "5.0 for 5", "5.0", five, Verdict::NotSimplest },
+        // a decimal where the answer is a root
+        Typed { "7.07 for 5√2", "7.07", fiveRootTwo, Verdict::Decimal },
+        Typed { "full-width 7．07 for 5√2", "７．０７", fiveRootTwo, Verdict::Decimal },
+        Typed { ".5 for √2", ".5", rootTwo, Verdict::Decimal },
+        Typed { "7. for 5√2", "7.", fiveRootTwo, Verdict::Decimal },
+        // wrong
+        Typed { "another root", "5√3", fiveRootTwo, Verdict::Wrong },
+        Typed { "the digits run together", "52", fiveRootTwo, Verdict::Wrong },
+        Typed { "the square for the length", "50", fiveRootTwo, Verdict::Wrong },
+        Typed { "root and coefficient swapped", "2√5", fiveRootTwo, Verdict::Wrong },
+        Typed { "a whole number near the root", "7", fiveRootTwo, Verdict::Wrong },
+        Typed { "a decimal that is not the whole answer", "4.5", five, Verdict::Wrong },
+        Typed { "a lone root sign", "√", fiveRootTwo, Verdict::Wrong },
+        Typed { "a root sign with nothing after it", "5√", fiveRootTwo, Verdict::Wrong },
+        Typed { "a root of a root", "√√2", rootTwo, Verdict::Wrong },
+        Typed { "two roots", "√2√2", RootForm { 2, 1 }, Verdict::Wrong },
+        Typed { "a root of a decimal", "√2.0", rootTwo, Verdict::Wrong },
+        Typed { "a point alone", ".", five, Verdict::Wrong },
+        Typed { "two points", "7.0.7", fiveRootTwo, Verdict::Wrong },
+        Typed { "zero", "0", five, Verdict::Wrong },
+        Typed { "a root of zero", "√0", five, Verdict::Wrong },
+        Typed { "zero before the root", "0√2", rootTwo, Verdict::Wrong },
+        Typed { "a minus sign", "-5", five, Verdict::Wrong },
+        Typed { "a plus sign", "+5", five, Verdict::Wrong },
+        Typed { "a product written out", "5×√2", fiveRootTwo, Verdict::Wrong },
+        Typed { "a word", "わからない", five, Verdict::Wrong },
+        Typed { "χ= and nothing after it taken as empty", "χ=", five, Verdict::Empty },
+        // nothing
+        Typed { "nothing", "", five, Verdict::Empty },
+        Typed { "spaces only", "  　 ", five, Verdict::Empty }),
+    [](const testing::TestParamInfo<Typed>& info) {
+        std::string name;
+        for (const char* c = info.param.name; *c; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
+
+TEST(Marking, marksVeryLongInputWithoutOverflow)
+{
+    const std::string manyNines(10'000, '9');
+    const std::string manyZeros(10'000, '0');
+    const struct {
+        const char* name;
+        std::string typed;
+        RootForm answer;
+        Verdict verdict;
+    } rows[] = {
+        { "ten thousand nines", manyNines, five, Verdict::Wrong },
+        { "a root of ten thousand nines", "√" + manyNines, fiveRootTwo, Verdict::Wrong },
+        { "ten thousand nines before a root", manyNines + "√2", fiveRootTwo, Verdict::Wrong },
+        // 2^32 + 5: wraps to 5 in a 32-bit reading.
+        { "a number that wraps round 32 bits", "4294967301", five, Verdict::Wrong },
+        // (2^32 + 5)√2 squares to 50 in 64 bits if multiplied before it is bounded.
+        { "a coefficient whose square wraps 64 bits", "4294967301√2", fiveRootTwo, Verdict::Wrong },
+        { "ten thousand zeros before the answer", manyZeros + "5", five, Verdict::Right },
+        { "ten thousand spaces", std::string(10'000, ' '), five, Verdict::Empty },
+        { "a long decimal", "7." + manyNines, fiveRootTwo, Verdict::Decimal },
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(problem::mark(r.typed, r.answer), r.verdict) << r.name;
+}
+
+TEST(Marking, readsTheAnswerAsTheFieldShowsIt)
+{
+    const struct {
+        const char* typed;
+        const char* read;
+    } rows[] = {
+        { "5r2", "5√2" },
+        { "5/2", "5√2" },
+        { "５√２", "5√2" },
+        { " 5 r 2 ", "5√2" },
+        { "χ＝5√2", "5√2" },
+        { "x=3", "3" },
+        { "7．07", "7.07" },
+        { "√√2", "√√2" },
+        { "", "" },
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(problem::answerAsRead(r.typed), r.read) << r.typed;
+}
+
+// The answer's length squared, from the figure's sides as the theorem gives them: independent of
+// how the generator or the marking write roots.
+std::uint64_t squareOfAnswer(const problem::Problem& p)
+{
+    const problem::Decoded d = *problem::decode(p);
+    const auto a = static_cast<std::uint64_t>(std::llround(d.isSpecial() ? 0 : d.legA()));
+    const auto b = static_cast<std::uint64_t>(std::llround(d.legB()));
+    const auto k = static_cast<std::uint64_t>(d.unitLength());
+    switch (d.unknown()) {
+    case problem::Side::LegA:
+        return d.isSpecial() ? 3 * k * k : a * a;
+    case problem::Side::LegB:
+        return b * b;
+    case problem::Side::Hypotenuse:
+        break;
+    }
+    return d.isSpecial() ? 4 * k * k : a * a + b * b;
+}
+
+TEST(Marking, everyAnswerIsItsSideAsTheProblemWritesIt)
+{
+    for (const problem::Problem& p : testing_support::everyProblem()) {
+        const std::optional<RootForm> exact = problem::exactAnswer(p);
+        ASSERT_TRUE(exact);
+        const problem::Decoded d = *problem::decode(p);
+        EXPECT_EQ(problem::rootText(exact->coefficient, exact->radicand),
+            problem::sideText(p, d.unknown()));
+        const auto c = static_cast<std::uint64_t>(exact->coefficient);
+        EXPECT_EQ(c * c * static_cast<std::uint64_t>(exact->radicand), squareOfAnswer(p));
+        EXPECT_EQ(problem::mark(problem::sideText(p, d.unknown()), p), Verdict::Right);
+    }
+    EXPECT_FALSE(problem::exactAnswer(problem::Problem {}));
+    EXPECT_EQ(problem::mark("5", problem::Problem {}), Verdict::Wrong);
+}
+
+// Every c√r, √r and whole number up to these bounds, typed against every different answer of
+// the problem space: right when its square is the answer's and it is written as the generator
+// writes that answer, not simplest when only the square matches, otherwise wrong.
+TEST(Marking, simplestFormAgreesWithTheValueWorkedOutApart)
+{
+    constexpr int coefficients = 30, radicands = 300, wholes = 60;
+    std::map<std::uint64_t, problem::Problem> answers; // one problem for each answer's square
+    for (const problem::Problem& p : testing_support::everyProblem())
+        answers.emplace(squareOfAnswer(p), p);
+    ASSERT_GT(answers.size(), 50u);
+
+    int right = 0, notSimplest = 0;
+    for (const auto& [square, p] : answers) {
+        const std::string written = problem::sideText(p, problem::decode(p)->unknown());
+        const problem::RootForm answer = *problem::exactAnswer(p);
+        const auto expect = [&](const std::string& typed, std::uint64_t typedSquare) {
+            const Verdict v = problem::mark(typed, answer);
+            const Verdict wanted = typedSquare != square ? Verdict::Wrong
+                : typed == written                       ? Verdict::Right
+                                                         : Verdict::NotSimplest;
+            if (v != wanted)
+                ADD_FAILURE() << "typed 「" << typed << "」 for 「" << written << "」: " << v;
+            right += v == Verdict::Right;
+            notSimplest += v == Verdict::NotSimplest;
+        };
+        for (int r = 0; r <= radicands; ++r) {
+            const auto ur = static_cast<std::uint64_t>(r);
+            expect("√" + std::to_string(r), ur);
+            for (int c = 0; c <= coefficients; ++c) {
+                const auto uc = static_cast<std::uint64_t>(c);
+                expect(std::to_string(c) + "√" + std::to_string(r), uc * uc * ur);
+            }
+        }
+        for (int n = 0; n <= wholes; ++n)
+            expect(
+                std::to_string(n), static_cast<std::uint64_t>(n) * static_cast<std::uint64_t>(n));
+    }
+    // Each answer right once, and a good many unsimplified forms of them met on the way.
+    EXPECT_EQ(right, static_cast<int>(answers.size()));
+    EXPECT_GT(notSimplest, static_cast<int>(answers.size()));
+}
+
+} // namespace
