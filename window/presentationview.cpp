@@ -24,12 +24,10 @@ namespace window {
 
 namespace {
 
-    // The figure takes most of the screen's height (and never more than most of its width, on a
-    // screen standing upright); the answer keeps the window's proportion to the figure, 27 pixels
-    // of type to 120 of figure, a little smaller so that both fit a 16:9 screen with room round.
+    // With the working beside it, the figure's square takes most of the screen's height (and
+    // never more than most of its width, on a screen standing upright).
     constexpr qreal figureShareOfHeight = 0.68;
     constexpr qreal figureShareOfWidth = 0.9;
-    constexpr qreal answerPixelsPerFigure = 0.2;
     constexpr qreal gapPerFigure = 0.03; // between the figure and the answer's line
 
     // With the working shown: the margin kept round the screen's edges and the gutter between
@@ -338,7 +336,8 @@ PresentationLayout presentationLayout(const QSizeF& size)
 {
     PresentationLayout layout;
     const qreal side = fullFigureSide(size);
-    layout.answerPixels = std::max(1, static_cast<int>(std::lround(side * answerPixelsPerFigure)));
+    // The answer in the type of the big view, whether the working is beside it or not.
+    layout.answerPixels = bigTypePixels(static_cast<int>(size.height()));
     const QFontMetricsF metrics(drawing::japaneseGothic(layout.answerPixels));
     const qreal gap = side * gapPerFigure;
     const qreal lineHeight = lineHeightOf(metrics);
@@ -690,13 +689,10 @@ void PresentationView::paintEvent(QPaintEvent*)
         drawing::PainterSurface surface(painter, layout.figure);
         figure::drawFigure(surface, m_problem);
     }
-    const drawing::RadicalText line(answerLine(), drawing::japaneseGothic(layout.answerPixels));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setPen(Qt::black);
-    line.draw(painter,
-        QPointF(
-            layout.answerLine.center().x() - line.inkBounds().center().x(), layout.answerBaseline));
+    drawAnswer(painter, drawing::japaneseGothic(layout.answerPixels), layout.answerLine.center().x(),
+        layout.answerBaseline);
     drawWorking(painter, layout);
     drawCorners(painter);
 }
@@ -715,18 +711,24 @@ void PresentationView::paintBig(QPainter& painter)
         BigSurface surface(&painter, measure, layout.figure);
         figure::drawFigure(surface, m_problem);
     }
-    // 「χ＝」 stands where it stands with 「？」 after it, the line centred; the answer's value
-    // takes the place of 「？」, and nothing else moves.
-    const drawing::RadicalText hidden(hiddenAnswer(), measure.font());
-    const drawing::RadicalText head(answerHead(), measure.font());
-    const drawing::RadicalText value(
-        m_answerShown ? valueOf(m_problem) : hiddenValue(), measure.font());
-    const qreal left = std::round(width() / 2.0 - hidden.inkBounds().center().x());
-    const qreal baseline = std::round(layout.answerLine.top + measure.ascent());
-    painter.setPen(Qt::black);
-    head.draw(painter, QPointF(left, baseline));
-    value.draw(painter, QPointF(left + head.advance(), baseline));
+    drawAnswer(painter, measure.font(), width() / 2.0, layout.answerLine.top + measure.ascent());
     drawCorners(painter);
+}
+
+void PresentationView::drawAnswer(
+    QPainter& painter, const QFont& font, qreal centre, qreal baseline) const
+{
+    // 「χ＝」 stands where it stands with 「？」 after it, the line centred; the answer's value
+    // takes the place of 「？」, and nothing else moves. On whole pixels, so that the line looks
+    // the same wherever it stands.
+    const drawing::RadicalText hidden(hiddenAnswer(), font);
+    const drawing::RadicalText head(answerHead(), font);
+    const drawing::RadicalText value(m_answerShown ? valueOf(m_problem) : hiddenValue(), font);
+    const qreal left = std::round(centre - hidden.inkBounds().center().x());
+    const qreal onPixels = std::round(baseline);
+    painter.setPen(Qt::black);
+    head.draw(painter, QPointF(left, onPixels));
+    value.draw(painter, QPointF(left + head.advance(), onPixels));
 }
 
 void PresentationView::drawCorners(QPainter& painter) const

@@ -129,6 +129,7 @@ private:
     void showFromShowing();
     void paintBig(QPainter& painter);
     void drawCorners(QPainter& painter) const;
+    void drawAnswer(QPainter& painter, const QFont& font, qreal centre, qreal baseline) const;
     void drawWorking(QPainter& painter, const PresentationLayout& layout) const;
     void showWorkingLines(qsizetype count);
 
