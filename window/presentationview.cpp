@@ -148,7 +148,7 @@ namespace {
             return figure::unitsFromPixels(m_measure.numberInk(wholeNumber), m_fit.unitPixels);
         }
 
-        std::vector<QRectF> labels;
+        std::vector<BigLabel> labels;
 
     private:
         QPointF at(float x, float y) const
@@ -158,8 +158,9 @@ namespace {
         void print(const QString& text, const figure::Box& ink)
         {
             const QPointF topLeft = at(m_x, m_y);
-            labels.push_back(QRectF(QPointF(ink.left, ink.top), QPointF(ink.right, ink.bottom))
-                                 .translated(topLeft));
+            labels.push_back({ text,
+                QRectF(QPointF(ink.left, ink.top), QPointF(ink.right, ink.bottom))
+                    .translated(topLeft) });
             if (m_painter)
                 drawing::RadicalText(text, m_measure.font())
                     .draw(*m_painter, topLeft + QPointF(0, m_measure.ascent()));

@@ -53,10 +53,14 @@ int bigTypePixels(int screenHeight);
 
 // Where the big view draws a problem with its answer's line, on a screen of the given size,
 // and where each side label's ink falls, in the screen's pixels.
+struct BigLabel {
+    QString text; // as printed: a number in its number form, " 5 "
+    QRectF ink;
+};
 struct BigLayout {
     figure::BigViewLayout view;
     int typePixels = 0;
-    std::vector<QRectF> labels; // legA, legB, hypotenuse
+    std::vector<BigLabel> labels; // legA, legB, hypotenuse
 };
 BigLayout bigLayout(const problem::Problem& p, const QSizeF& size);
 
