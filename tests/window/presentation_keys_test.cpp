@@ -9,6 +9,7 @@
 #include "support/scriptedrandom.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -344,4 +345,20 @@ TEST(BigViewShowing, KeepsToTheKindsChosenWithOneAlwaysOnAndShowsThemForAMoment)
         expected.push_back(problem::answerText(problem::generateProblem(again)));
     EXPECT_EQ(answers, expected);
     EXPECT_EQ(o.random->left(), 0u);
+
+    // Opened again, from the window's menu, the view takes every kind.
+    key(view, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(o.view.isNull());
+    QAction* bigView = nullptr;
+    for (QAction* action : o.form->actions())
+        if (action->text() == QStringLiteral("大きく表示"))
+            bigView = action;
+    ASSERT_NE(bigView, nullptr);
+    bigView->trigger();
+    const PresentationView* reopened = o.form->findChild<PresentationView*>();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_TRUE(reopened->kinds().hypotenuse && reopened->kinds().leg && reopened->kinds().special);
+    EXPECT_EQ(reopened->number(), 1);
+    EXPECT_EQ(answerOf(*reopened), answers.back());
 }

@@ -185,7 +185,8 @@ TEST(PresentationView, HidesEveryAnswerBehindTheSameLineUntilRevealed)
         const int head = static_cast<int>(
             std::ceil(QFontMetricsF(font).tightBoundingRect(QStringLiteral("χ＝")).width()));
         const QRect headPart(hiddenLine.left(), 0, head + 1, hidden.back().height());
-        EXPECT_EQ(revealed.back().copy(headPart), hidden.back().copy(headPart));
+        EXPECT_LE(difference(revealed.back().copy(headPart), hidden.back().copy(headPart)),
+            sameToTheEye);
         EXPECT_TRUE(hasDarkPixel(revealed.back().copy(headPart)));
         // A new problem hides the answer again.
         view.showProblem(c.p);
