@@ -193,9 +193,10 @@ BigViewLayout bigViewLayout(const problem::Problem& p, double width, double heig
     if (!layout.figure.isEmpty()) {
         figureHeight = layout.figure.drawn.bottom - layout.figure.drawn.top;
         const double top = std::round((height - (figureHeight + margin + answerLineHeight)) / 2);
-        double dy = std::round(top - layout.figure.drawn.top);
-        if (layout.figure.drawn.top + dy < layout.freeArea.top)
-            ++dy; // the pixel to spare, taken at the top
+        // Kept inside the free area: the pixel the fit spared makes room for a whole-pixel move.
+        const double dy = std::clamp(std::round(top - layout.figure.drawn.top),
+            std::ceil(static_cast<double>(layout.freeArea.top - layout.figure.drawn.top)),
+            std::floor(static_cast<double>(layout.freeArea.bottom - layout.figure.drawn.bottom)));
 
         layout.figure.originY += dy;
         layout.figure.drawn.top += static_cast<float>(dy);

@@ -130,8 +130,8 @@ TEST(BigViewLayout, FitsEveryFigureToTheFreeAreaOfEveryScreenWithItsLabelsClear)
             ASSERT_FALSE(layout.figure.isEmpty());
             // Inside the screen's margins, above the answer's line, filling the free area the
             // way that binds.
-            const figure::Box margins { layout.freeArea.left, layout.freeArea.top,
-                layout.freeArea.right, layout.answerLine.top };
+            ASSERT_LE(box.bottom, layout.answerLine.top);
+            const figure::Box& margins = layout.freeArea;
             ASSERT_TRUE(inside(box, margins)) << problem::spokenProblem(p) << box.left << "," << box.top << "," << box.right << "," << box.bottom << " in " << margins.left << "," << margins.top << "," << margins.right << "," << margins.bottom;
             ASSERT_LE(heightOf(box), heightOf(layout.freeArea));
             ASSERT_NEAR(heightOf(layout.answerLine), lineHeight, 0.01);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the big view's X tests (the program given) once on each classroom screen size: an Xvfb
 # of that size of its own for each run, on the first free display number from 300 to 339, or in
-# DRILL_DISPLAYS=FIRST-LAST where the machine is shared. Fails if any run fails.
+# DRILL_DISPLAYS=FIRST-LAST where the machine is shared. Fails if any run fails. With
+# DRILL_BIGVIEW_RESULTS=DIR each run also writes DIR/WIDTHxHEIGHT.json (the fill of each figure
+# among its properties).
 set -uo pipefail
 program="$1"
 source "$(dirname "$0")/../../scripts/xvfb.sh"
@@ -37,7 +39,9 @@ for size in 1024x768 1366x768 1920x1080 3840x2160; do
     echo "== $size"
     start_sized "$size" || exit 1
     on_exit "kill $server 2>/dev/null"
-    QT_QPA_PLATFORM=xcb "$program" || failed=1
+    args=()
+    [[ -n "${DRILL_BIGVIEW_RESULTS:-}" ]] && args=("--gtest_output=json:$DRILL_BIGVIEW_RESULTS/$size.json")
+    QT_QPA_PLATFORM=xcb "$program" "${args[@]}" || failed=1
     kill "$server" 2>/dev/null
     wait "$server" 2>/dev/null
 done

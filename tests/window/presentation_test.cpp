@@ -8,7 +8,9 @@
 #include "figure/figure.h"
 #include "problem/working.h"
 #include "support/copycountingform.h"
+#include "figure/geometry.h"
 #include "support/pictures.h"
+#include "support/recordingsurface.h"
 #include "support/scriptedrandom.h"
 #include "window/bigview_cases.h"
 
@@ -147,6 +149,58 @@ TEST(PresentationView, DrawsTheFigureToFillTheFreeAreaNotTheWindowsPictureBlownU
                                    .scaled(figureInk.size(), Qt::IgnoreAspectRatio,
                                        Qt::FastTransformation);
         EXPECT_GE(difference(screen.copy(figureInk), blownUp), plainlyDifferent);
+    }
+}
+
+TEST(PresentationLayout, FitsEveryFigureInTheRealFaceToEveryClassroomScreen)
+{
+    const std::vector<problem::Problem> all = testing_support::everyProblem();
+    for (const QSize screen :
+        { QSize(1024, 768), QSize(1366, 768), QSize(1920, 1080), QSize(3840, 2160) }) {
+        SCOPED_TRACE(std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
+        double leastFill = 1;
+        for (const problem::Problem& p : all) {
+            const window::BigLayout layout = window::bigLayout(p, screen);
+            const figure::Box& free = layout.view.freeArea;
+            const figure::Box& box = layout.view.figure.drawn;
+            ASSERT_FALSE(layout.view.figure.isEmpty());
+            ASSERT_TRUE(box.left >= free.left && box.top >= free.top && box.right <= free.right
+                && box.bottom <= free.bottom && box.bottom < layout.view.answerLine.top)
+                << problem::spokenProblem(p);
+            const double fill = std::max((box.right - box.left) / (free.right - free.left),
+                (box.bottom - box.top) / (free.bottom - free.top));
+            leastFill = std::min(leastFill, fill);
+            ASSERT_GE(fill, 0.85) << problem::spokenProblem(p);
+            // The lines where the view draws them, and each label clear of them by more than
+            // half their width and a pixel, inside the figure's box, apart from the others.
+            testing_support::RecordingSurface lines;
+            figure::drawTriangle(lines, p);
+            const figure::FigureFit& fit = layout.view.figure;
+            const auto px = [&](float u, double origin) {
+                return static_cast<float>(origin + u * fit.unitPixels);
+            };
+            ASSERT_EQ(layout.labels.size(), 3u);
+            for (std::size_t i = 0; i < 3; ++i) {
+                const QRectF& r = layout.labels[i].ink;
+                const figure::Box label { static_cast<float>(r.left()),
+                    static_cast<float>(r.top()), static_cast<float>(r.right()),
+                    static_cast<float>(r.bottom()) };
+                ASSERT_TRUE(label.left >= box.left && label.top >= box.top
+                    && label.right <= box.right && label.bottom <= box.bottom)
+                    << problem::spokenProblem(p);
+                for (const auto& l : lines.lines) {
+                    const figure::Segment s { { px(l.x1, fit.originX), px(l.y1, fit.originY) },
+                        { px(l.x2, fit.originX), px(l.y2, fit.originY) } };
+                    ASSERT_GT(figure::distance(label, s), layout.view.linePixels / 2 + 1)
+                        << problem::spokenProblem(p) << " label " << i;
+                }
+                for (std::size_t j = 0; j < i; ++j) {
+                    const QRectF& o = layout.labels[j].ink;
+                    ASSERT_FALSE(r.intersects(o)) << problem::spokenProblem(p);
+                }
+            }
+        }
+        RecordProperty("leastFill" + std::to_string(screen.width()), std::to_string(leastFill));
     }
 }
 
