@@ -59,10 +59,7 @@ namespace {
         float currentX() const override { return m_x; }
         float currentY() const override { return m_y; }
         void printText(std::string_view utf8) override { printed(m_measure.textInk(utf8)); }
-        void printNumber(double wholeNumber) override
-        {
-            printed(m_measure.numberInk(wholeNumber));
-        }
+        void printNumber(double wholeNumber) override { printed(m_measure.numberInk(wholeNumber)); }
         Box textInk(std::string_view utf8) const override
         {
             return unitsFromPixels(m_measure.textInk(utf8), m_unitPixels);
@@ -96,8 +93,8 @@ namespace {
     float height(const Box& b) { return b.bottom - b.top; }
 
     // The drawn box at a scale, relative to the origin; nothing when the problem draws nothing.
-    std::optional<Box> drawnAt(
-        const problem::Problem& p, const LabelMeasure& measure, double unitPixels, double linePixels)
+    std::optional<Box> drawnAt(const problem::Problem& p, const LabelMeasure& measure,
+        double unitPixels, double linePixels)
     {
         FittingSurface surface(measure, unitPixels, linePixels);
         drawFigure(surface, p);
@@ -203,9 +200,8 @@ BigViewLayout bigViewLayout(const problem::Problem& p, double width, double heig
         layout.figure.drawn.bottom += static_cast<float>(dy);
     }
     // On a whole pixel, so that the line looks the same under every figure.
-    const double lineTop = layout.figure.isEmpty()
-        ? std::round((height - answerLineHeight) / 2)
-        : std::ceil(layout.figure.drawn.bottom + margin);
+    const double lineTop = layout.figure.isEmpty() ? std::round((height - answerLineHeight) / 2)
+                                                   : std::ceil(layout.figure.drawn.bottom + margin);
     layout.answerLine = { 0, static_cast<float>(lineTop), static_cast<float>(width),
         static_cast<float>(lineTop + answerLineHeight) };
     return layout;

@@ -8,13 +8,13 @@
 #include "problem/working.h"
 
 #include <QCloseEvent>
-#include <QHash>
-#include <QTimer>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -86,16 +86,17 @@ namespace {
         }
         figure::Box textInk(std::string_view utf8) const override
         {
-            const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+            const QString text
+                = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
             auto found = m_ink.constFind(text);
             if (found == m_ink.constEnd()) {
                 const QRectF ink = drawing::RadicalText(text, m_font).inkBounds();
                 found = m_ink.insert(text,
                     ink.isEmpty() ? figure::Box {}
                                   : figure::Box { static_cast<float>(ink.left()),
-                                        static_cast<float>(ink.top() + m_ascent),
-                                        static_cast<float>(ink.right()),
-                                        static_cast<float>(ink.bottom() + m_ascent) });
+                                      static_cast<float>(ink.top() + m_ascent),
+                                      static_cast<float>(ink.right()),
+                                      static_cast<float>(ink.bottom() + m_ascent) });
             }
             return *found;
         }
@@ -596,7 +597,8 @@ QRectF PresentationView::countBox() const
         bigFont(std::max(1, static_cast<int>(height() * figure::bigCountShareOfHeight))));
     const qreal margin = std::round(height() * figure::bigMarginShareOfHeight) / 2;
     // The widest count a showing is likely to reach, so that the corner keeps its place.
-    const qreal w = metrics.horizontalAdvance(QStringLiteral("888") + QString::fromUtf8(problem::countSuffix));
+    const qreal w = metrics.horizontalAdvance(
+        QStringLiteral("888") + QString::fromUtf8(problem::countSuffix));
     return QRectF(margin, height() - margin - (metrics.ascent() + metrics.descent()), w,
         metrics.ascent() + metrics.descent());
 }
@@ -608,7 +610,9 @@ QRectF PresentationView::kindsNoteBox() const
     const qreal margin = std::round(height() * figure::bigMarginShareOfHeight) / 2;
     qreal w = 0;
     for (const std::string_view name : problem::kindNames)
-        w = std::max(w, metrics.horizontalAdvance(QStringLiteral("0 ") + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))));
+        w = std::max(w,
+            metrics.horizontalAdvance(QStringLiteral("0 ")
+                + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))));
     const qreal lineHeight = metrics.ascent() + metrics.descent();
     return QRectF(width() - margin - w - lineHeight / 2, margin, w + lineHeight / 2,
         lineHeight * static_cast<qreal>(problem::kindNames.size()) + lineHeight / 2);
@@ -692,8 +696,8 @@ void PresentationView::paintEvent(QPaintEvent*)
     }
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    drawAnswer(painter, drawing::japaneseGothic(layout.answerPixels), layout.answerLine.center().x(),
-        layout.answerBaseline);
+    drawAnswer(painter, drawing::japaneseGothic(layout.answerPixels),
+        layout.answerLine.center().x(), layout.answerBaseline);
     drawWorking(painter, layout);
     drawCorners(painter);
 }

@@ -97,9 +97,8 @@ Drawn drawnInPixels(
 {
     FittedRecording surface(measure, fit.unitPixels);
     figure::drawFigure(surface, p);
-    const auto px = [&](float u, double origin) {
-        return static_cast<float>(origin + u * fit.unitPixels);
-    };
+    const auto px
+        = [&](float u, double origin) { return static_cast<float>(origin + u * fit.unitPixels); };
     Drawn drawn;
     for (const auto& l : surface.lines)
         drawn.lines.push_back({ { px(l.x1, fit.originX), px(l.y1, fit.originY) },
@@ -132,11 +131,14 @@ TEST(BigViewLayout, FitsEveryFigureToTheFreeAreaOfEveryScreenWithItsLabelsClear)
             // way that binds.
             ASSERT_LE(box.bottom, layout.answerLine.top);
             const figure::Box& margins = layout.freeArea;
-            ASSERT_TRUE(inside(box, margins)) << problem::spokenProblem(p) << box.left << "," << box.top << "," << box.right << "," << box.bottom << " in " << margins.left << "," << margins.top << "," << margins.right << "," << margins.bottom;
+            ASSERT_TRUE(inside(box, margins))
+                << problem::spokenProblem(p) << box.left << "," << box.top << "," << box.right
+                << "," << box.bottom << " in " << margins.left << "," << margins.top << ","
+                << margins.right << "," << margins.bottom;
             ASSERT_LE(heightOf(box), heightOf(layout.freeArea));
             ASSERT_NEAR(heightOf(layout.answerLine), lineHeight, 0.01);
-            const float fill = std::max(widthOf(box) / widthOf(layout.freeArea),
-                heightOf(box) / heightOf(layout.freeArea));
+            const float fill = std::max(
+                widthOf(box) / widthOf(layout.freeArea), heightOf(box) / heightOf(layout.freeArea));
             leastFill = std::min(leastFill, fill);
             ASSERT_GE(fill, 0.85f) << problem::spokenProblem(p);
             // Drawn as fitted, every label is inside the box, clear of every line by more
@@ -182,9 +184,9 @@ TEST(BigViewLayout, DrawsNothingForAProblemThatDecodesAsNone)
         = figure::bigViewLayout(problem::Problem {}, 1366, 768, 70, measure);
     EXPECT_TRUE(layout.figure.isEmpty());
     EXPECT_FALSE(layout.answerLine.isEmpty());
-    EXPECT_TRUE(figure::fitFigure(testing_support::scriptedProblem(3, 4, 1), figure::Box {},
-        measure, 3)
-                    .isEmpty());
+    EXPECT_TRUE(
+        figure::fitFigure(testing_support::scriptedProblem(3, 4, 1), figure::Box {}, measure, 3)
+            .isEmpty());
 }
 
 } // namespace

@@ -14,10 +14,10 @@
 
 #include <QAccessible>
 #include <QFontMetricsF>
-#include <QRegion>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QRegion>
 #include <QScreen>
 #include <QTest>
 
@@ -67,8 +67,8 @@ QImage screenPixels()
             nullptr);
         if (!reply)
             return {};
-        const bool fits = reply->depth == 24
-            && xcb_get_image_data_length(reply) == whole.width() * rows * 4;
+        const bool fits
+            = reply->depth == 24 && xcb_get_image_data_length(reply) == whole.width() * rows * 4;
         if (fits) {
             const QImage part(xcb_get_image_data(reply), whole.width(), rows, whole.width() * 4,
                 QImage::Format_RGB32);
@@ -131,7 +131,8 @@ bool drawn(const QImage& screen, const window::BigLayout& layout)
         return false;
     const int w = screen.width();
     const int lineY = static_cast<int>(layout.view.answerLine.top + 2);
-    for (const QPoint p : { QPoint(0, 0), QPoint(w - 1, 0), QPoint(w - 1, lineY), QPoint(w / 2, 1) })
+    for (const QPoint p :
+        { QPoint(0, 0), QPoint(w - 1, 0), QPoint(w - 1, lineY), QPoint(w / 2, 1) })
         if (screen.pixel(p) != qRgb(255, 255, 255))
             return false;
     return !inkIn(screen, aligned(layout.view.figure.drawn)).isEmpty()
@@ -146,8 +147,8 @@ protected:
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
         ASSERT_TRUE(server()) << "no X server";
         const QRect root = rootRect();
-        RecordProperty("screen",
-            std::to_string(root.width()) + "x" + std::to_string(root.height()));
+        RecordProperty(
+            "screen", std::to_string(root.width()) + "x" + std::to_string(root.height()));
     }
 };
 
@@ -168,7 +169,8 @@ TEST_F(BigViewOnScreen, FitsTheWidestTallestAndSquarestFiguresWithLargeTypeAndLa
         problem::Problem p;
     };
     const Case cases[] = { { "widest", extremes.widest }, { "tallest", extremes.tallest },
-        { "squarest", extremes.squarest }, { "3, 4 and χ", testing_support::scriptedProblem(3, 4, 3) } };
+        { "squarest", extremes.squarest },
+        { "3, 4 and χ", testing_support::scriptedProblem(3, 4, 3) } };
     const double least = 0.06 * root.height();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + ": " + problem::spokenProblem(c.p));
@@ -193,14 +195,15 @@ TEST_F(BigViewOnScreen, FitsTheWidestTallestAndSquarestFiguresWithLargeTypeAndLa
         // The figure: everything above the answer's line, inside the free area and filling it
         // the way that binds.
         const figure::Box& free = layout.view.freeArea;
-        const QRect figure = inkIn(screen, QRect(0, 0, root.width(), static_cast<int>(layout.view.answerLine.top)));
+        const QRect figure = inkIn(
+            screen, QRect(0, 0, root.width(), static_cast<int>(layout.view.answerLine.top)));
         SCOPED_TRACE("figure " + describe(figure));
         EXPECT_GE(figure.left() + 1, free.left);
         EXPECT_GE(figure.top() + 1, free.top);
         EXPECT_LE(figure.right(), free.right);
         EXPECT_LE(figure.bottom(), free.bottom);
-        const double fill = std::max(figure.width() / (free.right - free.left),
-            figure.height() / (free.bottom - free.top));
+        const double fill = std::max(
+            figure.width() / (free.right - free.left), figure.height() / (free.bottom - free.top));
         EXPECT_GE(fill, 0.85);
         RecordProperty(std::string(c.name) + "_fill", std::to_string(fill));
 
@@ -228,8 +231,8 @@ TEST_F(BigViewOnScreen, FitsTheWidestTallestAndSquarestFiguresWithLargeTypeAndLa
 
         // The answer in the same type: its digits as tall as the labels' digits.
         // The answer's line, the corners where the count stands left out.
-        const QRect line = aligned(layout.view.answerLine)
-                               .adjusted(root.width() / 5, 0, -root.width() / 5, 0);
+        const QRect line
+            = aligned(layout.view.answerLine).adjusted(root.width() / 5, 0, -root.width() / 5, 0);
         const QRect hidden = inkIn(screen, line);
         EXPECT_GE(darkHeight(screen, hidden), least);
         ASSERT_TRUE(typeThroughServer({ keysym::space }));
@@ -244,10 +247,11 @@ TEST_F(BigViewOnScreen, FitsTheWidestTallestAndSquarestFiguresWithLargeTypeAndLa
             // What follows 「χ＝」: its ink starts past the head, which kept its place.
             const QRect shownInk = inkIn(revealed, line);
             EXPECT_EQ(shownInk.left(), inkIn(screen, line).left());
-            const int head = static_cast<int>(std::ceil(
-                QFontMetricsF(drawing::japaneseGothic(layout.typePixels))
-                    .horizontalAdvance(QStringLiteral("χ＝"))));
-            const QRect valuePart(shownInk.left() + head, line.top(), shownInk.right() - shownInk.left() - head + 1, line.height());
+            const int head = static_cast<int>(
+                std::ceil(QFontMetricsF(drawing::japaneseGothic(layout.typePixels))
+                              .horizontalAdvance(QStringLiteral("χ＝"))));
+            const QRect valuePart(shownInk.left() + head, line.top(),
+                shownInk.right() - shownInk.left() - head + 1, line.height());
             // Round digits overshoot the flat ones by a pixel or two at either end.
             EXPECT_NEAR(darkHeight(revealed, valuePart), *digits, std::ceil(0.05 * *digits));
             EXPECT_GE(darkHeight(revealed, valuePart), least);
@@ -330,8 +334,10 @@ TEST_F(BigViewOnScreen, AShowingDrivenByTheKeysAClickerSends)
     ASSERT_TRUE(typeThroughServer({ keyB }));
     ASSERT_TRUE(waitFor([&] {
         const QImage s = screenPixels();
-        return inkIn(s, s.rect(), 1) == s.rect() && s.pixel(s.width() / 2, s.height() / 2) == qRgb(0, 0, 0)
-            && s.pixel(0, 0) == qRgb(0, 0, 0) && s.pixel(s.width() - 1, s.height() - 1) == qRgb(0, 0, 0);
+        return inkIn(s, s.rect(), 1) == s.rect()
+            && s.pixel(s.width() / 2, s.height() / 2) == qRgb(0, 0, 0)
+            && s.pixel(0, 0) == qRgb(0, 0, 0)
+            && s.pixel(s.width() - 1, s.height() - 1) == qRgb(0, 0, 0);
     })) << "the screen did not go black";
     ASSERT_TRUE(typeThroughServer({ period }));
     EXPECT_LE(difference(settled("χ=8√10", false), third), sameToTheEye);

@@ -23,12 +23,12 @@
 #include <vector>
 
 using testing_support::concat;
+using testing_support::CopyCountingForm;
 using testing_support::difference;
 using testing_support::plainlyDifferent;
-using testing_support::sameToTheEye;
-using testing_support::CopyCountingForm;
 using testing_support::problemDraws;
 using testing_support::rgb;
+using testing_support::sameToTheEye;
 using testing_support::ScriptedRandom;
 using window::PresentationView;
 
@@ -41,10 +41,7 @@ std::string answerLabel(const window::Form1& form)
     return form.findChild<QLabel*>(QStringLiteral("Label1"))->text().toStdString();
 }
 
-std::string answerOf(const PresentationView& view)
-{
-    return problem::answerText(view.problem());
-}
+std::string answerOf(const PresentationView& view) { return problem::answerText(view.problem()); }
 
 void key(PresentationView& view, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
@@ -146,8 +143,7 @@ TEST(BigViewShowing, GoesBackToWhatTheClassSawAndForwardToTheSameProblemsBeforeN
     EXPECT_TRUE(view.answerShown());
     EXPECT_LE(difference(pixels(view), firstRevealed), sameToTheEye);
     // A screen reader hears the problem and its answer, shown as it was.
-    EXPECT_EQ(read->text(QAccessible::Name).toStdString(),
-        problem::spokenProblem(view.problem()));
+    EXPECT_EQ(read->text(QAccessible::Name).toStdString(), problem::spokenProblem(view.problem()));
     EXPECT_EQ(read->text(QAccessible::Description).toStdString(), "答えは χ=5。");
     // Backspace at the first: nothing further back.
     key(view, Qt::Key_Backspace);
@@ -222,9 +218,10 @@ INSTANTIATE_TEST_SUITE_P(BigViewShowing, BigViewSteps,
                 key(v, Qt::Key_Space);
             },
             false, 2 },
-        StepCase { "Page_Down_goes_on_hidden", [](auto& v) { key(v, Qt::Key_PageDown); }, false, 2 },
-        StepCase { "a_right_click_does_nothing", [](auto& v) { click(v, Qt::RightButton); }, false,
-            1 }),
+        StepCase {
+            "Page_Down_goes_on_hidden", [](auto& v) { key(v, Qt::Key_PageDown); }, false, 2 },
+        StepCase {
+            "a_right_click_does_nothing", [](auto& v) { click(v, Qt::RightButton); }, false, 1 }),
     [](const testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
 
 TEST(BigViewShowing, BlanksTheScreenToBlackAndBackWithNothingChangedMeanwhile)

@@ -6,9 +6,9 @@
 #include "drawing/imagesurface.h"
 #include "drawing/paintersurface.h"
 #include "figure/figure.h"
+#include "figure/geometry.h"
 #include "problem/working.h"
 #include "support/copycountingform.h"
-#include "figure/geometry.h"
 #include "support/pictures.h"
 #include "support/recordingsurface.h"
 #include "support/scriptedrandom.h"
@@ -145,9 +145,9 @@ TEST(PresentationView, DrawsTheFigureToFillTheFreeAreaNotTheWindowsPictureBlownU
         EXPECT_GE(std::max(figureInk.width() / (free.right - free.left),
                       figureInk.height() / (free.bottom - free.top)),
             0.85);
-        const QImage blownUp = rgb(windowFigure(p, 1.0))
-                                   .scaled(figureInk.size(), Qt::IgnoreAspectRatio,
-                                       Qt::FastTransformation);
+        const QImage blownUp
+            = rgb(windowFigure(p, 1.0))
+                  .scaled(figureInk.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
         EXPECT_GE(difference(screen.copy(figureInk), blownUp), plainlyDifferent);
     }
 }
@@ -182,9 +182,8 @@ TEST(PresentationLayout, FitsEveryFigureInTheRealFaceToEveryClassroomScreen)
             ASSERT_EQ(layout.labels.size(), 3u);
             for (std::size_t i = 0; i < 3; ++i) {
                 const QRectF& r = layout.labels[i].ink;
-                const figure::Box label { static_cast<float>(r.left()),
-                    static_cast<float>(r.top()), static_cast<float>(r.right()),
-                    static_cast<float>(r.bottom()) };
+                const figure::Box label { static_cast<float>(r.left()), static_cast<float>(r.top()),
+                    static_cast<float>(r.right()), static_cast<float>(r.bottom()) };
                 ASSERT_TRUE(label.left >= box.left && label.top >= box.top
                     && label.right <= box.right && label.bottom <= box.bottom)
                     << problem::spokenProblem(p);
@@ -239,8 +238,8 @@ TEST(PresentationView, HidesEveryAnswerBehindTheSameLineUntilRevealed)
         const int head = static_cast<int>(
             std::ceil(QFontMetricsF(font).tightBoundingRect(QStringLiteral("χ＝")).width()));
         const QRect headPart(hiddenLine.left(), 0, head + 1, hidden.back().height());
-        EXPECT_LE(difference(revealed.back().copy(headPart), hidden.back().copy(headPart)),
-            sameToTheEye);
+        EXPECT_LE(
+            difference(revealed.back().copy(headPart), hidden.back().copy(headPart)), sameToTheEye);
         EXPECT_TRUE(hasDarkPixel(revealed.back().copy(headPart)));
         // A new problem hides the answer again.
         view.showProblem(c.p);
