@@ -89,8 +89,6 @@ constexpr std::uint32_t left = 0xff51, down = 0xff54, pageUp = 0xff55, pageDown 
 constexpr std::uint32_t backspace = 0xff08;
 namespace keysym = testing_support::keysym;
 
-bool dark(QRgb p) { return qGray(p) < 128; }
-
 // The smallest rectangle of the part holding every pixel darker than the limit.
 QRect inkIn(const QImage& screen, const QRect& part, int limit = 250)
 {
