@@ -36,7 +36,7 @@ namespace {
         FittingSurface(const LabelMeasure& measure, double unitPixels, double linePixels)
             : m_measure(measure)
             , m_unitPixels(unitPixels)
-            , m_halfLine(static_cast<float>(linePixels / 2) + edgePixel)
+            , m_halfLine(static_cast<float>(linePixels / 2))
         {
         }
 
@@ -49,9 +49,14 @@ namespace {
         void line(float x1, float y1, float x2, float y2) override
         {
             const auto px = [&](float u) { return static_cast<float>(u * m_unitPixels); };
-            const Box box { std::min(px(x1), px(x2)) - m_halfLine,
-                std::min(px(y1), px(y2)) - m_halfLine, std::max(px(x1), px(x2)) + m_halfLine,
-                std::max(px(y1), px(y2)) + m_halfLine };
+            // A line ends in a square cap, half its width past each end and to each side: a
+            // slanting one reaches out by half its width times |cos| + |sin| each way.
+            const float dx = px(x2) - px(x1), dy = px(y2) - px(y1);
+            const float length = std::hypot(dx, dy);
+            const float reach = edgePixel
+                + (length > 0 ? m_halfLine * (std::abs(dx) + std::abs(dy)) / length : m_halfLine);
+            const Box box { std::min(px(x1), px(x2)) - reach, std::min(px(y1), px(y2)) - reach,
+                std::max(px(x1), px(x2)) + reach, std::max(px(y1), px(y2)) + reach };
             m_lines = unionOf(m_lines, box);
         }
         void setCurrentX(float x) override { m_x = x; }

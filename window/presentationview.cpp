@@ -1,7 +1,6 @@
 #include "window/presentationview.h"
 
 #include "drawing/fonts.h"
-#include "drawing/paintersurface.h"
 #include "drawing/radicaltext.h"
 #include "figure/figure.h"
 #include "figure/style.h"
@@ -172,6 +171,17 @@ namespace {
         const figure::FigureFit& m_fit;
         float m_x = 0, m_y = 0;
     };
+
+    // The figure as it was fitted, its lines linePixels wide.
+    void drawFitted(QPainter& painter, const BigMeasure& measure, const figure::FigureFit& fit,
+        qreal linePixels, const problem::Problem& p)
+    {
+        if (fit.isEmpty())
+            return;
+        painter.setPen(QPen(Qt::black, linePixels, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        BigSurface surface(&painter, measure, fit);
+        figure::drawFigure(surface, p);
+    }
 
     qreal answerLineHeight(const QFont& font)
     {
@@ -686,18 +696,20 @@ void PresentationView::paintEvent(QPaintEvent*)
         paintBig(painter);
         return;
     }
-    const PresentationLayout layout = m_workingShown > 0
-        ? presentationLayout(size(), answerLine(), m_working)
-        : presentationLayout(size());
+    const PresentationLayout layout = presentationLayout(size(), answerLine(), m_working);
     painter.fillRect(rect(), Qt::white);
-    {
-        drawing::PainterSurface surface(painter, layout.figure);
-        figure::drawFigure(surface, m_problem);
-    }
+    // The figure fitted to its square beside the working, its labels still in the answer's type.
+    const BigMeasure measure(layout.answerPixels);
+    const qreal linePixels = figure::bigLineWidth(height());
+    const QRectF& square = layout.figure;
+    const figure::FigureFit fit = figure::fitFigure(m_problem,
+        { static_cast<float>(square.left()), static_cast<float>(square.top()),
+            static_cast<float>(square.right()), static_cast<float>(square.bottom()) },
+        measure, linePixels);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    drawAnswer(painter, drawing::japaneseGothic(layout.answerPixels),
-        layout.answerLine.center().x(), layout.answerBaseline);
+    drawFitted(painter, measure, fit, linePixels, m_problem);
+    drawAnswer(painter, measure.font(), layout.answerLine.center().x(), layout.answerBaseline);
     drawWorking(painter, layout);
     drawCorners(painter);
 }
@@ -711,11 +723,7 @@ void PresentationView::paintBig(QPainter& painter)
         m_problem, width(), height(), answerLineHeight(measure.font()), measure);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setPen(QPen(Qt::black, layout.linePixels, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    if (!layout.figure.isEmpty()) {
-        BigSurface surface(&painter, measure, layout.figure);
-        figure::drawFigure(surface, m_problem);
-    }
+    drawFitted(painter, measure, layout.figure, layout.linePixels, m_problem);
     drawAnswer(painter, measure.font(), width() / 2.0, layout.answerLine.top + measure.ascent());
     drawCorners(painter);
 }
