@@ -69,11 +69,7 @@ namespace {
     const QColor offGrey(205, 205, 205);
     const QString digitsSample = QStringLiteral("0123456789");
 
-    QFont bigFont(int pixels)
-    {
-        QFont font = drawing::japaneseGothic(pixels);
-        return font;
-    }
+    QFont bigFont(int pixels) { return drawing::japaneseGothic(pixels); }
 
     // The labels measured in the big view's type, each text laid out once.
     class BigMeasure : public figure::LabelMeasure {
