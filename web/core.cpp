@@ -474,3 +474,74 @@ extern "C" {
 // answer, window}, "colours": {black, red, grey} as CSS colours}.
 EMSCRIPTEN_KEEPALIVE const char* drill_facts() { return handOut(factsJson()); }
 }
+
+// The figure shown big: problems of the kinds a lesson chose, a problem shown again as it was,
+// and the answer line's texts.
+namespace {
+
+// The answer line of the view: its "χ＝" stays where it is when the answer comes, and only what
+// follows it changes.
+constexpr std::string_view bigEquals = "χ＝";
+constexpr std::string_view bigVeiled = "？";
+constexpr std::string_view bigCountAfter = " 問目";
+// The kinds a lesson can choose, in the order of their keys (1, 2, 3) and bits.
+constexpr std::string_view bigKindNames[] = { "斜辺", "直角をはさむ辺", "30°・60°・90°" };
+enum BigKind : int { HypotenuseBit = 1, LegBit = 2, SpecialBit = 4 };
+
+sheet::Kinds kindsOf(int bits)
+{
+    sheet::Kinds kinds;
+    kinds.hypotenuse = (bits & HypotenuseBit) != 0;
+    kinds.leg = (bits & LegBit) != 0;
+    kinds.special = (bits & SpecialBit) != 0;
+    return kinds;
+}
+
+} // namespace
+
+extern "C" {
+
+// A new current problem from the page's source, of the kinds in `bits` (1: the hypotenuse is
+// χ, 2: a leg is χ, 4: a 30-60-90 triangle), the generator's draws of other kinds skipped as on
+// the sheets. No kind at all is taken as every kind.
+EMSCRIPTEN_KEEPALIVE void drill_new_problem_of(int bits)
+{
+    sheet::Kinds kinds = kindsOf(bits);
+    if (!kinds.any())
+        kinds = sheet::Kinds {};
+    do
+        drill_new_problem();
+    while (!kinds.admits(current));
+}
+
+// Makes the current problem one shown before, from the fields drill_problem gave for it.
+EMSCRIPTEN_KEEPALIVE void drill_set_problem(double legA, double legB, double hypotenuse,
+    int rootCoefficient, int rootRadicand, int problemKind, int unitLength, int specialKind)
+{
+    current = problem::Problem {};
+    current.legA = legA;
+    current.legB = legB;
+    current.hypotenuse = hypotenuse;
+    current.rootCoefficient = rootCoefficient;
+    current.rootRadicand = rootRadicand;
+    current.problemKind = problemKind;
+    current.unitLength = unitLength;
+    current.specialKind = specialKind;
+}
+
+// The view's texts for the current problem and the n-th of a showing: {"equals": "χ＝",
+// "veiled": what stands after it before the answer is shown, "value": what stands there after,
+// "count": "n 問目", "kinds": the names of the kinds in the order of their bits}.
+EMSCRIPTEN_KEEPALIVE const char* drill_big_texts(int n)
+{
+    const std::optional<problem::Decoded> d = problem::decode(current);
+    Json json;
+    json.raw("{\"equals\":").string(bigEquals).raw(",\"veiled\":").string(bigVeiled);
+    json.raw(",\"value\":").string(d ? problem::sideText(current, d->unknown()) : std::string());
+    json.raw(",\"count\":").string(std::to_string(n) + std::string(bigCountAfter));
+    json.raw(",\"kinds\":[");
+    for (std::size_t i = 0; i < std::size(bigKindNames); ++i)
+        json.raw(i ? "," : "").string(bigKindNames[i]);
+    return handOut(json.raw("]}").take());
+}
+}
