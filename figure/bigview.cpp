@@ -1,0 +1,208 @@
+#include "figure/bigview.h"
+
+#include "problem/problem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+namespace figure {
+
+namespace {
+
+    // The longer leg spans 70 of the area's 100 units, so the figure is never less than 70 units
+    // across one way or the other: no scale beyond the area's longer side over 70 can fit.
+    constexpr double leastSpan = 70;
+    // Halvings of the range of scales tried; far finer than a pixel on any screen.
+    constexpr int fitSteps = 40;
+
+    Box unionOf(const Box& a, const Box& b)
+    {
+        if (a.isEmpty())
+            return b;
+        if (b.isEmpty())
+            return a;
+        return { std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom) };
+    }
+
+    // Draws nothing: it measures the labels at a scale, as the surface that draws the figure
+    // will, and gathers where the lines and the labels' ink fall, in pixels from the origin.
+    class FittingSurface : public Surface {
+    public:
+        FittingSurface(const LabelMeasure& measure, double unitPixels, double linePixels)
+            : m_measure(measure)
+            , m_unitPixels(unitPixels)
+            , m_halfLine(static_cast<float>(linePixels / 2))
+        {
+        }
+
+        void cls() override
+        {
+            m_lines = {};
+            m_labels = {};
+            m_x = m_y = 0;
+        }
+        void line(float x1, float y1, float x2, float y2) override
+        {
+            const auto px = [&](float u) { return static_cast<float>(u * m_unitPixels); };
+            const Box box { std::min(px(x1), px(x2)) - m_halfLine,
+                std::min(px(y1), px(y2)) - m_halfLine, std::max(px(x1), px(x2)) + m_halfLine,
+                std::max(px(y1), px(y2)) + m_halfLine };
+            m_lines = unionOf(m_lines, box);
+        }
+        void setCurrentX(float x) override { m_x = x; }
+        void setCurrentY(float y) override { m_y = y; }
+        float currentX() const override { return m_x; }
+        float currentY() const override { return m_y; }
+        void printText(std::string_view utf8) override { printed(m_measure.textInk(utf8)); }
+        void printNumber(double wholeNumber) override
+        {
+            printed(m_measure.numberInk(wholeNumber));
+        }
+        Box textInk(std::string_view utf8) const override
+        {
+            return unitsFromPixels(m_measure.textInk(utf8), m_unitPixels);
+        }
+        Box numberInk(double wholeNumber) const override
+        {
+            return unitsFromPixels(m_measure.numberInk(wholeNumber), m_unitPixels);
+        }
+
+        Box drawn() const { return unionOf(m_lines, m_labels); }
+        bool hasLines() const { return !m_lines.isEmpty(); }
+
+    private:
+        void printed(const Box& ink)
+        {
+            const auto x = static_cast<float>(m_x * m_unitPixels);
+            const auto y = static_cast<float>(m_y * m_unitPixels);
+            m_labels = unionOf(m_labels, Box { ink.left + x, ink.top + y, ink.right + x, ink.bottom + y });
+        }
+
+        const LabelMeasure& m_measure;
+        double m_unitPixels;
+        float m_halfLine;
+        Box m_lines, m_labels;
+        float m_x = 0, m_y = 0;
+    };
+
+    float width(const Box& b) { return b.right - b.left; }
+    float height(const Box& b) { return b.bottom - b.top; }
+
+    // The drawn box at a scale, relative to the origin; nothing when the problem draws nothing.
+    std::optional<Box> drawnAt(
+        const problem::Problem& p, const LabelMeasure& measure, double unitPixels, double linePixels)
+    {
+        FittingSurface surface(measure, unitPixels, linePixels);
+        drawFigure(surface, p);
+        if (!surface.hasLines())
+            return std::nullopt;
+        return surface.drawn();
+    }
+
+} // namespace
+
+double bigDigitsHeight(double screenHeight)
+{
+    return std::ceil(screenHeight * bigDigitsShareOfHeight);
+}
+
+double bigLineWidth(double screenHeight)
+{
+    return std::max(bigThinnestLine, std::round(screenHeight * bigLineShareOfHeight));
+}
+
+Box LabelMeasure::numberInk(double wholeNumber) const { return textInk(numberForm(wholeNumber)); }
+
+Box unitsFromPixels(const Box& pixels, double unitPixels)
+{
+    if (pixels.isEmpty() || !(unitPixels > 0))
+        return {};
+    const auto units = [&](float v) { return static_cast<float>(v / unitPixels); };
+    return { units(pixels.left), units(pixels.top), units(pixels.right), units(pixels.bottom) };
+}
+
+FigureFit fitFigure(
+    const problem::Problem& p, const Box& area, const LabelMeasure& measure, double linePixels)
+{
+    if (area.isEmpty())
+        return {};
+    const auto fits = [&](double scale) -> std::optional<Box> {
+        const std::optional<Box> drawn = drawnAt(p, measure, scale, linePixels);
+        // A pixel to spare each way, for the figure's move onto whole pixels.
+        if (drawn && width(*drawn) <= width(area) - 1 && height(*drawn) <= height(area) - 1)
+            return drawn;
+        return std::nullopt;
+    };
+    // The largest scale that fits, found by halving the range between one that surely is too
+    // large and the smallest that is tried. Labels that move at some scale may make a larger
+    // figure fit where a smaller one did not; the halving settles on a scale that fits with one a
+    // hair larger that does not.
+    double high = std::max(width(area), height(area)) / leastSpan;
+    std::optional<Box> drawn = fits(high);
+    double scale = high;
+    if (!drawn) {
+        double low = std::min(width(area), height(area)) / (2 * surfaceUnits);
+        drawn = fits(low);
+        if (!drawn) {
+            if (!drawnAt(p, measure, low, linePixels))
+                return {}; // nothing to draw
+            // Labels too large for the area: the smallest figure, as it comes.
+            drawn = drawnAt(p, measure, low, linePixels);
+        }
+        scale = low;
+        for (int step = 0; step < fitSteps; ++step) {
+            const double middle = (low + high) / 2;
+            if (const std::optional<Box> at = fits(middle)) {
+                low = middle;
+                scale = middle;
+                drawn = at;
+            } else {
+                high = middle;
+            }
+        }
+    }
+    FigureFit fit;
+    fit.unitPixels = scale;
+    fit.originX = std::round((area.left + area.right) / 2.0 - (drawn->left + drawn->right) / 2.0);
+    fit.originY = std::round((area.top + area.bottom) / 2.0 - (drawn->top + drawn->bottom) / 2.0);
+    const auto x = static_cast<float>(fit.originX), y = static_cast<float>(fit.originY);
+    fit.drawn = { drawn->left + x, drawn->top + y, drawn->right + x, drawn->bottom + y };
+    return fit;
+}
+
+BigViewLayout bigViewLayout(const problem::Problem& p, double width, double height,
+    double answerLineHeight, const LabelMeasure& measure)
+{
+    BigViewLayout layout;
+    const double margin = std::round(height * bigMarginShareOfHeight);
+    layout.linePixels = bigLineWidth(height);
+    layout.freeArea = { static_cast<float>(margin), static_cast<float>(margin),
+        static_cast<float>(width - margin),
+        static_cast<float>(height - margin - answerLineHeight - margin) };
+    layout.figure = fitFigure(p, layout.freeArea, measure, layout.linePixels);
+    // The figure and the answer's line as one block, centred up and down: the figure moved by
+    // whole pixels, so that it falls on the pixels just as it was fitted.
+    double figureHeight = 0;
+    if (!layout.figure.isEmpty()) {
+        figureHeight = layout.figure.drawn.bottom - layout.figure.drawn.top;
+        const double top = std::round((height - (figureHeight + margin + answerLineHeight)) / 2);
+        double dy = std::round(top - layout.figure.drawn.top);
+        if (layout.figure.drawn.top + dy < layout.freeArea.top)
+            ++dy; // the pixel to spare, taken at the top
+
+        layout.figure.originY += dy;
+        layout.figure.drawn.top += static_cast<float>(dy);
+        layout.figure.drawn.bottom += static_cast<float>(dy);
+    }
+    const double lineTop = layout.figure.isEmpty()
+        ? std::round((height - answerLineHeight) / 2)
+        : layout.figure.drawn.bottom + margin;
+    layout.answerLine = { 0, static_cast<float>(lineTop), static_cast<float>(width),
+        static_cast<float>(lineTop + answerLineHeight) };
+    return layout;
+}
+
+} // namespace figure

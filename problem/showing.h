@@ -1,0 +1,50 @@
+#pragma once
+
+#include "problem/problem.h"
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+namespace problem {
+
+// The problems of one showing to a class, in the order they were shown, each as it was left
+// (its answer shown or not, how many lines of its working written), and the one on screen.
+// Going back and forward again returns the same problems; a new one is drawn only past the
+// last.
+class Showing {
+public:
+    struct Shown {
+        Problem problem;
+        bool answerShown = false;
+        int workingShown = 0;
+    };
+
+    bool empty() const { return m_shown.empty(); }
+    // The one on screen; the showing must not be empty.
+    Shown& current() { return m_shown[m_at]; }
+    const Shown& current() const { return m_shown[m_at]; }
+    // Its place in the showing, from 1; 0 while the showing is empty.
+    int number() const { return empty() ? 0 : static_cast<int>(m_at) + 1; }
+    bool atLast() const { return empty() || m_at + 1 == m_shown.size(); }
+
+    // A new problem after the last, which goes on screen.
+    void add(const Problem& p);
+    // One back; false (and nothing changes) at the first.
+    bool back();
+    // One forward to a problem shown before; false (and nothing changes) at the last, where
+    // the next is a new one.
+    bool forward();
+
+private:
+    std::vector<Shown> m_shown;
+    std::size_t m_at = 0;
+};
+
+// The generator's next problem that the test admits, the others drawn and passed over, as a
+// drill sheet passes over the kinds it leaves out. After `limit` draws in a row that it refuses,
+// the last drawn is given anyway.
+Problem nextAdmitted(RandomSource& random, const std::function<bool(const Problem&)>& admits,
+    int limit = 10000);
+
+} // namespace problem
