@@ -4,22 +4,18 @@
 // problems of this showing, blank the screen and choose the lesson's kinds.
 import { facts } from './facts.js';
 import { hold, release } from './focus.js';
-import { drawLine, figureFamily, layOutLine } from './surface.js';
+import { drawLine, figureFamily, layOutLine, workingPitch } from './surface.js';
 
-// The view's geometry, in shares of the screen unless said otherwise.
+// The view's own geometry; the figure's fitting, the reading size, the line width and the
+// count's size are the core's (drill_big_layout, drill_big_sizes).
 const layout = {
-    reading: 0.065, // the digits' ink height: the labels' and the answer's size
     readingByWidth: 1 / 13, // the em at most, of the width (a narrow, tall screen)
-    margin: 0.03, // of the shorter side, round the whole view
     answerPitch: 1.5, // the answer line's height, in ems: a root's bar above, a descent below
-    lineWidth: 1 / 16, // the figure's lines, in ems
-    fitSteps: 8, // rounds of fitting the figure to its area
     // With the working: the figure's share beside it on a wide screen, above it on a tall one.
     besideWidth: 0.5,
-    aboveHeight: 0.45,
-    workingTop: 64, // CSS pixels kept clear at the top for the working's button
+    aboveHeight: 0.5,
+    buttonRoom: 64, // CSS pixels kept clear at the bottom for the working's button
     smallestWorking: 12,
-    countShare: 0.045, // the count's em, of the height
     swipe: 40, // CSS pixels of sideways travel that make a swipe; less, still, is a tap
     noticeMilliseconds: 4000, // how long the key help, the menu and a change of kinds stay
 };
@@ -35,28 +31,16 @@ const keys = {
 };
 const allKinds = 0b111;
 
-// The ink of the digits at an em of `pixels`, as the figure's face draws them.
-function digitHeight(ctx, pixels) {
-    ctx.font = `${pixels}px ${figureFamily()}`;
-    const m = ctx.measureText('0123456789');
-    return m.actualBoundingBoxAscent + m.actualBoundingBoxDescent;
-}
-
-// The figure on a canvas of any shape: figure units to CSS pixels at `scale`, `origin` the
-// CSS pixel where unit (0, 0) falls; the labels in the view's em, measured at that size in
-// figure units, so that the core keeps them clear of the lines at the size they are seen.
-class FittedSurface {
-    constructor(ctx, em, scale, origin, ratio) {
+// The labels' ink at the view's type, in CSS pixels from an item's top-left corner, for the
+// core's fitting (Module.bigMeasure).
+class LabelMeasure {
+    constructor(ctx, em) {
         this.ctx = ctx;
         this.em = em;
-        this.scale = scale;
-        this.origin = origin;
-        this.ratio = ratio;
         this.laid = new Map();
         ctx.font = this.font();
         const m = ctx.measureText('χ');
         this.ascent = m.fontBoundingBoxAscent ?? m.actualBoundingBoxAscent;
-        this.box = null; // what has been drawn, in figure units
     }
 
     font() { return `${this.em}px ${figureFamily()}`; }
@@ -71,26 +55,44 @@ class FittedSurface {
         return line;
     }
 
-    grow(left, top, right, bottom) {
-        const b = this.box;
-        this.box = b ? {
-            left: Math.min(b.left, left), top: Math.min(b.top, top),
-            right: Math.max(b.right, right), bottom: Math.max(b.bottom, bottom),
-        } : { left, top, right, bottom };
+    ink(text) {
+        const ink = this.lineOf(text).ink;
+        return ink ? { left: ink.left, top: ink.top + this.ascent, right: ink.right, bottom: ink.bottom + this.ascent }
+            : { left: 0, top: 0, right: 0, bottom: 0 };
+    }
+}
+
+// The figure as the core fitted it, on a canvas of any shape: CSS pixel = origin + unitPixels *
+// figure unit, the labels at the view's type. `only`: 'lines' to draw the lines alone, or the
+// index of the one item to draw.
+class FittedSurface {
+    constructor(canvas, measure, fit, ratio, only = null) {
+        this.canvas = canvas;
+        this.ctx = canvas.getContext('2d');
+        this.measure = measure;
+        this.fit = fit;
+        this.ratio = ratio;
+        this.only = only;
+        this.items = 0;
     }
 
-    at(x, y) { return [this.origin.x + x * this.scale, this.origin.y + y * this.scale]; }
+    at(x, y) { return [this.fit.originX + x * this.fit.unitPixels, this.fit.originY + y * this.fit.unitPixels]; }
 
-    cls() { this.box = null; }
+    cls() {
+        const ctx = this.ctx;
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.fillStyle = '#fff';
+        ctx.fillRect(0, 0, this.canvas.width, this.canvas.height);
+        this.items = 0;
+    }
 
     line(x1, y1, x2, y2) {
-        this.grow(Math.min(x1, x2), Math.min(y1, y2), Math.max(x1, x2), Math.max(y1, y2));
-        if (!this.drawing)
+        if (this.only !== null && this.only !== 'lines')
             return;
         const ctx = this.ctx;
         ctx.setTransform(this.ratio, 0, 0, this.ratio, 0, 0);
         ctx.strokeStyle = facts().colours.black;
-        ctx.lineWidth = this.em * layout.lineWidth;
+        ctx.lineWidth = this.fit.linePixels;
         ctx.lineCap = 'square';
         ctx.beginPath();
         ctx.moveTo(...this.at(x1, y1));
@@ -99,47 +101,29 @@ class FittedSurface {
     }
 
     print(text, x, y) {
-        const ink = this.ink(text);
-        if (ink.right > ink.left)
-            this.grow(x + ink.left, y + ink.top, x + ink.right, y + ink.bottom);
-        if (!this.drawing)
+        const index = this.items++;
+        if (this.only !== null && this.only !== index)
             return;
         const ctx = this.ctx;
         ctx.setTransform(this.ratio, 0, 0, this.ratio, 0, 0);
-        ctx.font = this.font();
+        ctx.font = this.measure.font();
         ctx.fillStyle = facts().colours.black;
         ctx.textBaseline = 'alphabetic';
         const [px, py] = this.at(x, y);
-        drawLine(ctx, this.lineOf(text), px, py + this.ascent, this.ratio);
-    }
-
-    // The item's ink in figure units, relative to its text position.
-    ink(text) {
-        const line = this.lineOf(text);
-        if (!line.ink)
-            return { left: 0, top: 0, right: 0, bottom: 0 };
-        return {
-            left: line.ink.left / this.scale,
-            top: (line.ink.top + this.ascent) / this.scale,
-            right: line.ink.right / this.scale,
-            bottom: (line.ink.bottom + this.ascent) / this.scale,
-        };
+        drawLine(ctx, this.measure.lineOf(text), px, py + this.measure.ascent, this.ratio);
     }
 }
 
 // Makes the big view. `page` gives what the view shares with the window:
-//   session(): the page's drill (drawOn, answer, spoken, problem, working, core),
+//   session(): the page's drill (drawOn, answer, spoken, working, core),
 //   changed(): the window shows the core's current problem, as after 出題,
-//   fillWorking, widestLine, fittingPixels, spokenAnswer: the working and the answer in words.
+//   fillWorking, fittingPixels, spokenAnswer: the working and the answer in words.
 export function createBigView(view, page) {
     const core = () => page.session().core;
-    const text = (pointer) => core().UTF8ToString(pointer);
-    const texts = (n) => JSON.parse(text(core()._drill_big_texts(n)));
+    const json = (pointer) => JSON.parse(core().UTF8ToString(pointer));
     const measuring = document.createElement('canvas').getContext('2d');
 
     const big = {
-        history: [], // this showing's problems: { problem, revealed }
-        at: -1, // the one shown
         revealed: false,
         kinds: allKinds,
         countShown: true,
@@ -148,8 +132,7 @@ export function createBigView(view, page) {
         lines: [],
         shownLines: 0,
         workingPixels: 0,
-        em: 0,
-        fitted: null, // the figure as last drawn: { scale, box, region }
+        drawn: null, // the figure as last drawn: { measure, fit, ratio }
         fullScreen: false,
 
         isOpen() { return !view.stage.hidden; },
@@ -160,34 +143,24 @@ export function createBigView(view, page) {
             hold(view.stage);
             view.stage.hidden = false;
             view.bigBlank.hidden = true;
-            this.history = [{ problem: page.session().problem(), revealed: false }];
-            this.at = 0;
+            core()._drill_big_start();
             this.fillMenu();
             this.show(false);
             this.notice(true);
             view.stage.focus();
-            // Where the browser will not go full screen (or keeps its keys from a full-screen
-            // page), the view fills the window and works the same, by keys or by taps.
+            // Where the browser will not go full screen, or keeps its keys from a full-screen
+            // page, the view stays as it is, filling the window, and works the same.
             this.fullScreen = false;
-            const ask = view.stage.requestFullscreen?.bind(view.stage);
-            if (ask) {
-                try {
-                    Promise.resolve(ask()).catch(() => this.windowed());
-                } catch {
-                    this.windowed();
-                }
-            } else {
-                this.windowed();
+            try {
+                view.stage.requestFullscreen?.()?.catch(() => {});
+            } catch {
+                // refused outright: the window it is
             }
-        },
-        windowed() {
-            view.stage.classList.add('windowed');
         },
         close() {
             if (!this.isOpen())
                 return;
             view.stage.hidden = true;
-            view.stage.classList.remove('windowed');
             clearTimeout(this.noticeTimer);
             const back = () => release(view.stage, view.bigButton);
             if (document.fullscreenElement)
@@ -209,13 +182,11 @@ export function createBigView(view, page) {
         },
 
         fillMenu() {
-            const { kinds } = texts(1);
-            view.bigMenu.replaceChildren(...kinds.map((name, i) => {
+            view.bigMenu.replaceChildren(...json(core()._drill_big_state()).kinds.map((name, i) => {
                 const button = document.createElement('button');
                 button.type = 'button';
                 button.tabIndex = -1; // the keys 1, 2, 3 are the keyboard's way
                 button.textContent = name;
-                button.dataset.kind = String(i);
                 button.setAttribute('aria-keyshortcuts', String(i + 1));
                 button.addEventListener('click', () => this.toggleKind(i));
                 return button;
@@ -223,80 +194,50 @@ export function createBigView(view, page) {
             this.showKinds();
         },
         showKinds() {
-            for (const button of view.bigMenu.children)
-                button.setAttribute('aria-pressed', String((this.kinds & (1 << Number(button.dataset.kind))) !== 0));
+            [...view.bigMenu.children].forEach((button, i) =>
+                button.setAttribute('aria-pressed', String((this.kinds & (1 << i)) !== 0)));
         },
         // Keys 1, 2, 3: a kind on or off for the problems to come; one always stays on.
         toggleKind(i) {
-            const kinds = this.kinds ^ (1 << i);
-            if (kinds !== 0)
-                this.kinds = kinds;
+            this.kinds = this.kinds ^ (1 << i) || this.kinds;
             this.showKinds();
             this.notice(false);
         },
 
-        // The problem at `at` of this showing, as it was.
-        goTo(at) {
-            this.at = at;
-            const { problem: p, revealed } = this.history[at];
-            core()._drill_set_problem(p.legA, p.legB, p.hypotenuse, p.rootCoefficient, p.rootRadicand,
-                p.problemKind, p.unitLength, p.specialKind);
+        // Another problem of the showing, as it was left.
+        moved() {
             page.changed();
-            this.show(revealed);
+            const state = json(core()._drill_big_state());
+            this.show(state.answerShown, state.workingShown);
         },
         // The next one of this showing if the class went back, a new one of the chosen kinds
         // after the last.
         next() {
-            if (this.at + 1 < this.history.length) {
-                this.goTo(this.at + 1);
-                return;
-            }
-            core()._drill_new_problem_of(this.kinds);
-            page.changed();
-            this.history.push({ problem: page.session().problem(), revealed: false });
-            this.at = this.history.length - 1;
-            this.show(false);
+            core()._drill_big_next(this.kinds);
+            this.moved();
         },
         back() {
-            if (this.at > 0)
-                this.goTo(this.at - 1);
+            core()._drill_big_back();
+            this.moved();
         },
         reveal() {
-            if (this.revealed)
-                return;
-            this.history[this.at].revealed = true;
-            this.show(true);
+            if (!this.revealed)
+                this.show(true);
         },
         toggleBlank() { view.bigBlank.hidden = !view.bigBlank.hidden; },
 
-        // The regions of the screen, in CSS pixels: the figure's free area, the answer line and
-        // the working's room (null without it).
+        // The figure and the answer line's room, and the working's (null without it).
         regions(width, height, withWorking) {
-            const margin = Math.round(Math.min(width, height) * layout.margin);
-            const answerHeight = Math.ceil(this.em * layout.answerPitch);
-            const wide = width >= height;
-            const inner = { left: margin, top: margin, right: width - margin, bottom: height - margin };
-            if (!withWorking) {
-                return {
-                    figure: { ...inner, bottom: inner.bottom - answerHeight },
-                    answer: { ...inner, top: inner.bottom - answerHeight },
-                    working: null,
-                };
+            const whole = { left: 0, top: 0, right: width, bottom: height };
+            if (!withWorking)
+                return { figure: whole, working: null };
+            const margin = Math.round(height * 0.03);
+            if (width >= height) {
+                const split = Math.round(width * layout.besideWidth);
+                return { figure: { ...whole, right: split }, working: { left: split, top: margin, right: width - margin, bottom: height - margin } };
             }
-            if (wide) {
-                const split = inner.left + Math.round((inner.right - inner.left) * layout.besideWidth);
-                return {
-                    figure: { ...inner, top: Math.max(inner.top, layout.workingTop), right: split, bottom: inner.bottom - answerHeight },
-                    answer: { ...inner, right: split, top: inner.bottom - answerHeight },
-                    working: { ...inner, top: Math.max(inner.top, layout.workingTop), left: split + margin },
-                };
-            }
-            const figureBottom = Math.max(inner.top, layout.workingTop) + Math.round(height * layout.aboveHeight);
-            return {
-                figure: { ...inner, top: Math.max(inner.top, layout.workingTop), bottom: figureBottom },
-                answer: { ...inner, top: figureBottom, bottom: figureBottom + answerHeight },
-                working: { ...inner, top: figureBottom + answerHeight + margin },
-            };
+            const split = Math.round(height * layout.aboveHeight);
+            return { figure: { ...whole, bottom: split }, working: { left: margin, top: split, right: width - margin, bottom: height - layout.buttonRoom } };
         },
 
         // Draws the current problem for the screen, its answer veiled or shown, and as many
@@ -306,123 +247,120 @@ export function createBigView(view, page) {
             this.revealed = revealed;
             this.lines = session.working().lines;
             this.shownLines = Math.min(shownLines, this.lines.length);
+            core()._drill_big_mark(revealed ? 1 : 0, this.shownLines);
             const withWorking = this.shownLines > 0;
             const width = window.innerWidth, height = window.innerHeight;
             const ratio = window.devicePixelRatio || 1;
-            // The size the class reads: the labels' and the answer's em.
-            const byHeight = Math.ceil(layout.reading * height / (digitHeight(measuring, 100) / 100));
-            this.em = Math.max(1, Math.min(byHeight, Math.floor(width * layout.readingByWidth)));
-            const regions = this.regions(width, height, withWorking);
+            // The size the class reads: the labels' and the answer's, the digits' ink as the core
+            // sets it for this screen.
+            const sizes = json(core()._drill_big_sizes(height));
+            measuring.font = `100px ${figureFamily()}`;
+            const m = measuring.measureText('0123456789');
+            const em = Math.min(Math.ceil(sizes.digits * 100 / (m.actualBoundingBoxAscent + m.actualBoundingBoxDescent)),
+                Math.floor(width * layout.readingByWidth));
+            const { figure, working } = this.regions(width, height, withWorking);
             view.bigWorkingButton.hidden = !revealed || this.lines.length === 0;
-            this.drawFigure(regions.figure, ratio);
-            this.drawAnswer(regions.answer, revealed, ratio);
+            const answerLine = this.drawFigure(figure, em, ratio);
+            this.drawAnswer(answerLine, em, revealed, ratio);
+            view.bigSpoken.textContent = session.spoken();
             const said = revealed ? page.spokenAnswer(session.answer()) : session.spoken();
             if (view.bigSaid.textContent !== said)
                 view.bigSaid.textContent = said;
-            this.drawCount(height);
+            const state = json(core()._drill_big_state());
+            view.bigCount.hidden = !this.countShown;
+            view.bigCount.textContent = state.count;
+            Object.assign(view.bigCount.style, { fontSize: `${sizes.count}px`, color: facts().colours.grey });
             view.bigWorking.hidden = !withWorking;
             view.bigWorking.replaceChildren();
             if (withWorking)
-                this.layOutWorking(regions.working, ratio);
+                this.layOutWorking(working, em, ratio);
         },
 
-        // The figure's lines and labels as large as its area holds them, centred in it.
-        drawFigure(region, ratio) {
-            const width = region.right - region.left, height = region.bottom - region.top;
-            const canvas = view.bigFigure;
+        // The figure as the core fits it to the room's free area, on a canvas over that area;
+        // answers the answer line's place on the screen.
+        drawFigure(room, em, ratio) {
+            const measure = new LabelMeasure(measuring, em);
+            core().bigMeasure = measure;
+            const laid = json(core()._drill_big_layout(room.right - room.left, room.bottom - room.top,
+                Math.ceil(em * layout.answerPitch)));
+            const free = laid.free, canvas = view.bigFigure;
             Object.assign(canvas.style, {
-                left: `${region.left}px`, top: `${region.top}px`, width: `${width}px`, height: `${height}px`,
+                left: `${room.left + free.left}px`, top: `${room.top + free.top}px`,
+                width: `${free.right - free.left}px`, height: `${free.bottom - free.top}px`,
             });
-            canvas.width = Math.round(width * ratio);
-            canvas.height = Math.round(height * ratio);
-            const ctx = canvas.getContext('2d');
-            // Fitting: the labels' size in figure units depends on the scale, and where the core
-            // puts them on their size; a few rounds settle both, the last never past the area.
-            let scale = Math.min(width, height) / 100, surface = null;
-            for (let round = 0; round < layout.fitSteps; ++round) {
-                surface = new FittedSurface(ctx, this.em, scale, { x: 0, y: 0 }, ratio);
-                page.session().drawOn(surface);
-                const box = surface.box;
-                if (!box)
-                    break;
-                const fits = Math.min(width / (box.right - box.left), height / (box.bottom - box.top));
-                const last = round === layout.fitSteps - 1;
-                if (Math.abs(fits - scale) < scale * 1e-3 || (last && fits >= scale))
-                    break;
-                scale = last ? fits * 0.995 : fits;
-            }
-            const box = surface?.box;
-            ctx.setTransform(1, 0, 0, 1, 0, 0);
-            ctx.fillStyle = '#fff';
-            ctx.fillRect(0, 0, canvas.width, canvas.height);
-            if (!box) {
-                this.fitted = null;
+            canvas.width = Math.round((free.right - free.left) * ratio);
+            canvas.height = Math.round((free.bottom - free.top) * ratio);
+            const fit = {
+                unitPixels: laid.figure.unitPixels, linePixels: laid.linePixels,
+                originX: laid.figure.originX - free.left, originY: laid.figure.originY - free.top,
+            };
+            this.drawn = { measure, fit, ratio };
+            this.drawOn(new FittedSurface(canvas, measure, fit, ratio));
+            const line = laid.answerLine;
+            return { left: room.left + line.left, top: room.top + line.top, right: room.left + line.right, bottom: room.top + line.bottom };
+        },
+        drawOn(surface) {
+            if (!(this.drawn.fit.unitPixels > 0)) {
+                surface.cls();
                 return;
             }
-            const origin = {
-                x: (width - (box.right - box.left) * scale) / 2 - box.left * scale,
-                y: (height - (box.bottom - box.top) * scale) / 2 - box.top * scale,
+            const c = core();
+            c.bigMeasure = this.drawn.measure;
+            c.surface = surface;
+            try {
+                c._drill_big_draw(this.drawn.fit.unitPixels);
+            } finally {
+                c.surface = page.session().surface;
+            }
+        },
+        // The figure as shown, drawn again in layers on canvases of its size: the lines alone and
+        // each item alone (for checks from outside).
+        layers() {
+            const layer = (only) => {
+                const canvas = document.createElement('canvas');
+                canvas.width = view.bigFigure.width;
+                canvas.height = view.bigFigure.height;
+                const { measure, fit, ratio } = this.drawn;
+                this.drawOn(new FittedSurface(canvas, measure, fit, ratio, only));
+                return canvas;
             };
-            const drawn = new FittedSurface(ctx, this.em, scale, origin, ratio);
-            drawn.drawing = true;
-            page.session().drawOn(drawn);
-            this.fitted = {
-                scale,
-                region: { ...region },
-                box: {
-                    left: region.left + origin.x + box.left * scale, top: region.top + origin.y + box.top * scale,
-                    right: region.left + origin.x + box.right * scale, bottom: region.top + origin.y + box.bottom * scale,
-                },
-            };
+            return { lines: layer('lines'), items: [0, 1, 2].map(layer) };
         },
 
         // 「χ＝？」 before the answer and 「χ＝4」 after: the same 「χ＝」 in the same place, set
         // where the whole answer stands centred.
-        drawAnswer(region, revealed, ratio) {
-            const { equals, veiled, value } = texts(this.at + 1);
-            const width = region.right - region.left, height = region.bottom - region.top;
+        drawAnswer(line, em, revealed, ratio) {
+            const { equals, veiled, value } = json(core()._drill_big_state());
+            const width = line.right - line.left, height = line.bottom - line.top;
             const canvas = view.bigAnswerArt;
             Object.assign(canvas.style, {
-                left: `${region.left}px`, top: `${region.top}px`, width: `${width}px`, height: `${height}px`,
+                left: `${line.left}px`, top: `${line.top}px`, width: `${width}px`, height: `${height}px`,
             });
             canvas.width = Math.round(width * ratio);
             canvas.height = Math.round(height * ratio);
             const ctx = canvas.getContext('2d');
             ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
-            ctx.clearRect(0, 0, width, height);
-            ctx.font = `${this.em}px ${figureFamily()}`;
+            ctx.font = `${em}px ${figureFamily()}`;
             ctx.fillStyle = facts().colours.black;
             ctx.textBaseline = 'alphabetic';
-            const head = layOutLine(ctx, equals, this.em);
-            const answer = layOutLine(ctx, value, this.em);
-            const after = layOutLine(ctx, revealed ? value : veiled, this.em);
-            const whole = head.advance + (answer.ink ? answer.ink.right : answer.advance);
-            const x = (width - whole) / 2;
+            const head = layOutLine(ctx, equals, em);
+            const answer = layOutLine(ctx, value, em);
+            const x = (width - head.advance - (answer.ink?.right ?? answer.advance)) / 2;
             const m = ctx.measureText(equals);
-            const ascent = m.fontBoundingBoxAscent ?? m.actualBoundingBoxAscent;
-            const descent = m.fontBoundingBoxDescent ?? m.actualBoundingBoxDescent;
-            const y = (height - ascent - descent) / 2 + ascent;
+            const y = (height - m.fontBoundingBoxAscent - m.fontBoundingBoxDescent) / 2 + m.fontBoundingBoxAscent;
             drawLine(ctx, head, x, y, ratio);
-            drawLine(ctx, after, x + head.advance, y, ratio);
-        },
-
-        // 「3 問目」 in grey in the corner, unless hidden with H.
-        drawCount(height) {
-            view.bigCount.hidden = !this.countShown;
-            view.bigCount.textContent = texts(this.at + 1).count;
-            view.bigCount.style.fontSize = `${Math.round(height * layout.countShare)}px`;
-            view.bigCount.style.color = facts().colours.grey;
+            drawLine(ctx, revealed ? answer : layOutLine(ctx, veiled, em), x + head.advance, y, ratio);
         },
 
         // The working in its room at the reading size, smaller where the room would not hold
         // it; its room is kept for every line, so that a line that comes moves nothing.
-        layOutWorking(region, ratio) {
-            const width = region.right - region.left, height = region.bottom - region.top;
-            const byHeight = Math.floor(height / (this.lines.length * 1.45));
+        layOutWorking(room, em, ratio) {
+            const width = room.right - room.left, height = room.bottom - room.top;
+            const byHeight = Math.floor(height / (this.lines.length * workingPitch));
             const pixels = Math.max(layout.smallestWorking,
-                Math.min(page.fittingPixels(this.lines, this.em, width), byHeight));
+                Math.min(page.fittingPixels(this.lines, em, width), byHeight));
             this.workingPixels = pixels;
-            Object.assign(view.bigWorking.style, { left: `${region.left}px`, top: `${region.top}px` });
+            Object.assign(view.bigWorking.style, { left: `${room.left}px`, top: `${room.top}px` });
             const shown = document.createElement('ol');
             page.fillWorking(shown, this.lines.slice(0, this.shownLines), pixels, ratio);
             view.bigWorking.replaceChildren(...shown.children);
@@ -437,12 +375,11 @@ export function createBigView(view, page) {
                 page.fillWorking(next, this.lines.slice(0, this.shownLines + 1), this.workingPixels,
                     window.devicePixelRatio || 1);
                 view.bigWorking.append(next.lastElementChild);
-                ++this.shownLines;
+                core()._drill_big_mark(1, ++this.shownLines);
                 return;
             }
             this.show(true, all ? this.lines.length : this.shownLines + 1);
         },
-
         // The view's own keys; the page's shortcuts (Ctrl+N and the rest) do not act under it.
         key(event) {
             if (event.ctrlKey || event.metaKey || event.altKey)

@@ -63,6 +63,7 @@ const view = {
     bigHint: byId('bigHint'),
     bigWorkingButton: byId('bigWorkingButton'),
     bigSaid: byId('bigSaid'),
+    bigSpoken: byId('bigSpoken'),
     bigCount: byId('bigCount'),
     bigMenu: byId('bigMenu'),
     bigBlank: byId('bigBlank'),
@@ -367,7 +368,7 @@ const sheets = {
 let session = null;
 const big = createBigView(view, {
     session: () => session, changed: () => session.changed(),
-    fillWorking, widestLine, fittingPixels, spokenAnswer,
+    fillWorking, fittingPixels, spokenAnswer,
 });
 
 function selectionIsEmpty() {
@@ -527,6 +528,8 @@ window.drill = {
         };
         return { lines: layer('lines'), items: [0, 1, 2].map(layer), whole: layer(null) };
     },
+    // The big view's figure drawn again in layers: the lines alone and each item alone.
+    bigLayers: () => big.layers(),
     figurePng: async () => new Uint8Array(await (await session.figurePng()).arrayBuffer()),
 };
 
