@@ -183,9 +183,10 @@ export function createBigView(view, page) {
 
         fillMenu() {
             view.bigMenu.replaceChildren(...json(core()._drill_big_state()).kinds.map((name, i) => {
-                const button = document.createElement('button');
-                button.type = 'button';
-                button.tabIndex = -1; // the keys 1, 2, 3 are the keyboard's way
+                // Out of the Tab order, which stays on the view: the keys 1, 2, 3 are the
+                // keyboard's way.
+                const button = document.createElement('span');
+                button.setAttribute('role', 'button');
                 button.textContent = name;
                 button.setAttribute('aria-keyshortcuts', String(i + 1));
                 button.addEventListener('click', () => this.toggleKind(i));

@@ -102,7 +102,7 @@ const state = (page) => page.evaluate(() => {
         blank: shown('bigBlank'),
         hint: shown('bigHint'),
         menu: shown('bigMenu'),
-        kinds: [...document.querySelectorAll('#bigMenu button')].map((b) => b.getAttribute('aria-pressed') === 'true'),
+        kinds: [...document.querySelectorAll('#bigMenu [role=button]')].map((b) => b.getAttribute('aria-pressed') === 'true'),
         stage: rect('stage'),
         figure: rect('bigFigure'),
         answer: rect('bigAnswerArt'),
@@ -465,6 +465,7 @@ describe('the keys and the clicker', () => {
             assert.equal(now.count, `${seen.length + 1} 問目`, `${name} goes on`);
             seen.push(now);
         }
+        await quiet(page); // the menu, which a moving mouse brings back, gone again
         const last = await shot(page);
         // Back through the whole showing with each back key in turn, to the first and no further.
         for (let i = seen.length - 2, k = 0; i >= 0; --i, ++k) {
@@ -550,7 +551,7 @@ describe('a lesson\'s kinds', () => {
         const { page, errors } = await openPage(browser, { width: 1366, height: 768 });
         await openView(page);
         assert.deepEqual((await state(page)).kinds, [true, true, true]);
-        assert.deepEqual(await page.$$eval('#bigMenu button', (b) => b.map((e) => e.textContent)),
+        assert.deepEqual(await page.$$eval('#bigMenu [role=button]', (b) => b.map((e) => e.textContent)),
             ['斜辺', '直角をはさむ辺', '30°・60°・90°']);
         for (const [keys, chosen] of [
             [['Digit1', 'Digit3'], [false, true, false]],
@@ -573,7 +574,7 @@ describe('a lesson\'s kinds', () => {
         // A click on the menu chooses too, and is not a click on the view.
         await page.keyboard.press('Digit1');
         const before = await where(page);
-        await page.click('#bigMenu button:nth-child(2)');
+        await page.click('#bigMenu [role=button]:nth-child(2)');
         assert.deepEqual((await state(page)).kinds, [true, true, true]);
         assert.deepEqual(await where(page), before, 'the menu\'s click neither reveals nor goes on');
         await closeView(page);
