@@ -16,6 +16,8 @@ namespace {
     constexpr double leastSpan = 70;
     // Halvings of the range of scales tried; far finer than a pixel on any screen.
     constexpr int fitSteps = 40;
+    // The pixel round every edge of ink that smoothing greys.
+    constexpr float edgePixel = 1;
 
     Box unionOf(const Box& a, const Box& b)
     {
@@ -34,7 +36,7 @@ namespace {
         FittingSurface(const LabelMeasure& measure, double unitPixels, double linePixels)
             : m_measure(measure)
             , m_unitPixels(unitPixels)
-            , m_halfLine(static_cast<float>(linePixels / 2))
+            , m_halfLine(static_cast<float>(linePixels / 2) + edgePixel)
         {
         }
 
@@ -78,7 +80,9 @@ namespace {
         {
             const auto x = static_cast<float>(m_x * m_unitPixels);
             const auto y = static_cast<float>(m_y * m_unitPixels);
-            m_labels = unionOf(m_labels, Box { ink.left + x, ink.top + y, ink.right + x, ink.bottom + y });
+            m_labels = unionOf(m_labels,
+                Box { ink.left + x - edgePixel, ink.top + y - edgePixel, ink.right + x + edgePixel,
+                    ink.bottom + y + edgePixel });
         }
 
         const LabelMeasure& m_measure;
@@ -197,9 +201,10 @@ BigViewLayout bigViewLayout(const problem::Problem& p, double width, double heig
         layout.figure.drawn.top += static_cast<float>(dy);
         layout.figure.drawn.bottom += static_cast<float>(dy);
     }
+    // On a whole pixel, so that the line looks the same under every figure.
     const double lineTop = layout.figure.isEmpty()
         ? std::round((height - answerLineHeight) / 2)
-        : layout.figure.drawn.bottom + margin;
+        : std::ceil(layout.figure.drawn.bottom + margin);
     layout.answerLine = { 0, static_cast<float>(lineTop), static_cast<float>(width),
         static_cast<float>(lineTop + answerLineHeight) };
     return layout;

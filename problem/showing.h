@@ -2,8 +2,10 @@
 
 #include "problem/problem.h"
 
+#include <array>
 #include <cstddef>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace problem {
@@ -40,6 +42,12 @@ private:
     std::vector<Shown> m_shown;
     std::size_t m_at = 0;
 };
+
+// The kinds a showing may be kept to, as the teacher names them, in the order of their keys 1, 2
+// and 3: a generic triangle whose χ is the hypotenuse, one whose χ is a leg, the 30-60-90 one.
+inline constexpr std::array<std::string_view, 3> kindNames { "斜辺", "直角をはさむ辺", "30°・60°・90°" };
+// What the count in the corner says after the number: 「3 問目」.
+inline constexpr std::string_view countSuffix = " 問目";
 
 // The generator's next problem that the test admits, the others drawn and passed over, as a
 // drill sheet passes over the kinds it leaves out. After `limit` draws in a row that it refuses,

@@ -226,20 +226,27 @@ void Form1::presentProblem()
     if (!m_presentation) {
         m_presentation = new PresentationView(this);
         m_presentation->setAttribute(Qt::WA_DeleteOnClose);
-        // The window's own new problem and copy: its figure follows what the class sees.
+        // The window's own new problem, of the kinds the view is kept to (the others drawn and
+        // passed over, as a sheet passes them over), and its copy: its figure follows what the
+        // class sees, back and forward too, so that the window shows the last problem seen.
         connect(m_presentation, &PresentationView::newProblemWanted, this, [this] {
-            newProblem();
+            const sheet::Kinds kinds = m_presentation->kinds();
+            showProblem(problem::nextAdmitted(
+                m_random, [&](const problem::Problem& p) { return kinds.admits(p); }));
             m_presentation->showProblem(m_problem);
         });
+        connect(m_presentation, &PresentationView::problemOnScreen, this, &Form1::showProblem);
         connect(m_presentation, &PresentationView::copyWanted, this, &Form1::copyFigure);
     }
     m_presentation->showProblem(m_problem);
     m_presentation->showOn(screen());
 }
 
-void Form1::newProblem()
+void Form1::newProblem() { showProblem(problem::generateProblem(m_random)); }
+
+void Form1::showProblem(const problem::Problem& p)
 {
-    m_problem = problem::generateProblem(m_random);
+    m_problem = p;
     m_label1->setText(QString::fromStdString(problem::answerText(m_problem)));
     figure::drawFigure(*m_surface, m_problem);
     m_picture1->setImage(m_surface->image());

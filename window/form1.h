@@ -53,6 +53,8 @@ protected:
     virtual bool placeOnClipboard(const QImage& image);
 
 private:
+    // The problem, its answer under the figure and its figure, drawing nothing from the source.
+    void showProblem(const problem::Problem& p);
     void createControls();
     void createMenu();
     void reportCopyFailure();

@@ -4,9 +4,12 @@
 #include "drawing/paintersurface.h"
 #include "drawing/radicaltext.h"
 #include "figure/figure.h"
+#include "figure/style.h"
 #include "problem/working.h"
 
 #include <QCloseEvent>
+#include <QHash>
+#include <QTimer>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -21,12 +24,10 @@ namespace window {
 
 namespace {
 
-    // The figure takes most of the screen's height (and never more than most of its width, on a
-    // screen standing upright); the answer keeps the window's proportion to the figure, 27 pixels
-    // of type to 120 of figure, a little smaller so that both fit a 16:9 screen with room round.
+    // With the working beside it, the figure's square takes most of the screen's height (and
+    // never more than most of its width, on a screen standing upright).
     constexpr qreal figureShareOfHeight = 0.68;
     constexpr qreal figureShareOfWidth = 0.9;
-    constexpr qreal answerPixelsPerFigure = 0.2;
     constexpr qreal gapPerFigure = 0.03; // between the figure and the answer's line
 
     // With the working shown: the margin kept round the screen's edges and the gutter between
@@ -45,11 +46,136 @@ namespace {
 
     const QString rootSign = QString::fromUtf8(problem::rootSign);
 
-    QString hiddenAnswer() { return QStringLiteral("χ＝？"); }
+    // The answer's line: 「χ＝」, then 「？」 until the answer is shown and its value after.
+    QString answerHead() { return QStringLiteral("χ＝"); }
+    QString hiddenValue() { return QStringLiteral("？"); }
+    QString hiddenAnswer() { return answerHead() + hiddenValue(); }
 
     QString answerOf(const problem::Problem& p)
     {
         return QString::fromStdString(problem::answerText(p));
+    }
+
+    // What follows 「＝」 in the answer: "5√2" of "χ=5√2".
+    QString valueOf(const problem::Problem& p)
+    {
+        const QString answer = answerOf(p);
+        return answer.mid(answer.indexOf(QLatin1Char('=')) + 1);
+    }
+
+    // How long the kinds chosen stay in the corner.
+    constexpr int kindsNoteMilliseconds = 2500;
+    // The count's and the kinds' grey, and the grey of a kind left out.
+    const QColor noteGrey(figure::noteGrey.red, figure::noteGrey.green, figure::noteGrey.blue);
+    const QColor offGrey(205, 205, 205);
+    const QString digitsSample = QStringLiteral("0123456789");
+
+    QFont bigFont(int pixels)
+    {
+        QFont font = drawing::japaneseGothic(pixels);
+        return font;
+    }
+
+    // The labels measured in the big view's type, each text laid out once.
+    class BigMeasure : public figure::LabelMeasure {
+    public:
+        explicit BigMeasure(int pixels)
+            : m_font(bigFont(pixels))
+            , m_ascent(QFontMetricsF(m_font).ascent())
+        {
+        }
+        figure::Box textInk(std::string_view utf8) const override
+        {
+            const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+            auto found = m_ink.constFind(text);
+            if (found == m_ink.constEnd()) {
+                const QRectF ink = drawing::RadicalText(text, m_font).inkBounds();
+                found = m_ink.insert(text,
+                    ink.isEmpty() ? figure::Box {}
+                                  : figure::Box { static_cast<float>(ink.left()),
+                                        static_cast<float>(ink.top() + m_ascent),
+                                        static_cast<float>(ink.right()),
+                                        static_cast<float>(ink.bottom() + m_ascent) });
+            }
+            return *found;
+        }
+        const QFont& font() const { return m_font; }
+        qreal ascent() const { return m_ascent; }
+
+    private:
+        QFont m_font;
+        qreal m_ascent;
+        mutable QHash<QString, figure::Box> m_ink;
+    };
+
+    // Draws the fitted figure on the screen: its lines at the view's width, its labels in the
+    // view's type, each measured as it was when the figure was fitted, so that each stands
+    // where it stood then. Where the labels' ink falls is kept.
+    class BigSurface : public figure::Surface {
+    public:
+        BigSurface(QPainter* painter, const BigMeasure& measure, const figure::FigureFit& fit)
+            : m_painter(painter)
+            , m_measure(measure)
+            , m_fit(fit)
+        {
+        }
+        void cls() override { m_x = m_y = 0; }
+        void line(float x1, float y1, float x2, float y2) override
+        {
+            if (m_painter)
+                m_painter->drawLine(at(x1, y1), at(x2, y2));
+        }
+        void setCurrentX(float x) override { m_x = x; }
+        void setCurrentY(float y) override { m_y = y; }
+        float currentX() const override { return m_x; }
+        float currentY() const override { return m_y; }
+        void printText(std::string_view utf8) override
+        {
+            print(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())),
+                m_measure.textInk(utf8));
+        }
+        void printNumber(double wholeNumber) override
+        {
+            print(QString::fromStdString(figure::numberForm(wholeNumber)),
+                m_measure.numberInk(wholeNumber));
+        }
+        figure::Box textInk(std::string_view utf8) const override
+        {
+            return figure::unitsFromPixels(m_measure.textInk(utf8), m_fit.unitPixels);
+        }
+        figure::Box numberInk(double wholeNumber) const override
+        {
+            return figure::unitsFromPixels(m_measure.numberInk(wholeNumber), m_fit.unitPixels);
+        }
+
+        std::vector<BigLabel> labels;
+
+    private:
+        QPointF at(float x, float y) const
+        {
+            return { m_fit.originX + x * m_fit.unitPixels, m_fit.originY + y * m_fit.unitPixels };
+        }
+        void print(const QString& text, const figure::Box& ink)
+        {
+            const QPointF topLeft = at(m_x, m_y);
+            labels.push_back({ text,
+                QRectF(QPointF(ink.left, ink.top), QPointF(ink.right, ink.bottom))
+                    .translated(topLeft) });
+            if (m_painter)
+                drawing::RadicalText(text, m_measure.font())
+                    .draw(*m_painter, topLeft + QPointF(0, m_measure.ascent()));
+        }
+
+        QPainter* m_painter;
+        const BigMeasure& m_measure;
+        const figure::FigureFit& m_fit;
+        float m_x = 0, m_y = 0;
+    };
+
+    qreal answerLineHeight(const QFont& font)
+    {
+        const QFontMetricsF metrics(font);
+        return metrics.ascent() + metrics.descent();
     }
 
     Qt::KeyboardModifiers commandModifiers()
@@ -211,7 +337,8 @@ PresentationLayout presentationLayout(const QSizeF& size)
 {
     PresentationLayout layout;
     const qreal side = fullFigureSide(size);
-    layout.answerPixels = std::max(1, static_cast<int>(std::lround(side * answerPixelsPerFigure)));
+    // The answer in the type of the big view, whether the working is beside it or not.
+    layout.answerPixels = bigTypePixels(static_cast<int>(size.height()));
     const QFontMetricsF metrics(drawing::japaneseGothic(layout.answerPixels));
     const qreal gap = side * gapPerFigure;
     const qreal lineHeight = lineHeightOf(metrics);
@@ -342,28 +469,149 @@ PresentationLayout presentationLayout(
     return layout;
 }
 
+int bigTypePixels(int screenHeight)
+{
+    const double digits = figure::bigDigitsHeight(screenHeight);
+    static QHash<int, int> kept;
+    if (const auto found = kept.constFind(screenHeight); found != kept.constEnd())
+        return *found;
+    int pixels = std::max(1, static_cast<int>(digits));
+    while (QFontMetricsF(bigFont(pixels)).tightBoundingRect(digitsSample).height() < digits
+        && pixels < 4 * static_cast<int>(digits) + 4)
+        ++pixels;
+    kept.insert(screenHeight, pixels);
+    return pixels;
+}
+
+BigLayout bigLayout(const problem::Problem& p, const QSizeF& size)
+{
+    BigLayout layout;
+    layout.typePixels = bigTypePixels(static_cast<int>(size.height()));
+    const BigMeasure measure(layout.typePixels);
+    layout.view = figure::bigViewLayout(
+        p, size.width(), size.height(), answerLineHeight(measure.font()), measure);
+    if (!layout.view.figure.isEmpty()) {
+        BigSurface surface(nullptr, measure, layout.view.figure);
+        figure::drawFigure(surface, p);
+        layout.labels = surface.labels;
+    }
+    return layout;
+}
+
 PresentationView::PresentationView(QWidget* parent)
     : QWidget(parent, Qt::Window)
+    , m_kindsNoteTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("presentation"));
     setWindowTitle(QStringLiteral("大きく表示"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    m_kindsNoteTimer->setSingleShot(true);
+    m_kindsNoteTimer->setInterval(kindsNoteMilliseconds);
+    connect(m_kindsNoteTimer, &QTimer::timeout, this, [this] {
+        m_kindsNoteShown = false;
+        update();
+    });
 }
 
 void PresentationView::showProblem(const problem::Problem& p)
 {
-    m_problem = p;
-    m_answerShown = false;
+    keepInShowing();
+    m_showing.add(p);
+    showFromShowing();
+}
+
+void PresentationView::keepInShowing()
+{
+    if (m_showing.empty())
+        return;
+    problem::Showing::Shown& shown = m_showing.current();
+    shown.answerShown = m_answerShown;
+    shown.workingShown = static_cast<int>(m_workingShown);
+}
+
+void PresentationView::showFromShowing()
+{
+    const problem::Showing::Shown& shown = m_showing.current();
+    m_problem = shown.problem;
+    m_answerShown = shown.answerShown;
     m_working.clear();
     m_spokenWorking.clear();
-    for (const problem::WorkingLine& line : problem::working(p).lines) {
+    for (const problem::WorkingLine& line : problem::working(m_problem).lines) {
         m_working.append(QString::fromStdString(problem::lineText(line)));
         m_spokenWorking.append(QString::fromStdString(problem::spokenLine(line)));
     }
-    m_workingShown = 0;
+    m_workingShown = std::min<qsizetype>(shown.workingShown, m_working.size());
     tellScreenReader();
     update();
+}
+
+void PresentationView::showNext()
+{
+    keepInShowing();
+    if (m_showing.forward()) {
+        showFromShowing();
+        Q_EMIT problemOnScreen(m_problem);
+        return;
+    }
+    Q_EMIT newProblemWanted();
+}
+
+void PresentationView::showPrevious()
+{
+    keepInShowing();
+    if (m_showing.back()) {
+        showFromShowing();
+        Q_EMIT problemOnScreen(m_problem);
+    }
+}
+
+void PresentationView::toggleBlank()
+{
+    m_blank = !m_blank;
+    update();
+}
+
+void PresentationView::toggleKind(int kind)
+{
+    bool* on[] = { &m_kinds.hypotenuse, &m_kinds.leg, &m_kinds.special };
+    if (kind < 0 || kind >= 3)
+        return;
+    *on[kind] = !*on[kind];
+    if (!m_kinds.any())
+        *on[kind] = true;
+    m_kindsNoteShown = true;
+    m_kindsNoteTimer->start();
+    update();
+}
+
+QString PresentationView::countText() const
+{
+    return QString::number(number()) + QString::fromUtf8(problem::countSuffix);
+}
+
+QRectF PresentationView::countBox() const
+{
+    const QFontMetricsF metrics(
+        bigFont(std::max(1, static_cast<int>(height() * figure::bigCountShareOfHeight))));
+    const qreal margin = std::round(height() * figure::bigMarginShareOfHeight) / 2;
+    // The widest count a showing is likely to reach, so that the corner keeps its place.
+    const qreal w = metrics.horizontalAdvance(QStringLiteral("888") + QString::fromUtf8(problem::countSuffix));
+    return QRectF(margin, height() - margin - (metrics.ascent() + metrics.descent()), w,
+        metrics.ascent() + metrics.descent());
+}
+
+QRectF PresentationView::kindsNoteBox() const
+{
+    const QFontMetricsF metrics(
+        bigFont(std::max(1, static_cast<int>(height() * figure::bigCountShareOfHeight))));
+    const qreal margin = std::round(height() * figure::bigMarginShareOfHeight) / 2;
+    qreal w = 0;
+    for (const std::string_view name : problem::kindNames)
+        w = std::max(w, metrics.horizontalAdvance(QStringLiteral("0 ") + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))));
+    const qreal lineHeight = metrics.ascent() + metrics.descent();
+    return QRectF(width() - margin - w - lineHeight / 2, margin, w + lineHeight / 2,
+        lineHeight * static_cast<qreal>(problem::kindNames.size()) + lineHeight / 2);
 }
 
 void PresentationView::revealAnswer()
@@ -391,7 +639,7 @@ void PresentationView::showWorkingLines(qsizetype count)
 
 QString PresentationView::answerLine() const
 {
-    return m_answerShown ? answerOf(m_problem) : hiddenAnswer();
+    return answerHead() + (m_answerShown ? valueOf(m_problem) : hiddenValue());
 }
 
 void PresentationView::showOn(QScreen* screen)
@@ -425,23 +673,92 @@ void PresentationView::tellScreenReader()
 
 void PresentationView::paintEvent(QPaintEvent*)
 {
+    QPainter painter(this);
+    if (m_blank) {
+        painter.fillRect(rect(), Qt::black);
+        return;
+    }
+    if (m_workingShown == 0) {
+        paintBig(painter);
+        return;
+    }
     const PresentationLayout layout = m_workingShown > 0
         ? presentationLayout(size(), answerLine(), m_working)
         : presentationLayout(size());
-    QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     {
         drawing::PainterSurface surface(painter, layout.figure);
         figure::drawFigure(surface, m_problem);
     }
-    const drawing::RadicalText line(answerLine(), drawing::japaneseGothic(layout.answerPixels));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setPen(Qt::black);
-    line.draw(painter,
-        QPointF(
-            layout.answerLine.center().x() - line.inkBounds().center().x(), layout.answerBaseline));
+    drawAnswer(painter, drawing::japaneseGothic(layout.answerPixels), layout.answerLine.center().x(),
+        layout.answerBaseline);
     drawWorking(painter, layout);
+    drawCorners(painter);
+}
+
+void PresentationView::paintBig(QPainter& painter)
+{
+    painter.fillRect(rect(), Qt::white);
+    const int pixels = bigTypePixels(height());
+    const BigMeasure measure(pixels);
+    const figure::BigViewLayout layout = figure::bigViewLayout(
+        m_problem, width(), height(), answerLineHeight(measure.font()), measure);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setPen(QPen(Qt::black, layout.linePixels, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    if (!layout.figure.isEmpty()) {
+        BigSurface surface(&painter, measure, layout.figure);
+        figure::drawFigure(surface, m_problem);
+    }
+    drawAnswer(painter, measure.font(), width() / 2.0, layout.answerLine.top + measure.ascent());
+    drawCorners(painter);
+}
+
+void PresentationView::drawAnswer(
+    QPainter& painter, const QFont& font, qreal centre, qreal baseline) const
+{
+    // 「χ＝」 stands where it stands with 「？」 after it, the line centred; the answer's value
+    // takes the place of 「？」, and nothing else moves. On whole pixels, so that the line looks
+    // the same wherever it stands.
+    const drawing::RadicalText hidden(hiddenAnswer(), font);
+    const drawing::RadicalText head(answerHead(), font);
+    const drawing::RadicalText value(m_answerShown ? valueOf(m_problem) : hiddenValue(), font);
+    const qreal left = std::round(centre - hidden.inkBounds().center().x());
+    const qreal onPixels = std::round(baseline);
+    painter.setPen(Qt::black);
+    head.draw(painter, QPointF(left, onPixels));
+    value.draw(painter, QPointF(left + head.advance(), onPixels));
+}
+
+void PresentationView::drawCorners(QPainter& painter) const
+{
+    const QFont font
+        = bigFont(std::max(1, static_cast<int>(height() * figure::bigCountShareOfHeight)));
+    const QFontMetricsF metrics(font);
+    painter.setFont(font);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    if (m_countShown && number() > 0) {
+        const QRectF box = countBox();
+        painter.setPen(noteGrey);
+        painter.drawText(QPointF(box.left(), box.top() + metrics.ascent()), countText());
+    }
+    if (m_kindsNoteShown) {
+        const QRectF box = kindsNoteBox();
+        painter.fillRect(box, Qt::white);
+        const bool on[] = { m_kinds.hypotenuse, m_kinds.leg, m_kinds.special };
+        const qreal lineHeight = metrics.ascent() + metrics.descent();
+        for (std::size_t i = 0; i < problem::kindNames.size(); ++i) {
+            painter.setPen(on[i] ? noteGrey : offGrey);
+            const std::string_view name = problem::kindNames[i];
+            painter.drawText(QPointF(box.left() + lineHeight / 4,
+                                 box.top() + lineHeight / 4 + metrics.ascent()
+                                     + lineHeight * static_cast<qreal>(i)),
+                QStringLiteral("%1 %2").arg(i + 1).arg(
+                    QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))));
+        }
+    }
 }
 
 void PresentationView::drawWorking(QPainter& painter, const PresentationLayout& layout) const
@@ -465,11 +782,52 @@ void PresentationView::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
+    if (m_blank) {
+        // A blank screen shows nothing until it is lit again: the class misses nothing.
+        switch (event->key()) {
+        case Qt::Key_B:
+        case Qt::Key_Period:
+            toggleBlank();
+            return;
+        case Qt::Key_Escape:
+            close();
+            return;
+        default:
+            return;
+        }
+    }
     switch (event->key()) {
     case Qt::Key_Space:
+        if (m_answerShown) {
+            if (!event->isAutoRepeat())
+                showNext();
+        } else {
+            revealAnswer();
+        }
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+    case Qt::Key_Down:
         revealAnswer();
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_PageUp:
+    case Qt::Key_Backspace:
+        if (!event->isAutoRepeat())
+            showPrevious();
+        return;
+    case Qt::Key_B:
+    case Qt::Key_Period:
+        toggleBlank();
+        return;
+    case Qt::Key_H:
+        m_countShown = !m_countShown;
+        update();
+        return;
+    case Qt::Key_1:
+    case Qt::Key_2:
+    case Qt::Key_3:
+        toggleKind(event->key() - Qt::Key_1);
         return;
     case Qt::Key_W:
         // Held down, it would write the whole working before the class has read a line.
@@ -481,10 +839,11 @@ void PresentationView::keyPressEvent(QKeyEvent* event)
         }
         return;
     case Qt::Key_Right:
+    case Qt::Key_PageDown:
     case Qt::Key_N:
         // Held down, the key would race through problems the class never saw.
         if (!event->isAutoRepeat())
-            Q_EMIT newProblemWanted();
+            showNext();
         return;
     case Qt::Key_Escape:
         close();
@@ -496,9 +855,14 @@ void PresentationView::keyPressEvent(QKeyEvent* event)
 
 void PresentationView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        revealAnswer();
-    else
+    if (event->button() == Qt::LeftButton) {
+        if (m_blank)
+            return;
+        if (m_answerShown)
+            showNext();
+        else
+            revealAnswer();
+    } else
         QWidget::mousePressEvent(event);
 }
 

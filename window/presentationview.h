@@ -1,6 +1,9 @@
 #pragma once
 
+#include "figure/bigview.h"
 #include "problem/problem.h"
+#include "problem/showing.h"
+#include "sheet/layout.h"
 
 #include <QRectF>
 #include <QString>
@@ -10,6 +13,7 @@
 #include <vector>
 
 class QPainter;
+class QTimer;
 class QScreen;
 
 namespace window {
@@ -43,20 +47,48 @@ PresentationLayout presentationLayout(const QSizeF& size);
 PresentationLayout presentationLayout(
     const QSizeF& size, const QString& answer, const QStringList& working);
 
+// The type of the big view's side labels and its answer on a screen this many pixels tall: the
+// smallest pixel size at which the digits' ink is as tall as the core asks.
+int bigTypePixels(int screenHeight);
+
+// Where the big view draws a problem with its answer's line, on a screen of the given size,
+// and where each side label's ink falls, in the screen's pixels.
+struct BigLabel {
+    QString text; // as printed: a number in its number form, " 5 "
+    QRectF ink;
+};
+struct BigLayout {
+    figure::BigViewLayout view;
+    int typePixels = 0;
+    std::vector<BigLabel> labels; // legA, legB, hypotenuse
+};
+BigLayout bigLayout(const problem::Problem& p, const QSizeF& size);
+
 // 「大きく表示」: one problem shown to a whole class on the screen of the window, the figure drawn
-// to most of the screen's height and 「χ＝？」 under it until the teacher reveals the answer. It
-// shows the problem it is given; a new problem and the copy are the window's, asked for by its
-// signals. Once the answer is shown, W writes the working beside the figure a line at a time, as on
-// the board, and Shift+W all of it.
+// to fill what the screen leaves free and 「χ＝？」 under it until the teacher reveals the answer,
+// the side labels as large as the answer. It keeps every problem of the showing as it was left, to
+// go back to and forward again; a new problem, of the kinds chosen, and the copy are the window's,
+// asked for by its signals. Once the answer is shown, W writes the working beside the figure a
+// line at a time, as on the board, and Shift+W all of it. B or 「.」 blanks the screen; H hides the
+// count in the corner; 1, 2 and 3 choose the kinds.
 class PresentationView : public QWidget {
     Q_OBJECT
 
 public:
     explicit PresentationView(QWidget* parent = nullptr);
 
-    // Shows the problem with its answer hidden.
+    // Shows the problem with its answer hidden, after the last of the showing.
     void showProblem(const problem::Problem& p);
     void revealAnswer();
+    // The next problem: the one shown after this before, or a new one from the window.
+    void showNext();
+    // The problem shown before this one, as it was left; nothing at the first.
+    void showPrevious();
+    // The screen all black, or the problem again.
+    void toggleBlank();
+    // Turns a kind on or off (0: the hypotenuse, 1: a leg, 2: the 30-60-90 triangle); the last
+    // kind on stays on. The choice shows in a corner for a moment.
+    void toggleKind(int kind);
     // The next line of the working, or all of it; only once the answer is shown.
     void showNextWorkingLine();
     void showAllWorking();
@@ -65,14 +97,27 @@ public:
 
     const problem::Problem& problem() const { return m_problem; }
     bool answerShown() const { return m_answerShown; }
+    bool blank() const { return m_blank; }
+    bool countShown() const { return m_countShown; }
+    bool kindsNoteShown() const { return m_kindsNoteShown; }
+    const sheet::Kinds& kinds() const { return m_kinds; }
+    // Which problem of the showing is on screen, from 1.
+    int number() const { return m_showing.number(); }
+    // What the count in the corner says, and where its ink may fall; where the kinds are shown.
+    QString countText() const;
+    QRectF countBox() const;
+    QRectF kindsNoteBox() const;
     // What the line under the figure says now.
     QString answerLine() const;
     // The lines of the working on screen now, as written.
     QStringList workingShown() const { return m_working.mid(0, m_workingShown); }
 
 Q_SIGNALS:
-    // → or N.
+    // Past the last problem of the showing: → , Page Down, N, or Space or a click once the
+    // answer is shown. The window answers with showProblem().
     void newProblemWanted();
+    // Back or forward to a problem shown before, which is on screen now.
+    void problemOnScreen(const problem::Problem& p);
     // Ctrl+C: the window's copy, which puts on the clipboard what the class sees.
     void copyWanted();
 
@@ -84,6 +129,11 @@ protected:
 
 private:
     void tellScreenReader();
+    void keepInShowing();
+    void showFromShowing();
+    void paintBig(QPainter& painter);
+    void drawCorners(QPainter& painter) const;
+    void drawAnswer(QPainter& painter, const QFont& font, qreal centre, qreal baseline) const;
     void drawWorking(QPainter& painter, const PresentationLayout& layout) const;
     void showWorkingLines(qsizetype count);
 
@@ -92,6 +142,13 @@ private:
     QStringList m_working; // every line, as written
     QStringList m_spokenWorking; // and as read aloud
     qsizetype m_workingShown = 0;
+
+    problem::Showing m_showing;
+    sheet::Kinds m_kinds;
+    bool m_blank = false;
+    bool m_countShown = true;
+    bool m_kindsNoteShown = false;
+    QTimer* m_kindsNoteTimer = nullptr;
 };
 
 } // namespace window

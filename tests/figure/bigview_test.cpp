@@ -169,7 +169,9 @@ TEST(BigViewLayout, KeepsTheAnswersLineWhereItIsAndTheFigureOnWholePixels)
     EXPECT_EQ(a.figure.originY, std::round(a.figure.originY));
     // The answer's line stands a margin under the figure, the block centred up and down.
     const double margin = std::round(768 * figure::bigMarginShareOfHeight);
-    EXPECT_FLOAT_EQ(a.answerLine.top, a.figure.drawn.bottom + static_cast<float>(margin));
+    EXPECT_EQ(a.answerLine.top, std::round(a.answerLine.top));
+    EXPECT_GE(a.answerLine.top, a.figure.drawn.bottom + static_cast<float>(margin));
+    EXPECT_LT(a.answerLine.top, a.figure.drawn.bottom + static_cast<float>(margin) + 1);
     EXPECT_NEAR(a.figure.drawn.top, 768 - a.answerLine.bottom, 1.0);
 }
 

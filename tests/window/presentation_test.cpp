@@ -10,6 +10,7 @@
 #include "support/copycountingform.h"
 #include "support/pictures.h"
 #include "support/scriptedrandom.h"
+#include "window/bigview_cases.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -55,15 +56,34 @@ QRect ink(const QImage& image)
     return found;
 }
 
+bool hasDarkPixel(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                return true;
+    return false;
+}
+
 QImage shown(PresentationView& view)
 {
     view.resize(fullHd);
     return rgb(view.grab().toImage());
 }
 
-QImage answerBand(const QImage& screen)
+QRect answerLineOf(const problem::Problem& p, const QSize& screen)
 {
-    return screen.copy(window::presentationLayout(screen.size()).answerLine.toAlignedRect());
+    const figure::Box line = window::bigLayout(p, screen).view.answerLine;
+    return QRectF(QPointF(line.left, line.top), QPointF(line.right, line.bottom)).toAlignedRect();
+}
+
+// The answer's line, less the corners where the count stands.
+QImage answerBand(const QImage& screen, const problem::Problem& p)
+{
+    PresentationView corners;
+    corners.resize(screen.size());
+    const int count = static_cast<int>(std::ceil(corners.countBox().right()));
+    return screen.copy(answerLineOf(p, screen.size()).adjusted(count, 0, -count, 0));
 }
 
 std::string answerLabel(const window::Form1& form)
@@ -96,35 +116,38 @@ TEST(PresentationLayout, FillsMostOfTheScreenAndKeepsTheAnswerOnIt)
         EXPECT_GE(layout.answerLine.top(), layout.figure.bottom());
         EXPECT_GT(layout.answerBaseline, layout.answerLine.top());
         EXPECT_LT(layout.answerBaseline, layout.answerLine.bottom());
-        // The answer is large with the figure, as under the window's figure.
-        EXPECT_GE(layout.answerPixels, layout.figure.height() / 6);
+        // The answer in the big view's type, working or not.
+        EXPECT_EQ(layout.answerPixels, window::bigTypePixels(screen.height()));
     }
 }
 
-TEST(PresentationView, DrawsTheFigureInVectorAcrossItsSquare)
+TEST(PresentationView, DrawsTheFigureToFillTheFreeAreaNotTheWindowsPictureBlownUp)
 {
-    const problem::Problem p = scriptedProblem(3, 4, 3); // 3, 4 and χ, tall enough to fill it
-    PresentationView view;
-    view.showProblem(p);
-    const QImage screen = shown(view);
-    const QRectF square = window::presentationLayout(fullHd).figure;
-
-    QImage expected(fullHd, QImage::Format_RGB32);
-    expected.fill(Qt::white);
-    {
-        QPainter painter(&expected);
-        drawing::PainterSurface surface(painter, square);
-        figure::drawFigure(surface, p);
+    const testing_support::ExtremeFigures& extremes = testing_support::extremeFigures();
+    for (const problem::Problem& p : { extremes.widest, extremes.tallest, extremes.squarest }) {
+        SCOPED_TRACE(problem::spokenProblem(p));
+        PresentationView view;
+        view.showProblem(p);
+        const QImage screen = shown(view);
+        const window::BigLayout layout = window::bigLayout(p, fullHd);
+        const figure::Box& free = layout.view.freeArea;
+        // Everything above the answer's line is the figure: inside the free area, and filling
+        // it the way that binds.
+        const QRect figureInk
+            = ink(screen.copy(0, 0, fullHd.width(), answerLineOf(p, fullHd).top()));
+        // Pixel (x, y) covers x to x + 1: each edge pixel of ink lies at least partly inside.
+        EXPECT_GE(figureInk.left() + 1, free.left);
+        EXPECT_GE(figureInk.top() + 1, free.top);
+        EXPECT_LE(figureInk.right(), free.right);
+        EXPECT_LE(figureInk.bottom(), free.bottom);
+        EXPECT_GE(std::max(figureInk.width() / (free.right - free.left),
+                      figureInk.height() / (free.bottom - free.top)),
+            0.85);
+        const QImage blownUp = rgb(windowFigure(p, 1.0))
+                                   .scaled(figureInk.size(), Qt::IgnoreAspectRatio,
+                                       Qt::FastTransformation);
+        EXPECT_GE(difference(screen.copy(figureInk), blownUp), plainlyDifferent);
     }
-    const QRect figureRect = square.toAlignedRect();
-    EXPECT_LE(difference(screen.copy(figureRect), expected.copy(figureRect)), sameToTheEye);
-    // Not the window's 120-pixel picture blown up: that has other pixels.
-    const QImage blownUp
-        = rgb(windowFigure(p, 1.0))
-              .scaled(figureRect.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    EXPECT_GE(difference(screen.copy(figureRect), blownUp), plainlyDifferent);
-    // A triangle of legs 3 and 4 stands over two fifths of the screen's height.
-    EXPECT_GE(ink(screen.copy(figureRect)).height(), fullHd.height() * 2 / 5);
 }
 
 TEST(PresentationView, HidesEveryAnswerBehindTheSameLineUntilRevealed)
@@ -134,9 +157,9 @@ TEST(PresentationView, HidesEveryAnswerBehindTheSameLineUntilRevealed)
         const char* answer;
     };
     const Case cases[] = {
-        { scriptedProblem(3, 4, 3), "χ=5" },
-        { scriptedProblem(3, 4, 15, 4, 7), "χ=4√3" },
-        { scriptedProblem(25, 25, 3), "χ=25√2" },
+        { scriptedProblem(3, 4, 3), "χ＝5" },
+        { scriptedProblem(3, 4, 15, 4, 7), "χ＝4√3" },
+        { scriptedProblem(25, 25, 3), "χ＝25√2" },
     };
     std::vector<QImage> hidden, revealed;
     for (const Case& c : cases) {
@@ -145,20 +168,30 @@ TEST(PresentationView, HidesEveryAnswerBehindTheSameLineUntilRevealed)
         view.showProblem(c.p);
         EXPECT_FALSE(view.answerShown());
         EXPECT_EQ(view.answerLine().toStdString(), "χ＝？");
-        hidden.push_back(answerBand(shown(view)));
+        hidden.push_back(answerBand(shown(view), c.p));
         view.revealAnswer();
         EXPECT_TRUE(view.answerShown());
         EXPECT_EQ(view.answerLine().toStdString(), c.answer);
-        revealed.push_back(answerBand(shown(view)));
-        // The line's ink stands whole inside its band, clear of the band's edges.
+        revealed.push_back(answerBand(shown(view), c.p));
+        // The line's ink stands whole inside its band, clear of the band's edges; 「？」 is
+        // centred, and 「χ＝」 stands where it stood, pixel for pixel: only what follows moved.
         const QRect line = ink(revealed.back());
+        const QRect hiddenLine = ink(hidden.back());
         EXPECT_FALSE(line.isEmpty());
         EXPECT_TRUE(revealed.back().rect().adjusted(1, 1, -1, -1).contains(line));
-        EXPECT_NEAR(line.center().x(), fullHd.width() / 2.0, 2.0);
+        EXPECT_NEAR(hiddenLine.center().x(), hidden.back().width() / 2.0, 2.0);
+        EXPECT_EQ(line.left(), hiddenLine.left());
+        const QFont font = drawing::japaneseGothic(window::bigTypePixels(fullHd.height()));
+        const int head = static_cast<int>(
+            std::ceil(QFontMetricsF(font).tightBoundingRect(QStringLiteral("χ＝")).width()));
+        const QRect headPart(hiddenLine.left(), 0, head + 1, hidden.back().height());
+        EXPECT_LE(difference(revealed.back().copy(headPart), hidden.back().copy(headPart)),
+            sameToTheEye);
+        EXPECT_TRUE(hasDarkPixel(revealed.back().copy(headPart)));
         // A new problem hides the answer again.
         view.showProblem(c.p);
         EXPECT_FALSE(view.answerShown());
-        EXPECT_LE(difference(answerBand(shown(view)), hidden.back()), sameToTheEye);
+        EXPECT_LE(difference(answerBand(shown(view), c.p), hidden.back()), sameToTheEye);
     }
     for (std::size_t i = 0; i < hidden.size(); ++i) {
         EXPECT_FALSE(ink(hidden[i]).isEmpty());
@@ -175,7 +208,7 @@ TEST(PresentationView, RevealsTheRootWithItsWholeBar)
     PresentationView view;
     view.showProblem(scriptedProblem(8, 24, 3)); // χ=8√10
     view.revealAnswer();
-    const QImage band = answerBand(shown(view));
+    const QImage band = answerBand(shown(view), view.problem());
     const QRect line = ink(band);
     // The bar is the line's top row of ink, and it runs on over both digits of the radicand to
     // the line's right end: a quarter of the line, where the face's own sign covers neither.
@@ -449,6 +482,7 @@ TEST_P(WorkingOnScreen, EveryLineStandsOnTheScreenApartFromTheFigureTheAnswerAnd
         ASSERT_EQ(shownNow.size(), screen);
         QRegion drawn(layout.figure.toAlignedRect());
         drawn += layout.answerLine.toAlignedRect();
+        drawn += view.countBox().toAlignedRect();
         for (const window::PlacedLine& line : layout.working) {
             drawn += line.ink.toAlignedRect().adjusted(-1, -1, 1, 1);
             EXPECT_FALSE(ink(shownNow.copy(line.ink.toAlignedRect())).isEmpty());
@@ -489,13 +523,16 @@ TEST(PresentationView, ShowsTheAnswerAsBeforeWithTheWorkingBesideIt)
         view.revealAnswer();
         view.resize(screen);
         const QImage before = rgb(view.grab().toImage());
-        const QImage answerBefore
-            = before.copy(window::presentationLayout(screen).answerLine.toAlignedRect());
+        const QImage answerBefore = answerBand(before, view.problem());
         view.showAllWorking();
         const QImage after = rgb(view.grab().toImage());
+        PresentationView corners;
+        corners.resize(screen);
+        const int count = static_cast<int>(std::ceil(corners.countBox().right()));
         const QImage answerAfter
             = after.copy(window::presentationLayout(screen, view.answerLine(), view.workingShown())
-                             .answerLine.toAlignedRect());
+                             .answerLine.toAlignedRect()
+                             .adjusted(count, 0, -count, 0));
         const QRect inkBefore = ink(answerBefore), inkAfter = ink(answerAfter);
         ASSERT_FALSE(inkBefore.isEmpty());
         EXPECT_EQ(inkAfter.size(), inkBefore.size());
@@ -581,11 +618,14 @@ TEST_P(PresentationWorkingKeys, WriteTheWorkingOnlyOnceTheAnswerIsShown)
     // The lines drawn are the lines shown; with none, the view is as it was without them.
     const QImage shownNow = shown(view);
     if (c.linesShown == 0) {
+        // The count aside, which tells how far the showing has gone.
         PresentationView plain;
         plain.showProblem(view.problem());
         if (view.answerShown())
             plain.revealAnswer();
-        EXPECT_LE(difference(shownNow, shown(plain)), sameToTheEye);
+        key(view, Qt::Key_H);
+        key(plain, Qt::Key_H);
+        EXPECT_LE(difference(shown(view), shown(plain)), sameToTheEye);
         return;
     }
     const window::PresentationLayout layout

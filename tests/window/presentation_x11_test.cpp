@@ -199,9 +199,18 @@ TEST_F(BigView, CoversTheScreenHidesThenRevealsFollowsTheWindowCopiesAndReturns)
     EXPECT_GT(stackPosition(shown.topLevel), stackPosition(onServer(form.winId()).topLevel));
 
     // The answer hidden, 「χ＝？」 on screen under the figure.
-    const window::PresentationLayout layout = window::presentationLayout(screen.size());
-    const QRect band = layout.answerLine.toAlignedRect();
-    const QRect square = layout.figure.toAlignedRect();
+    // Where the view puts the figure and the answer's line for a problem (the line less the
+    // corners, where the count stands).
+    const auto bandOf = [&](const problem::Problem& p) {
+        const figure::Box line = window::bigLayout(p, screen.size()).view.answerLine;
+        return QRectF(QPointF(line.left, line.top), QPointF(line.right, line.bottom))
+            .toAlignedRect()
+            .adjusted(screen.width() / 5, 0, -screen.width() / 5, 0);
+    };
+    const QRect band = bandOf(view->problem());
+    const figure::Box box = window::bigLayout(view->problem(), screen.size()).view.figure.drawn;
+    const QRect square
+        = QRectF(QPointF(box.left, box.top), QPointF(box.right, box.bottom)).toAlignedRect();
     ASSERT_TRUE(waitFor([&] { return hasInk(screenPixels(square)); }));
     ASSERT_TRUE(waitFor([&] { return hasInk(screenPixels(band)); }));
     const QImage hiddenBand = screenPixels(band);
@@ -226,7 +235,10 @@ TEST_F(BigView, CoversTheScreenHidesThenRevealsFollowsTheWindowCopiesAndReturns)
     EXPECT_TRUE(waitFor([&] {
         return difference(screenPixels(square), firstFigure) >= plainlyDifferent;
     })) << "the new figure did not appear on screen";
-    EXPECT_LE(difference(screenPixels(band), hiddenBand), sameToTheEye);
+    // Under it, the same 「χ＝？」 as under the first.
+    EXPECT_TRUE(waitFor([&] {
+        return difference(screenPixels(bandOf(view->problem())), hiddenBand) <= sameToTheEye;
+    }));
 
     // Ctrl+C copies what the class sees, as 「コピー」 does: another program gets the figure.
     ASSERT_TRUE(typeThroughServer({ keysym::controlLeft, keysym::c }));
@@ -278,7 +290,7 @@ TEST_F(BigView, WritesTheWorkingLineByLineOnceTheAnswerIsShownAndANewProblemClea
     ASSERT_NE(read, nullptr);
     const auto description = [&] { return read->text(QAccessible::Description); };
     const window::PresentationLayout layout
-        = window::presentationLayout(screen.size(), QStringLiteral("χ=10"), written);
+        = window::presentationLayout(screen.size(), QStringLiteral("χ＝10"), written);
     const auto lineOnScreen
         = [&](int i) { return layout.working[static_cast<std::size_t>(i)].ink.toAlignedRect(); };
 
@@ -323,12 +335,17 @@ TEST_F(BigView, WritesTheWorkingLineByLineOnceTheAnswerIsShownAndANewProblemClea
     EXPECT_TRUE(view->workingShown().isEmpty());
     EXPECT_FALSE(view->answerShown());
     EXPECT_EQ(description().toStdString(), "答えはまだ隠れています。");
-    const window::PresentationLayout plain = window::presentationLayout(screen.size());
-    // Where the lines stood, only what the figure and the answer's line now cover has ink.
+    const figure::BigViewLayout plain = window::bigLayout(view->problem(), screen.size()).view;
+    const auto aligned = [](const figure::Box& b) {
+        return QRectF(QPointF(b.left, b.top), QPointF(b.right, b.bottom)).toAlignedRect();
+    };
+    // Where the lines stood, only what the figure, the answer's line and the count now cover has
+    // ink.
     QRegion cleared;
     for (int i = 0; i < 5; ++i)
         cleared += lineOnScreen(i);
-    cleared -= QRegion(plain.figure.toAlignedRect()) + plain.answerLine.toAlignedRect();
+    cleared -= QRegion(aligned(plain.figure.drawn)) + aligned(plain.answerLine)
+        + view->countBox().toAlignedRect();
     ASSERT_FALSE(cleared.isEmpty());
     EXPECT_TRUE(waitFor([&] {
         return std::none_of(cleared.begin(), cleared.end(),
