@@ -144,6 +144,7 @@ export function createBigView(view, page) {
             view.stage.hidden = false;
             view.bigBlank.hidden = true;
             core()._drill_big_start();
+            this.kinds = allKinds; // every showing starts with every kind
             this.fillMenu();
             this.show(false);
             this.notice(true);

@@ -497,9 +497,7 @@ namespace {
 // follows it changes.
 constexpr std::string_view bigEquals = "χ＝";
 constexpr std::string_view bigVeiled = "？";
-constexpr std::string_view bigCountAfter = " 問目";
-// The kinds a lesson can choose, in the order of their keys (1, 2, 3) and bits.
-constexpr std::string_view bigKindNames[] = { "斜辺", "直角をはさむ辺", "30°・60°・90°" };
+// The kinds a lesson can choose, in the order of their keys (1, 2, 3) and of problem::kindNames.
 enum BigKind : int { HypotenuseBit = 1, LegBit = 2, SpecialBit = 4 };
 
 sheet::Kinds kindsOf(int bits)
@@ -644,10 +642,10 @@ EMSCRIPTEN_KEEPALIVE const char* drill_big_state()
     json.raw(",\"workingShown\":").number(showing.empty() ? 0 : showing.current().workingShown);
     json.raw(",\"equals\":").string(bigEquals).raw(",\"veiled\":").string(bigVeiled);
     json.raw(",\"value\":").string(d ? problem::sideText(current, d->unknown()) : std::string());
-    json.raw(",\"count\":").string(std::to_string(number) + std::string(bigCountAfter));
+    json.raw(",\"count\":").string(std::to_string(number) + std::string(problem::countSuffix));
     json.raw(",\"kinds\":[");
-    for (std::size_t i = 0; i < std::size(bigKindNames); ++i)
-        json.raw(i ? "," : "").string(bigKindNames[i]);
+    for (std::size_t i = 0; i < problem::kindNames.size(); ++i)
+        json.raw(i ? "," : "").string(problem::kindNames[i]);
     return handOut(json.raw("]}").take());
 }
 }

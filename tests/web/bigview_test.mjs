@@ -577,6 +577,10 @@ describe('a lesson\'s kinds', () => {
         await page.click('#bigMenu [role=button]:nth-child(2)');
         assert.deepEqual((await state(page)).kinds, [true, true, true]);
         assert.deepEqual(await where(page), before, 'the menu\'s click neither reveals nor goes on');
+        await page.keyboard.press('Digit3');
+        await closeView(page);
+        await page.click('#showBig');
+        assert.deepEqual((await state(page)).kinds, [true, true, true], 'opened again, with every kind');
         await closeView(page);
         assert.deepEqual(errors, []);
         await page.close();
