@@ -269,7 +269,7 @@ describe('大きく表示 with the working', () => {
 });
 
 // Runs in the page: the lines' box of every figure the program can draw, and the draws of the
-// widest, the tallest and the thinnest (the least angle).
+// widest, the tallest, of the others the thinnest (the least angle), and the squarest.
 function extremeFigures({ legLimit, kindCount, unitLengthLimit, specialKindCount }) {
     const all = [];
     const seen = new Set();
@@ -299,12 +299,13 @@ function extremeFigures({ legLimit, kindCount, unitLengthLimit, specialKindCount
         for (let unit = 1; unit <= unitLengthLimit; ++unit)
             for (let special = 1; special <= specialKindCount; ++special)
                 consider([1, 1, kind, unit, special]);
-    const most = (score) => all.reduce((best, f) => (score(f) > score(best) ? f : best)).draws;
+    const most = (score, among = all) => among.reduce((best, f) => (score(f) > score(best) ? f : best)).draws;
+    const widest = most((f) => f.width / f.height), tallest = most((f) => f.height / f.width);
+    // The thinnest is the widest or the tallest laid another way: the thinnest of the rest.
+    const rest = all.filter((f) => f.draws !== widest && f.draws !== tallest);
     return {
-        count: all.length,
-        widest: most((f) => f.width / f.height),
-        tallest: most((f) => f.height / f.width),
-        thinnest: most((f) => f.thinness),
+        count: all.length, widest, tallest, thinnest: most((f) => f.thinness, rest),
+        squarest: most((f) => -Math.abs(Math.log(f.width / f.height))),
     };
 }
 
@@ -351,7 +352,7 @@ describe('the figure fitted to the screen', () => {
     for (const [width, height] of screens) {
         test(`fills the free area, its labels clear of the lines and read from the back row (${width} x ${height})`, async () => {
             const { page, errors } = await openPage(browser, { width, height });
-            for (const name of ['widest', 'tallest', 'thinnest']) {
+            for (const name of ['widest', 'tallest', 'thinnest', 'squarest']) {
                 await openView(page, extremes[name]);
                 await hideCount(page); // the figure and the answer alone
                 const image = await shot(page);
