@@ -2,10 +2,12 @@
 // a surface that the page supplies (Module.surface: cls, line, print, ink); and a drill sheet
 // laid out on A4 pages, its text measured by the page (Module.measure: advance, metrics).
 // Plain C functions, so the page needs no binding layer.
+#include "figure/bigview.h"
 #include "figure/figure.h"
 #include "figure/style.h"
 #include "problem/marking.h"
 #include "problem/problem.h"
+#include "problem/showing.h"
 #include "problem/working.h"
 #include "sheet/checkcode.h"
 #include "sheet/layout.h"
@@ -13,6 +15,7 @@
 #include <emscripten/emscripten.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -687,5 +690,177 @@ EMSCRIPTEN_KEEPALIVE const char* drill_practice_mark(int i, const char* typed)
         writeLines(json, problem::working(p));
     }
     return handOut(json.raw("}").take());
+}
+}
+
+// The figure shown big: its layout on the screen by the program's own fitting, the problems of
+// one showing (back and forward again, new ones of the kinds a lesson chose), and its texts.
+// clang-format off
+// Writes the ink of a label in pixels at the big view's type, relative to its top-left corner.
+EM_JS(void, bigLabelInk, (const char* text, float* box), {
+    const ink = Module.bigMeasure.ink(UTF8ToString(text));
+    HEAPF32[(box >> 2) + 0] = ink.left;
+    HEAPF32[(box >> 2) + 1] = ink.top;
+    HEAPF32[(box >> 2) + 2] = ink.right;
+    HEAPF32[(box >> 2) + 3] = ink.bottom;
+});
+// clang-format on
+
+namespace {
+
+// The answer line of the view: its "χ＝" stays where it is when the answer comes, and only what
+// follows it changes.
+constexpr std::string_view bigEquals = "χ＝";
+constexpr std::string_view bigVeiled = "？";
+// The kinds a lesson can choose, in the order of their keys (1, 2, 3) and of problem::kindNames.
+enum BigKind : int { HypotenuseBit = 1, LegBit = 2, SpecialBit = 4 };
+
+sheet::Kinds kindsOf(int bits)
+{
+    sheet::Kinds kinds;
+    kinds.hypotenuse = (bits & HypotenuseBit) != 0;
+    kinds.leg = (bits & LegBit) != 0;
+    kinds.special = (bits & SpecialBit) != 0;
+    return kinds.any() ? kinds : sheet::Kinds {};
+}
+
+class PageLabelMeasure : public figure::LabelMeasure {
+public:
+    figure::Box textInk(std::string_view utf8) const override
+    {
+        const std::string text(utf8);
+        float box[4] = {};
+        bigLabelInk(text.c_str(), box);
+        return { box[0], box[1], box[2], box[3] };
+    }
+};
+
+// The figure drawn as it was fitted: its labels measured at the view's type, in units of this
+// scale, so that the search puts them where the fitting did.
+class FittedPageSurface : public PageSurface {
+public:
+    explicit FittedPageSurface(double unitPixels)
+        : m_unitPixels(unitPixels)
+    {
+    }
+    figure::Box textInk(std::string_view utf8) const override
+    {
+        return figure::unitsFromPixels(m_measure.textInk(utf8), m_unitPixels);
+    }
+    figure::Box numberInk(double wholeNumber) const override
+    {
+        return figure::unitsFromPixels(m_measure.numberInk(wholeNumber), m_unitPixels);
+    }
+
+private:
+    PageLabelMeasure m_measure;
+    double m_unitPixels;
+};
+
+problem::Showing showing;
+
+void boxJson(Json& json, const figure::Box& b)
+{
+    json.raw("{\"left\":").number(b.left).raw(",\"top\":").number(b.top);
+    json.raw(",\"right\":").number(b.right).raw(",\"bottom\":").number(b.bottom).raw("}");
+}
+
+} // namespace
+
+extern "C" {
+
+// The view's sizes on a screen `height` CSS pixels tall: {"digits": the digits' ink height of
+// the labels and the answer, "line": the figure's line width, "count": the count's type size}.
+EMSCRIPTEN_KEEPALIVE const char* drill_big_sizes(double height)
+{
+    Json json;
+    json.raw("{\"digits\":").number(figure::bigDigitsHeight(height));
+    json.raw(",\"line\":").number(figure::bigLineWidth(height));
+    json.raw(",\"count\":").number(std::round(height * figure::bigCountShareOfHeight)).raw("}");
+    return handOut(json.take());
+}
+
+// The current problem laid out on a screen of width x height with an answer line this tall,
+// its labels measured by Module.bigMeasure: {"free", "figure": {"unitPixels", "originX",
+// "originY", "drawn"}, "linePixels", "answerLine"}; a figure with no unitPixels draws nothing.
+EMSCRIPTEN_KEEPALIVE const char* drill_big_layout(double width, double height, double answerLineHeight)
+{
+    const figure::BigViewLayout laid
+        = figure::bigViewLayout(current, width, height, answerLineHeight, PageLabelMeasure {});
+    Json json;
+    json.raw("{\"free\":");
+    boxJson(json, laid.freeArea);
+    json.raw(",\"figure\":{\"unitPixels\":").number(laid.figure.unitPixels);
+    json.raw(",\"originX\":").number(laid.figure.originX);
+    json.raw(",\"originY\":").number(laid.figure.originY).raw(",\"drawn\":");
+    boxJson(json, laid.figure.drawn);
+    json.raw("},\"linePixels\":").number(laid.linePixels).raw(",\"answerLine\":");
+    boxJson(json, laid.answerLine);
+    return handOut(json.raw("}").take());
+}
+
+// Draws the current problem's figure on Module.surface, in figure units, its labels placed as
+// drill_big_layout fitted them at unitPixels.
+EMSCRIPTEN_KEEPALIVE void drill_big_draw(double unitPixels)
+{
+    FittedPageSurface surface(unitPixels);
+    figure::drawFigure(surface, current);
+}
+
+// A new showing, from the current problem.
+EMSCRIPTEN_KEEPALIVE void drill_big_start()
+{
+    showing = {};
+    showing.add(current);
+}
+
+// The next problem of the showing: one shown before if the class went back, else a new one of
+// the kinds in `bits` (1: the hypotenuse is χ, 2: a leg is χ, 4: a 30-60-90 triangle; none is
+// every kind), the generator's draws of other kinds passed over as on the sheets.
+EMSCRIPTEN_KEEPALIVE void drill_big_next(int bits)
+{
+    if (!showing.forward()) {
+        if (!pageRandom)
+            pageRandom = std::make_unique<problem::ClockSeededRandom>();
+        const sheet::Kinds kinds = kindsOf(bits);
+        showing.add(problem::nextAdmitted(
+            *pageRandom, [&](const problem::Problem& p) { return kinds.admits(p); }));
+    }
+    current = showing.current().problem;
+}
+
+// One problem back, as it was left; nothing before the first.
+EMSCRIPTEN_KEEPALIVE void drill_big_back()
+{
+    showing.back();
+    current = showing.current().problem;
+}
+
+// How the problem on screen is left: its answer shown, and how many lines of its working.
+EMSCRIPTEN_KEEPALIVE void drill_big_mark(int answerShown, int workingShown)
+{
+    showing.current().answerShown = answerShown != 0;
+    showing.current().workingShown = workingShown;
+}
+
+// The view's texts for the problem on screen: {"number": its place in the showing, from 1,
+// "answerShown", "workingShown", "equals": "χ＝", "veiled": what stands after it before the
+// answer is shown, "value": what stands there after, "count": "n 問目", "kinds": the names of
+// the kinds in the order of their bits}.
+EMSCRIPTEN_KEEPALIVE const char* drill_big_state()
+{
+    const std::optional<problem::Decoded> d = problem::decode(current);
+    const int number = showing.number();
+    Json json;
+    json.raw("{\"number\":").number(number);
+    json.raw(",\"answerShown\":").raw(!showing.empty() && showing.current().answerShown ? "true" : "false");
+    json.raw(",\"workingShown\":").number(showing.empty() ? 0 : showing.current().workingShown);
+    json.raw(",\"equals\":").string(bigEquals).raw(",\"veiled\":").string(bigVeiled);
+    json.raw(",\"value\":").string(d ? problem::sideText(current, d->unknown()) : std::string());
+    json.raw(",\"count\":").string(std::to_string(number) + std::string(problem::countSuffix));
+    json.raw(",\"kinds\":[");
+    for (std::size_t i = 0; i < problem::kindNames.size(); ++i)
+        json.raw(i ? "," : "").string(problem::kindNames[i]);
+    return handOut(json.raw("]}").take());
 }
 }

@@ -3,13 +3,13 @@
 // images), the figure shown big for the classroom display, and the drill sheets.
 import { coreWasm, createDrillModule } from './drill-module.js';
 import { facts, takeFacts } from './facts.js';
+import { createBigView } from './bigview.js';
 import { hold, isHeld, release } from './focus.js';
 import { withResolution } from './png.js';
 import { startPractice } from './practice.js';
 import { isProblemCount, readSheetLink, sheetDefaults, sheetLink, sheetMeasure, svgPage } from './sheet.js';
 import {
-    advanceOf, drawAnswer, drawWorking, figureFamily, figurePixels, FigureSurface, useFigureFamily, workingPitch,
-    workingWidth,
+    advanceOf, drawAnswer, drawWorking, figureFamily, FigureSurface, useFigureFamily, workingWidth,
 } from './surface.js';
 
 // The answer under the figure: the window's answer face, shrunk where it would not fit the
@@ -43,9 +43,7 @@ const view = {
     pageError: byId('pageError'),
     stage: byId('stage'),
     bigFigure: byId('bigFigure'),
-    bigAnswer: byId('bigAnswer'),
     bigAnswerArt: byId('bigAnswerArt'),
-    bigAnswerText: byId('bigAnswerText'),
     sheetButton: byId('makeSheet'),
     sheetDialog: byId('sheetDialog'),
     sheetCount: byId('sheetCount'),
@@ -65,6 +63,11 @@ const view = {
     bigWorking: byId('bigWorking'),
     bigHint: byId('bigHint'),
     bigWorkingButton: byId('bigWorkingButton'),
+    bigSaid: byId('bigSaid'),
+    bigSpoken: byId('bigSpoken'),
+    bigCount: byId('bigCount'),
+    bigMenu: byId('bigMenu'),
+    bigBlank: byId('bigBlank'),
 };
 
 function decodeBase64(text) {
@@ -150,14 +153,19 @@ class Drill {
 
     newProblem() {
         this.core._drill_new_problem();
+        this.changed();
+        if (big.isOpen())
+            big.show(false);
+    }
+
+    // The window shows the core's current problem, new or shown again.
+    changed() {
         this.png = null;
         // What was said of the last copy, and its download, belong to the last figure.
         view.copyStatus.textContent = '';
         view.saveImage.hidden = true;
         this.showWorking(false);
         this.show();
-        if (!view.stage.hidden)
-            big.show(false);
     }
 
     // What the page shows of the current problem; a change of screen draws it again, never
@@ -272,162 +280,6 @@ class Drill {
     }
 }
 
-// 「大きく表示」: the figure as large as the screen, the answer hidden until asked for.
-const bigLayout = {
-    width: 0.9, // of the window's width, at most
-    height: 0.72, // of its height, leaving room for the answer and the hint
-    steps: 4, // the figure's scale goes in quarters, so that its pixels stay even
-    answer: 0.6, // the answer's size against the figure's own 27-pixel answer, scaled
-    swipe: 40, // CSS pixels of sideways travel that make a swipe; less, still, is a tap
-    // With the working: the figure's side against the window (beside the working on a wide
-    // screen, above it on a tall one), and the smallest size its lines are drawn at.
-    besideWidth: 0.5,
-    aboveHeight: 0.45,
-    smallestWorking: 12,
-};
-const big = {
-    surface: null,
-    revealed: false,
-    touch: null,
-    lines: [], // the current problem's working
-    shownLines: 0, // how many of them are shown
-    workingPixels: 0,
-
-    open() {
-        if (!view.stage.hidden)
-            return;
-        hold(view.stage);
-        view.stage.hidden = false;
-        this.show(false);
-        view.stage.focus();
-        if (view.stage.requestFullscreen)
-            view.stage.requestFullscreen().catch(() => {});
-    },
-    close() {
-        if (view.stage.hidden)
-            return;
-        view.stage.hidden = true;
-        const back = () => release(view.stage, view.bigButton);
-        if (document.fullscreenElement)
-            document.exitFullscreen().then(back, back);
-        else
-            back();
-    },
-    // Draws the current problem to the size of the screen, its answer veiled or shown, and
-    // as many lines of its working as were asked for (none for a new problem).
-    show(revealed, shownLines = revealed ? this.shownLines : 0) {
-        this.revealed = revealed;
-        this.lines = session.working().lines;
-        this.shownLines = Math.min(shownLines, this.lines.length);
-        const withWorking = this.shownLines > 0;
-        const wide = window.innerWidth >= window.innerHeight;
-        view.stage.classList.toggle('withWorking', withWorking);
-        view.stage.classList.toggle('beside', withWorking && wide);
-        view.bigWorking.hidden = !withWorking;
-        view.bigWorking.replaceChildren();
-        view.bigWorking.style.minWidth = view.bigWorking.style.minHeight = '';
-        view.bigWorkingButton.hidden = !revealed || this.lines.length === 0;
-
-        const ratio = window.devicePixelRatio || 1;
-        let side = Math.min(window.innerWidth * bigLayout.width, window.innerHeight * bigLayout.height);
-        if (withWorking)
-            side = wide ? Math.min(side, window.innerWidth * bigLayout.besideWidth)
-                : Math.min(side, window.innerHeight * bigLayout.aboveHeight);
-        const scale = Math.max(1, Math.floor(side / figurePixels * bigLayout.steps) / bigLayout.steps);
-        view.bigFigure.style.width = view.bigFigure.style.height = `${figurePixels * scale}px`;
-        this.surface = new FigureSurface(view.bigFigure, { scale, ratio, smooth: true });
-        session.drawOn(this.surface);
-        const answer = session.answer();
-        const answerSize = Math.round(answerPixels() * scale * bigLayout.answer);
-        drawAnswer(view.bigAnswerArt, answer, answerSize, ratio);
-        view.bigAnswer.classList.toggle('veiled', !revealed);
-        view.bigAnswerText.textContent = revealed ? spokenAnswer(answer) : '';
-        if (withWorking)
-            this.layOutWorking(answerSize, wide, ratio);
-    },
-    // The working at the view's reading size (the answer's), smaller where the room left by the
-    // figure, the answer and the hint would not hold it; its room is kept for every line, so
-    // that a line that comes moves nothing.
-    layOutWorking(readingSize, wide, ratio) {
-        const stage = view.stage.getBoundingClientRect();
-        const padding = parseFloat(getComputedStyle(view.stage).paddingTop)
-            + parseFloat(getComputedStyle(view.stage).paddingBottom);
-        const gap = parseFloat(getComputedStyle(view.stage).rowGap) || 0;
-        const figure = view.bigFigure.getBoundingClientRect();
-        const answer = view.bigAnswer.getBoundingClientRect();
-        const hint = view.bigHint.getBoundingClientRect();
-        let width, height;
-        if (wide) {
-            const columnGap = parseFloat(getComputedStyle(view.stage).columnGap) || 0;
-            width = stage.width * bigLayout.width - figure.width - columnGap;
-            height = stage.height - padding - hint.height - gap;
-        } else {
-            width = stage.width * bigLayout.width;
-            height = stage.height - padding - figure.height - answer.height - hint.height - 3 * gap;
-        }
-        const byHeight = Math.floor(height / (this.lines.length * workingPitch));
-        const pixels = Math.max(bigLayout.smallestWorking,
-            Math.min(fittingPixels(this.lines, readingSize, width), byHeight));
-        this.workingPixels = pixels;
-        view.bigWorking.style.minWidth = `${widestLine(this.lines, pixels)}px`;
-        view.bigWorking.style.minHeight = `${Math.ceil(pixels * workingPitch) * this.lines.length}px`;
-        const shown = document.createElement('ol');
-        fillWorking(shown, this.lines.slice(0, this.shownLines), pixels, ratio);
-        view.bigWorking.replaceChildren(...shown.children);
-    },
-    // W: one more line of the working; Shift+W: all of it. Only once the answer is shown.
-    showWorking(all) {
-        if (!this.revealed || this.shownLines >= this.lines.length)
-            return;
-        if (this.shownLines > 0 && !all) {
-            // Laid out with the lines above it: the first one sets where "＝" stands.
-            const next = document.createElement('ol');
-            fillWorking(next, this.lines.slice(0, this.shownLines + 1), this.workingPixels, window.devicePixelRatio || 1);
-            view.bigWorking.append(next.lastElementChild);
-            ++this.shownLines;
-            return;
-        }
-        this.show(true, all ? this.lines.length : this.shownLines + 1);
-    },
-    reveal() {
-        if (!this.revealed)
-            this.show(true);
-    },
-    // The view's own keys; the page's shortcuts (Ctrl+N and the rest) do not act under it.
-    key(event) {
-        if (event.ctrlKey || event.metaKey || event.altKey)
-            return;
-        if (event.key === 'Escape') {
-            this.close();
-        } else if (event.key === ' ' || event.key === 'Enter') {
-            if (event.target === view.bigWorkingButton)
-                return; // the button's own press
-            this.reveal();
-        } else if (event.key === 'w' || event.key === 'W') {
-            this.showWorking(event.shiftKey);
-        } else if (event.key === 'ArrowRight' || event.key === 'n' || event.key === 'N') {
-            session.newProblem();
-        } else {
-            return;
-        }
-        event.preventDefault();
-    },
-    pointerDown(event) {
-        // A press of the view's button is the button's, neither a tap nor a swipe.
-        this.touch = event.target === view.bigWorkingButton ? null : { x: event.clientX, y: event.clientY };
-    },
-    pointerUp(event) {
-        if (!this.touch)
-            return;
-        const dx = event.clientX - this.touch.x, dy = event.clientY - this.touch.y;
-        this.touch = null;
-        if (Math.abs(dx) >= bigLayout.swipe && Math.abs(dx) > Math.abs(dy))
-            session.newProblem();
-        else if (Math.hypot(dx, dy) < bigLayout.swipe)
-            this.reveal();
-    },
-};
-
 // 「プリントを作成」: the options, then the pages, printed through the browser.
 const sheets = {
     shown: null, // the sheet on display: its choices and pages
@@ -515,6 +367,10 @@ const sheets = {
 };
 
 let session = null;
+const big = createBigView(view, {
+    session: () => session, changed: () => session.changed(),
+    fillWorking, fittingPixels, spokenAnswer,
+});
 
 function selectionIsEmpty() {
     const selection = window.getSelection();
@@ -526,7 +382,6 @@ function wire() {
     view.copyButton.addEventListener('click', () => session.copyFigure());
     view.bigButton.addEventListener('click', () => big.open());
     view.workingButton.addEventListener('click', () => session.showWorking(view.working.hidden));
-    view.bigWorkingButton.addEventListener('click', () => big.showWorking(false));
     view.sheetButton.addEventListener('click', () => sheets.ask());
     view.sheetDialog.querySelector('form').addEventListener('submit', (event) => sheets.fromDialog(event));
     view.sheetCancel.addEventListener('click', () => sheets.closeDialog('cancel'));
@@ -541,7 +396,7 @@ function wire() {
     // focus is, as on the desktop (Ctrl+C copies text instead while some is selected), but not
     // while a view or the options are open over the window.
     document.addEventListener('keydown', (event) => {
-        if (!view.stage.hidden) {
+        if (big.isOpen()) {
             big.key(event);
             return;
         }
@@ -569,13 +424,7 @@ function wire() {
             session.copyFigure();
         }
     });
-    view.stage.addEventListener('pointerdown', (event) => big.pointerDown(event));
-    view.stage.addEventListener('pointerup', (event) => big.pointerUp(event));
-    view.stage.addEventListener('pointercancel', () => { big.touch = null; });
-    document.addEventListener('fullscreenchange', () => {
-        if (!document.fullscreenElement)
-            big.close();
-    });
+    big.wire();
     // A rotation, a resize or a move to another screen draws the same problem again.
     let ratio = window.devicePixelRatio;
     window.addEventListener('resize', () => {
@@ -585,7 +434,7 @@ function wire() {
         } else {
             session.drawWorking();
         }
-        if (!view.stage.hidden)
+        if (big.isOpen())
             big.show(big.revealed);
     });
 }
@@ -681,6 +530,8 @@ window.drill = {
         };
         return { lines: layer('lines'), items: [0, 1, 2].map(layer), whole: layer(null) };
     },
+    // The big view's figure drawn again in layers: the lines alone and each item alone.
+    bigLayers: () => big.layers(),
     figurePng: async () => new Uint8Array(await (await session.figurePng()).arrayBuffer()),
 };
 
