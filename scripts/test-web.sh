@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The web edition's tests: the labels of every figure kept clear on a surface with wide digits,
 # the WebAssembly core against a native build of the same sources under Node, the core's facts
-# against the C++ headers and the page's module bundler, then the page in Debian's Chromium,
-# headless, driven by puppeteer-core (pinned by package-lock.json; it uses the system browser
-# and downloads none).
+# against the C++ headers and the page's module bundler, then the page in three browser
+# engines: Debian's Chromium and Firefox ESR, headless, driven by puppeteer-core (pinned by
+# package-lock.json; it uses the system's browsers and downloads none), and WebKitGTK's
+# MiniBrowser on Xvfb, driven by WebKitWebDriver. None of them is ever left out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build-web.sh
+source scripts/xvfb.sh
 export NODE_PATH=/usr/share/nodejs
 
 # node_tests FILE...: node's test runner, its report on the terminal; fails, as a failure does,
@@ -35,8 +37,26 @@ node tests/web/core_test.mjs build-web/native/figure-record build-web/wasm/figur
 echo "--- the core's facts against the headers, and the page's module bundler"
 node_tests tests/web/facts_test.mjs tests/web/modules_test.mjs
 
-echo "--- the page in Chromium, headless"
 # The desktop program, whose sheets the page's must match.
 cmake --build build-web/host --parallel "${DRILL_JOBS:-6}" --target pythagoras-drill
 npm ci --no-audit --no-fund --loglevel=error
-DRILL_DESKTOP=build-web/host/window/pythagoras-drill node_tests tests/web/page_test.mjs
+export DRILL_DESKTOP=build-web/host/window/pythagoras-drill
+
+# The page's browser tests, written on tests/web/browser.mjs: every file here runs in each
+# engine that puppeteer drives.
+browser_tests=(tests/web/page_test.mjs)
+for engine in chromium firefox; do
+    echo "--- the page in $engine, headless"
+    started=$SECONDS
+    DRILL_BROWSER=$engine node_tests "${browser_tests[@]}"
+    echo "--- $engine: $((SECONDS - started)) s"
+done
+
+# WebKit has no puppeteer: its own test file, through the WebDriver client, on an X server.
+echo "--- the page in WebKitGTK (MiniBrowser on Xvfb)"
+started=$SECONDS
+(
+    start_xvfb 90 140
+    node_tests tests/web/webkit_test.mjs
+)
+echo "--- webkit: $((SECONDS - started)) s"
