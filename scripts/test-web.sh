@@ -41,14 +41,24 @@ node_tests tests/web/facts_test.mjs tests/web/modules_test.mjs
 cmake --build build-web/host --parallel "${DRILL_JOBS:-6}" --target pythagoras-drill
 npm ci --no-audit --no-fund --loglevel=error
 export DRILL_DESKTOP=build-web/host/window/pythagoras-drill
+# Where the desktop puts every figure's labels, on its own drawing code, for the page's to be
+# held to.
+mkdir -p build-web/desktop-placements
+# shellcheck disable=SC2046 # pkg-config's flags are words
+c++ -std=c++20 -O1 -fPIC -I. -Itests tests/web/desktop_placements.cpp \
+    build-web/host/drawing/libdrawing.a build-web/host/figure/libfigure.a build-web/host/problem/libproblem.a \
+    $(pkg-config --cflags --libs Qt6Gui) -o build-web/desktop-placements/desktop-placements
+export DRILL_DESKTOP_PLACEMENTS=build-web/desktop-placements/desktop-placements
 
 # The page's browser tests, written on tests/web/browser.mjs: every file here runs in each
 # engine that puppeteer drives.
+# Each engine runs whatever the one before it found; the run fails at the end if any did.
 browser_tests=(tests/web/page_test.mjs)
+failed=()
 for engine in chromium firefox; do
     echo "--- the page in $engine, headless"
     started=$SECONDS
-    DRILL_BROWSER=$engine node_tests "${browser_tests[@]}"
+    DRILL_BROWSER=$engine node_tests "${browser_tests[@]}" || failed+=("$engine")
     echo "--- $engine: $((SECONDS - started)) s"
 done
 
@@ -58,5 +68,9 @@ started=$SECONDS
 (
     start_xvfb 90 140
     node_tests tests/web/webkit_test.mjs
-)
+) || failed+=(webkit)
 echo "--- webkit: $((SECONDS - started)) s"
+if ((${#failed[@]} > 0)); then
+    echo "the page's browser tests failed in: ${failed[*]}" >&2
+    exit 1
+fi

@@ -1,5 +1,8 @@
 // Every figure the program can draw, and the checks of its labels that run in the page in every
 // browser engine.
+import { execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { resolve } from 'node:path';
 import { headerFacts } from './headers.mjs';
 
 // Each admitted pair of legs with each generic kind, each unit length with each special kind:
@@ -109,10 +112,12 @@ export function labelFaults(entries) {
     return found;
 }
 
-// Runs in the page: the draws of each entry (as labelFaults takes them), and where the figure
-// puts its labels, "text x y" for each, one string per figure the draws make.
+// Runs in the page: for the draws of each entry (as labelFaults takes them), where the figure
+// puts its labels, one line per figure in desktop_placements' form: the problem's legs, kind,
+// unit length and special kind, then each label's text (without its blanks) and text position.
 export function placements(entries) {
     const out = [];
+    const number = (v) => String(Number(v.toPrecision(6)));
     for (const [legA, legB, kind, special] of entries) {
         drill.choose(legA, legB, kind, ...(special ?? [1, 1]));
         const p = drill.problem();
@@ -120,9 +125,84 @@ export function placements(entries) {
             continue;
         if (!special && (p.legA !== legA || p.legB !== legB))
             continue;
-        const labels = drill.calls().filter((c) => c[0] === 'print').map(([, text, x, y]) => `${text.trim()} ${x.toFixed(3)} ${y.toFixed(3)}`);
-        out.push(`${JSON.stringify(draws(legA, legB, kind, special))} ${labels.join(' | ')}`);
+        const labels = drill.calls().filter((c) => c[0] === 'print')
+            .map(([, text, x, y]) => ` | ${text.trim()} ${x.toFixed(3)} ${y.toFixed(3)}`);
+        out.push(`${number(p.legA)} ${number(p.legB)} ${p.problemKind} ${p.unitLength} ${p.specialKind}${labels.join('')}`);
     }
     return out;
-    function draws(...all) { return all.filter((d) => d !== undefined); }
+}
+
+// A figure's key in a placements line: the problem, with a 30-60-90 triangle's kind left out
+// (its special kind alone sets its figure).
+const keyOf = (line) => {
+    const [legA, legB, kind, unit, special] = line.split(' | ')[0].split(' ');
+    return [legA, legB, unit === '0' ? kind : 'S', unit, special].join(' ');
+};
+const labelsOf = (line) => line.split(' | ').slice(1).map((label) => {
+    const [text, x, y] = label.split(' ');
+    return { text, x: Number(x), y: Number(y) };
+});
+
+// The desktop's placements of every figure, from desktop_placements (which scripts/test-web.sh
+// builds against the desktop's own drawing library), or with `layout` where the layouts put
+// the labels: a map from each figure's key to its labels.
+export function desktopPlacements(layout = false) {
+    const tool = resolve(process.env.DRILL_DESKTOP_PLACEMENTS || 'build-web/desktop-placements/desktop-placements');
+    if (!existsSync(tool))
+        throw new Error(`no ${tool}: scripts/test-web.sh builds it`);
+    const lines = execFileSync(tool, layout ? ['--layout'] : [], {
+        encoding: 'utf8', env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' }, stdio: ['ignore', 'pipe', 'ignore'],
+    }).split('\n').filter((line) => line !== '');
+    return new Map(lines.map((line) => [keyOf(line), labelsOf(line)]));
+}
+
+// The page's placements against the desktop's: the figures one has and the other lacks, those
+// whose labels differ in text or order, and each label that the page or the desktop (or both)
+// moved from where its layout puts it, with how far the two placements lie apart (in units).
+export function comparePlacements(web, desktop, layout) {
+    const found = { missing: [], texts: [], moved: [] };
+    const seen = new Set();
+    for (const line of web) {
+        const key = keyOf(line);
+        seen.add(key);
+        const mine = labelsOf(line), theirs = desktop.get(key), laid = layout.get(key);
+        if (!theirs || !laid) {
+            found.missing.push(`${key}: not on the desktop`);
+            continue;
+        }
+        if (mine.map((l) => l.text).join() !== theirs.map((l) => l.text).join()) {
+            found.texts.push(`${key}: ${line}`);
+            continue;
+        }
+        const at = (l, m) => Math.abs(l.x - m.x) < 0.0015 && Math.abs(l.y - m.y) < 0.0015;
+        mine.forEach((label, i) => {
+            const webMoved = !at(label, laid[i]), deskMoved = !at(theirs[i], laid[i]);
+            if (webMoved || deskMoved)
+                found.moved.push({ key, text: label.text, webMoved, deskMoved,
+                    apart: Math.hypot(label.x - theirs[i].x, label.y - theirs[i].y) });
+        });
+    }
+    for (const key of desktop.keys())
+        if (!seen.has(key))
+            found.missing.push(`${key}: not on the page`);
+    return found;
+}
+
+// Holds the page's placements to the desktop's: the same figures with the same labels, and no
+// label that the desktop has to move left where its layout put it by the page. Beyond that the
+// two measure the same face differently (the browser's text ink against Qt's), so a label they
+// both move can land elsewhere: what differs is said in the test's report.
+export function assertPlacementsBesideTheDesktop(t, assert, web, engineName) {
+    const found = comparePlacements(web, desktopPlacements(), desktopPlacements(true));
+    assert.deepEqual(found.missing, [], 'every figure on the page and on the desktop');
+    assert.deepEqual(found.texts, [], 'the same labels in the same order');
+    const kept = found.moved.filter((m) => m.deskMoved && !m.webMoved);
+    assert.deepEqual(kept.map((m) => `${m.key} ${m.text}`), [], 'a label the desktop moves, the page moves too');
+    const equal = found.moved.filter((m) => m.apart < 0.0015).length;
+    const far = found.moved.filter((m) => m.apart > 2);
+    t.diagnostic(`${engineName}: of ${figuresInAll * 3} labels, ${figuresInAll * 3 - found.moved.length} stay where the layouts put them on both; `
+        + `${found.moved.filter((m) => m.webMoved && m.deskMoved).length} moved on both (${equal} to the same place), `
+        + `${found.moved.filter((m) => m.webMoved && !m.deskMoved).length} on the page alone; `
+        + `${far.length} lie more than 2 units from the desktop's, the most ${Math.max(0, ...found.moved.map((m) => m.apart)).toFixed(1)}`
+        + (far.length ? ` (${far.slice(0, 3).map((m) => `${m.key} "${m.text}"`).join(', ')})` : ''));
 }

@@ -12,7 +12,7 @@ import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { chromium, engine, launch, newContext, openPage, pageFile } from './browser.mjs';
-import { everyFigure, expectedSpoken, figuresInAll, labelFaults } from './figures.mjs';
+import { assertPlacementsBesideTheDesktop, everyFigure, expectedSpoken, figuresInAll, labelFaults, placements } from './figures.mjs';
 import { headerFacts } from './headers.mjs';
 import { pageColours, pageSizes, rasterImages, sheetCells, squareOf } from './pdf.mjs';
 import { pngChunks } from './png.mjs';
@@ -260,6 +260,14 @@ const allowClipboard = (context) => async (page) => {
         window.readClipboard = async () => written;
     }, chromium);
 };
+
+describe('every figure beside the desktop\'s', () => {
+    test('puts its labels where the desktop does, or moves them where the desktop does', async (t) => {
+        const { page } = await openPage(browser);
+        assertPlacementsBesideTheDesktop(t, assert, await page.evaluate(placements, everyFigure), engine);
+        await page.close();
+    });
+});
 
 describe('コピー', () => {
     test('leaves the figure on the clipboard as a 120 x 120 PNG', async () => {
@@ -594,7 +602,7 @@ describe('the screen', () => {
         await page.close();
     });
 
-    for (const [width, height] of [[375, 667], [1024, 768], [768, 1024], [1920, 1080]]) {
+    for (const [width, height] of [[375, 667], [1024, 768], [768, 1024], [1366, 768], [1920, 1080]]) {
         test(`fits a ${width} x ${height} screen`, async () => {
             const { page } = await openPage(browser, { width, height, ratio: 2 });
             const fit = await page.evaluate(() => {
@@ -608,17 +616,19 @@ describe('the screen', () => {
             assert.ok(fit.left >= 0 && fit.right <= fit.width, JSON.stringify(fit));
             assert.ok(fit.scroll <= fit.width, 'no sideways scrolling');
             assert.ok(fit.bigButton <= height, '大きく表示 is on the first screen');
-            await page.screenshot({ path: `build-web/page-${width}x${height}.png` });
+            await page.screenshot({ path: `build-web/${engine}-page-${width}x${height}.png` });
             await page.close();
         });
     }
 });
 
 describe('プリントを作成', () => {
-    // Prints the page (Page.printToPDF) as the browser's print would, and reads it back.
+    // Prints the page as the browser's print would (CDP's Page.printToPDF in Chromium, BiDi's
+    // browsingContext.print in Firefox), given US Letter, as a printer's default may be: the
+    // page's own A4 must win.
     const printed = async (page, name) => {
         const file = join(scratch, name);
-        writeFileSync(file, await page.pdf({ preferCSSPageSize: true, printBackground: true }));
+        writeFileSync(file, await page.pdf({ format: 'letter', preferCSSPageSize: true, printBackground: true }));
         return file;
     };
     const desktopSheet = (args, name) => {
@@ -936,7 +946,7 @@ describe('解き方', () => {
                 if (i > 0)
                     assert.ok(line.top >= lines[i - 1].bottom, `line ${i} is under line ${i - 1}`);
             }
-            await page.screenshot({ path: `build-web/working-${width}x${height}.png`, fullPage: true });
+            await page.screenshot({ path: `build-web/${engine}-working-${width}x${height}.png`, fullPage: true });
             const shown = await placed();
             assert.deepEqual(shown.boxes, before.boxes, 'showing it moves nothing');
             assert.ok(shown.scrollWidth <= width, 'no sideways scrolling');
@@ -1040,7 +1050,7 @@ describe('大きく表示 with the working', () => {
                 }
                 await page.keyboard.press('KeyW');
                 assert.deepEqual((await view(page)).names, spoken, 'no more than the working');
-                await page.screenshot({ path: `build-web/big-working-${width}x${height}-${draws.join('-')}.png` });
+                await page.screenshot({ path: `build-web/${engine}-big-working-${width}x${height}-${draws.join('-')}.png` });
 
                 await page.keyboard.press('ArrowRight');
                 v = await view(page);

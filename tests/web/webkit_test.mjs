@@ -17,7 +17,7 @@ import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pageFile, pageUrl } from './browser.mjs';
-import { everyFigure, expectedSpoken, figuresInAll, labelFaults } from './figures.mjs';
+import { assertPlacementsBesideTheDesktop, everyFigure, expectedSpoken, figuresInAll, labelFaults, placements } from './figures.mjs';
 import { pageSizes, rasterImages, sheetCells } from './pdf.mjs';
 import { pngChunks } from './png.mjs';
 import { Keys, startWebKit } from './webdriver.mjs';
@@ -277,6 +277,13 @@ describe('every figure the program can draw, in WebKit', () => {
             assert.equal(await wk.run(() => window.figuresChecked), figuresInAll, 'every figure was drawn');
         });
     }
+});
+
+describe('every figure in WebKit beside the desktop\'s', () => {
+    test('puts its labels where the desktop does, or moves them where the desktop does', async (t) => {
+        await open(pageUrl);
+        assertPlacementsBesideTheDesktop(t, assert, await wk.run(placements, everyFigure), 'webkit');
+    });
 });
 
 describe('a sheet printed by WebKit', () => {
