@@ -1,12 +1,14 @@
 // The browser the page's tests run in, driven by puppeteer-core: Debian's Chromium, headless,
 // over CDP (the default), or Debian's Firefox ESR, headless, over WebDriver BiDi
-// (DRILL_BROWSER=firefox). Each with a fresh profile and no network of its own. There is no
-// fallback: without the browser the tests fail. WebKitGTK runs through tests/web/webdriver.mjs.
+// (DRILL_BROWSER=firefox). Each with a fresh profile (Chromium with its network off, Firefox with
+// its own fetching turned off). There is no fallback: without the browser the tests fail.
+// WebKitGTK runs through tests/web/webdriver.mjs.
 //
 // What BiDi cannot do here, and Firefox's runs do another way: it has no offline mode (the page's
-// requests are listed and checked instead, and Firefox's profile has no network to reach), no
-// CDP session (the accessibility tree, the cookie jar), no clipboard permissions to grant and
-// no touch; and Firefox under automation refuses full screen, so its big view is the fallback.
+// requests are listed and checked instead), no CDP session (the accessibility tree is read from
+// the elements' roles and ARIA attributes), no clipboard permissions to grant (what the page
+// hands the clipboard is read back instead) and no "Space" key name (" " is pressed). Headless
+// Firefox 153 under puppeteer grants the page full screen, so the big view runs as in Chromium.
 import { mkdtempSync, rmSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';

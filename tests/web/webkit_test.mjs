@@ -340,8 +340,7 @@ describe('the page in WebKit on a screen of a phone, a tablet and a laptop', () 
             await wk.setViewport(Math.max(1024, width + 20), Math.max(768, height + 20));
             try {
                 await wk.navigate(`${base}/frame.html?width=${width}&height=${height}`);
-                const frame = await wk.element('#screen');
-                await wk.command('POST', '/frame', { id: { 'element-6066-11e4-a52e-4f735466ecf2': frame } });
+                await wk.command('POST', '/frame', { id: 0 }); // the one frame of the page
                 await wk.waitFor(() => document.documentElement.dataset.ready === '1', { what: 'the page in its frame' });
                 const fit = await wk.run(() => {
                     const box = document.getElementById('Form1').getBoundingClientRect();
@@ -356,8 +355,9 @@ describe('the page in WebKit on a screen of a phone, a tablet and a laptop', () 
                 assert.ok(fit.scroll <= fit.width, 'no sideways scrolling');
                 assert.ok(fit.bigButton <= height, '大きく表示 is on the first screen');
                 await wk.command('POST', '/frame/parent', {});
-                const shot = Buffer.from(await wk.command('GET', `/element/${frame}/screenshot`), 'base64');
-                writeFileSync(`build-web/webkit-page-${width}x${height}.png`, shot);
+                // The window's view, the screen's frame at its top left (WebKitWebDriver's
+                // picture of the frame element alone comes with its top blacked out).
+                writeFileSync(`build-web/webkit-page-${width}x${height}.png`, await wk.screenshot());
             } finally {
                 await wk.command('POST', '/frame', { id: null }).catch(() => {});
                 await wk.setViewport(1024, 768);
