@@ -72,8 +72,9 @@ def main():
             state = json.loads(value)
             if state['ready']:
                 result.update(state)
-                # The sheet's figures are drawn by then; one more turn lets the layout settle.
-                GLib.timeout_add(100, lambda: (print_now(), False)[1])
+                # The page draws its sheet before it says it is ready: print once the loop is
+                # idle again.
+                GLib.idle_add(lambda: (print_now(), False)[1])
             elif polls[0] > 200:
                 finish('the page never said it was ready')
             else:
