@@ -23,6 +23,9 @@ fi
 if [[ "$mode" == web ]]; then
     # Beside IPA's faces, VL Gothic: the browser tests draw every figure in more than one face.
     packages+=(emscripten chromium poppler-utils fonts-ipafont-gothic fonts-vlgothic)
+    # The page is tested in three engines: Chromium, Firefox ESR, and WebKitGTK (its WebDriver
+    # and MiniBrowser, on Xvfb, and its print operation from Python).
+    packages+=(firefox-esr webkit2gtk-driver gir1.2-webkit2-4.1 python3-gi xvfb xauth)
     # A Node from elsewhere (with its own npm) will do; Debian's otherwise.
     if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
         packages+=(nodejs npm)

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The web edition's tests: the labels of every figure kept clear on a surface with wide digits,
 # the WebAssembly core against a native build of the same sources under Node, the core's facts
-# against the C++ headers and the page's module bundler, then the page in Debian's Chromium,
-# headless, driven by puppeteer-core (pinned by package-lock.json; it uses the system browser
-# and downloads none).
+# against the C++ headers and the page's module bundler, then the page in three browser
+# engines: Debian's Chromium and Firefox ESR, headless, driven by puppeteer-core (pinned by
+# package-lock.json; it uses the system's browsers and downloads none), and WebKitGTK's
+# MiniBrowser on Xvfb, driven by WebKitWebDriver. None of them is ever left out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build-web.sh
+source scripts/xvfb.sh
 export NODE_PATH=/usr/share/nodejs
 
 # node_tests FILE...: node's test runner, its report on the terminal; fails, as a failure does,
@@ -35,8 +37,40 @@ node tests/web/core_test.mjs build-web/native/figure-record build-web/wasm/figur
 echo "--- the core's facts against the headers, and the page's module bundler"
 node_tests tests/web/facts_test.mjs tests/web/modules_test.mjs
 
-echo "--- the page in Chromium, headless"
 # The desktop program, whose sheets the page's must match.
 cmake --build build-web/host --parallel "${DRILL_JOBS:-6}" --target pythagoras-drill
 npm ci --no-audit --no-fund --loglevel=error
-DRILL_DESKTOP=build-web/host/window/pythagoras-drill node_tests tests/web/page_test.mjs tests/web/practice_test.mjs tests/web/bigview_test.mjs
+export DRILL_DESKTOP=build-web/host/window/pythagoras-drill
+# Where the desktop puts every figure's labels, on its own drawing code, for the page's to be
+# held to.
+mkdir -p build-web/desktop-placements
+# shellcheck disable=SC2046 # pkg-config's flags are words
+c++ -std=c++20 -O1 -fPIC -I. -Itests tests/web/desktop_placements.cpp \
+    build-web/host/drawing/libdrawing.a build-web/host/figure/libfigure.a build-web/host/problem/libproblem.a \
+    $(pkg-config --cflags --libs Qt6Gui) -o build-web/desktop-placements/desktop-placements
+export DRILL_DESKTOP_PLACEMENTS=build-web/desktop-placements/desktop-placements
+
+# The page's browser tests, written on tests/web/browser.mjs: every file here runs in each
+# engine that puppeteer drives.
+# Each engine runs whatever the one before it found; the run fails at the end if any did.
+browser_tests=(tests/web/page_test.mjs tests/web/practice_test.mjs tests/web/bigview_test.mjs)
+failed=()
+for engine in chromium firefox; do
+    echo "--- the page in $engine, headless"
+    started=$SECONDS
+    DRILL_BROWSER=$engine node_tests "${browser_tests[@]}" || failed+=("$engine")
+    echo "--- $engine: $((SECONDS - started)) s"
+done
+
+# WebKit has no puppeteer: its own test file, through the WebDriver client, on an X server.
+echo "--- the page in WebKitGTK (MiniBrowser on Xvfb)"
+started=$SECONDS
+(
+    start_xvfb 90 140
+    node_tests tests/web/webkit_test.mjs
+) || failed+=(webkit)
+echo "--- webkit: $((SECONDS - started)) s"
+if ((${#failed[@]} > 0)); then
+    echo "the page's browser tests failed in: ${failed[*]}" >&2
+    exit 1
+fi

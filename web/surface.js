@@ -47,25 +47,94 @@ function boxOf(points, halfStroke) {
     };
 }
 
+// Whether the browser's measureText gives the glyphs' ink for this font, or (as WebKit does)
+// the whole advance as the ink box: blanks have no ink, so a glyph-ink measure gives them none.
+// Asked once per font.
+const inkTrusted = new Map();
+function measuresInk(ctx) {
+    let trusted = inkTrusted.get(ctx.font);
+    if (trusted === undefined) {
+        const m = ctx.measureText('  ');
+        trusted = m.actualBoundingBoxLeft + m.actualBoundingBoxRight <= 0;
+        inkTrusted.set(ctx.font, trusted);
+    }
+    return trusted;
+}
+
+// The ink of a text read from its pixels, drawn `inkScale` times larger than asked (so that the
+// box is within a quarter of a pixel), relative to the left end of its baseline; null for a
+// text without ink. Rounded outwards: the box holds every pixel the text can touch.
+const inkScale = 4;
+let inkCanvas = null;
+function inkFromPixels(ctx, text) {
+    const m = ctx.measureText(text);
+    const em = m.fontBoundingBoxAscent + m.fontBoundingBoxDescent || 2 * parseFloat(ctx.font);
+    // Room on every side for glyphs that stand past their advance or their font box.
+    const pad = Math.ceil(em);
+    const width = Math.ceil((m.width + 2 * pad) * inkScale), height = Math.ceil((em + 2 * pad) * inkScale);
+    inkCanvas ??= document.createElement('canvas');
+    inkCanvas.width = width;
+    inkCanvas.height = height;
+    const draw = inkCanvas.getContext('2d', { willReadFrequently: true });
+    draw.setTransform(1, 0, 0, 1, 0, 0);
+    draw.fillStyle = '#fff';
+    draw.fillRect(0, 0, width, height);
+    const baseline = pad + (m.fontBoundingBoxAscent || em / 2);
+    draw.setTransform(inkScale, 0, 0, inkScale, 0, 0);
+    draw.font = ctx.font;
+    draw.textBaseline = 'alphabetic';
+    draw.fillStyle = '#000';
+    draw.fillText(text, pad, baseline);
+    const data = draw.getImageData(0, 0, width, height).data;
+    let left = width, right = -1, top = height, bottom = -1;
+    for (let y = 0; y < height; ++y)
+        for (let x = 0; x < width; ++x)
+            if (data[4 * (y * width + x)] < 255) {
+                left = Math.min(left, x);
+                right = Math.max(right, x);
+                top = Math.min(top, y);
+                bottom = Math.max(bottom, y);
+            }
+    if (right < 0)
+        return null;
+    return {
+        left: left / inkScale - pad, right: (right + 1) / inkScale - pad,
+        top: top / inkScale - baseline, bottom: (bottom + 1) / inkScale - baseline,
+    };
+}
+
+// A text's ink relative to the left end of its baseline, or null for a blank text: from
+// measureText where the browser gives the glyphs' ink, from the pixels where it does not.
+const pixelInk = new Map();
+function inkOfText(ctx, text) {
+    if (measuresInk(ctx)) {
+        const m = ctx.measureText(text);
+        if (m.actualBoundingBoxRight + m.actualBoundingBoxLeft <= 0)
+            return null;
+        return {
+            left: -m.actualBoundingBoxLeft, right: m.actualBoundingBoxRight,
+            top: -m.actualBoundingBoxAscent, bottom: m.actualBoundingBoxDescent,
+        };
+    }
+    const key = `${ctx.font}\n${text}`;
+    if (!pixelInk.has(key))
+        pixelInk.set(key, inkFromPixels(ctx, text));
+    return pixelInk.get(key);
+}
+
 // The ink of one line of text relative to the left end of its baseline, with the root's bar
 // over the whole radicand, and how to draw it. `ctx` must have the font set.
 export function layOutLine(ctx, text, pixels) {
-    const inkOf = (m, x) => ({
-        left: x - m.actualBoundingBoxLeft,
-        right: x + m.actualBoundingBoxRight,
-        top: -m.actualBoundingBoxAscent,
-        bottom: m.actualBoundingBoxDescent,
+    const inkOf = (box, x) => box && ({
+        left: x + box.left, right: x + box.right, top: box.top, bottom: box.bottom,
     });
     const unite = (a, b) => ({
         left: Math.min(a.left, b.left), right: Math.max(a.right, b.right),
         top: Math.min(a.top, b.top), bottom: Math.max(a.bottom, b.bottom),
     });
     const at = text.indexOf(rootSign);
-    if (at < 0) {
-        const m = ctx.measureText(text);
-        const blank = m.actualBoundingBoxRight + m.actualBoundingBoxLeft <= 0;
-        return { text, ink: blank ? null : inkOf(m, 0), advance: m.width };
-    }
+    if (at < 0)
+        return { text, ink: inkOf(inkOfText(ctx, text), 0), advance: ctx.measureText(text).width };
     const before = text.slice(0, at);
     const radicand = text.slice(at + rootSign.length);
     const mb = ctx.measureText(before);
@@ -74,15 +143,16 @@ export function layOutLine(ctx, text, pixels) {
     const signX = mb.width + radical.tick[0][0] * em;
     const radicandX = mb.width + radical.width * em;
     const stroke = radical.stroke * em;
-    const barY = -mr.actualBoundingBoxAscent - radical.barGap * em - stroke / 2;
-    const radicandInk = inkOf(mr, radicandX);
+    const radicandInk = inkOf(inkOfText(ctx, radicand), radicandX);
+    const barY = radicandInk.top - radical.barGap * em - stroke / 2;
     const barEnd = radicandInk.right + radical.overhang * em;
     // The sign's path, from the tick to the end of the bar.
     const path = [...radical.tick, radical.bottom].map(([x, y]) => [mb.width + x * em, y * em]);
     path.push([mb.width + radical.tipX * em, barY], [barEnd, barY]);
     let ink = unite(boxOf(path, stroke / 2), radicandInk);
-    if (before.length > 0)
-        ink = unite(ink, inkOf(mb, 0));
+    const beforeInk = inkOf(inkOfText(ctx, before), 0);
+    if (beforeInk)
+        ink = unite(ink, beforeInk);
     return { text, before, radicand, signX, radicandX, path, stroke, ink, advance: radicandX + mr.width };
 }
 

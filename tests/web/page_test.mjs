@@ -1,5 +1,9 @@
-// The page in Debian's Chromium, headless, opened from file:// with the network off.
-// Run: node --test tests/web/page_test.mjs (after scripts/build-web.sh).
+// The page in Debian's Chromium or Firefox ESR, headless, opened from file:// (with the network
+// off in Chromium) and over http://127.0.0.1.
+// Run: [DRILL_BROWSER=firefox] node --test tests/web/page_test.mjs (after scripts/build-web.sh).
+// Firefox is driven over WebDriver BiDi, which has no CDP session: where a test reads what only
+// CDP gives (the accessibility tree, the clipboard's permissions, touch), Firefox's run reads the
+// same thing another way, said at the test.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -7,7 +11,8 @@ import { existsSync, mkdtempSync, readFileSync, statSync, writeFileSync } from '
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { launch, newContext, openPage, pageFile } from './browser.mjs';
+import { chromium, engine, launch, newContext, openPage, pageFile } from './browser.mjs';
+import { assertPlacementsBesideTheDesktop, everyFigure, expectedSpoken, figuresInAll, labelFaults, placements } from './figures.mjs';
 import { headerFacts } from './headers.mjs';
 import { pageColours, pageSizes, rasterImages, sheetCells, squareOf } from './pdf.mjs';
 import { pngChunks } from './png.mjs';
@@ -48,77 +53,6 @@ const figurePixels = (page) => page.$eval('#Picture1', pixelsOf);
 const shownNow = (page) => page.evaluate(`({ problem: JSON.stringify(drill.problem()),
     figure: (${pixelsOf})(document.getElementById('Picture1')) })`);
 
-// The problem in words, written here from the problem's numbers alone.
-function expectedSpoken(p) {
-    const root = (c, r) => (r === 1 ? `${c}` : `${c === 1 ? '' : c}ルート${r}`);
-    const sides = p.layout.startsWith('S')
-        ? [root(p.unitLength, 3), `${p.unitLength}`, `${2 * p.unitLength}`]
-        : [`${p.legA}`, `${p.legB}`, root(p.rootCoefficient, p.rootRadicand)];
-    const said = sides.map((text, i) => (['legA', 'legB', 'hypotenuse'][i] === p.unknown ? 'χ' : text));
-    return `直角三角形。直角をはさむ辺は ${said[0]} と ${said[1]}、斜辺は ${said[2]}。`;
-}
-
-// Runs in the page: for each entry, a press of 出題 (null) or the draws of a chosen problem,
-// then the figure drawn again in layers. Returns what it found wrong.
-function labelFaults(entries) {
-    const inked = (canvas) => {
-        const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-        const ink = new Uint8Array(canvas.width * canvas.height);
-        for (let i = 0; i < ink.length; ++i)
-            ink[i] = data[4 * i] < 255 || data[4 * i + 1] < 255 || data[4 * i + 2] < 255 ? 1 : 0;
-        return ink;
-    };
-    const found = [];
-    window.figuresChecked = 0;
-    for (const [n, draws] of entries.entries()) {
-        if (draws === null) {
-            document.getElementById('Command1').click();
-        } else {
-            const [legA, legB, kind, special] = draws;
-            drill.choose(legA, legB, kind, ...(special ?? [1, 1]));
-            const p = drill.problem();
-            if (p.layout.startsWith('S') !== Boolean(special))
-                continue; // a 30-60-90 triangle, drawn from its own draws below
-            if (!special && (p.legA !== legA || p.legB !== legB))
-                continue; // not a problem the generator admits
-        }
-        ++window.figuresChecked;
-        const problem = JSON.stringify(drill.problem());
-        const layers = drill.figureLayers();
-        const side = layers.lines.width;
-        const lines = inked(layers.lines);
-        const items = layers.items.map(inked);
-        const shown = inked(document.getElementById('Picture1'));
-        if (inked(layers.whole).some((v, i) => v !== shown[i]))
-            found.push(`${n} ${problem}: the figure on screen is not the figure drawn again`);
-        items.forEach((item, k) => {
-            let pixels = 0;
-            const faults = new Set();
-            for (let i = 0; i < item.length; ++i) {
-                if (!item[i])
-                    continue;
-                ++pixels;
-                const x = i % side, y = Math.floor(i / side);
-                if (lines[i])
-                    faults.add('on a line');
-                if (x === 0 || y === 0 || x === side - 1 || y === side - 1)
-                    faults.add('at the edge');
-                items.forEach((other, j) => {
-                    if (j !== k && other[i])
-                        faults.add(`touching label ${j}`);
-                });
-            }
-            if (pixels === 0)
-                faults.add('without ink');
-            for (const fault of faults)
-                found.push(`${n} ${problem}: label ${k} ${fault}`);
-        });
-        if (found.length > 10)
-            break;
-    }
-    return found;
-}
-
 describe('the page opened from a file, offline', () => {
     test('shows a first problem at once and asks nothing of the network or of storage', async () => {
         const { page, requests, errors } = await openPage(browser);
@@ -127,9 +61,7 @@ describe('the page opened from a file, offline', () => {
         assert.match(await page.evaluate(() => drill.answer()), /^χ=/);
         assert.deepEqual(outside(requests), []);
         assert.deepEqual(errors, []);
-        const client = await page.createCDPSession();
-        const { cookies } = await client.send('Network.getAllCookies');
-        assert.deepEqual(cookies, []);
+        assert.deepEqual(await browser.cookies(), []);
         const stored = await page.evaluate(async () => ({
             cookie: document.cookie,
             local: localStorage.length,
@@ -202,21 +134,40 @@ describe('the page opened from a file, offline', () => {
 
     test('names the problem for a screen reader and announces the answer', async () => {
         const { page } = await openPage(browser);
-        const client = await page.createCDPSession();
-        // As Chromium gives them to a screen reader.
-        const tree = async () => (await client.send('Accessibility.getFullAXTree')).nodes;
-        const property = (node, name) => node.properties?.find((p) => p.name === name)?.value.value;
+        // The figures named 図 with their descriptions, and the texts of the polite, atomic live
+        // regions: in Chromium as it gives them to a screen reader (its accessibility tree,
+        // through CDP); in Firefox, which BiDi gives no such tree, from the roles and ARIA
+        // attributes of the elements shown.
+        const client = chromium ? await page.createCDPSession() : null;
+        const readout = async () => {
+            if (!chromium) {
+                return page.evaluate(() => {
+                    const shown = (e) => e.checkVisibility({ visibilityProperty: false }) || e.classList.contains('unseen');
+                    const figures = [...document.querySelectorAll('[role=img][aria-label="図"]')]
+                        .filter((e) => e.getClientRects().length > 0 && shown(e))
+                        .map((e) => document.getElementById(e.getAttribute('aria-describedby'))?.textContent);
+                    const live = [...document.querySelectorAll('[aria-live=polite][aria-atomic=true]')]
+                        .filter((e) => !e.closest('[hidden]'))
+                        .map((e) => [...e.childNodes].filter((c) => c.nodeType === Node.TEXT_NODE
+                            || c.getAttribute('aria-hidden') !== 'true').map((c) => c.textContent).join(''));
+                    return { figures, live };
+                });
+            }
+            const nodes = (await client.send('Accessibility.getFullAXTree')).nodes;
+            const property = (node, name) => node.properties?.find((p) => p.name === name)?.value.value;
+            const figures = nodes.filter((n) => !n.ignored && n.role?.value === 'image' && n.name?.value === '図')
+                .map((n) => n.description?.value);
+            const live = nodes.filter((n) => property(n, 'live') === 'polite' && property(n, 'atomic') === true)
+                .map((n) => nodes.filter((c) => c.parentId === n.nodeId).map((c) => c.name?.value).join(''));
+            return { figures, live };
+        };
         for (let i = 0; i < 40; ++i) {
             const p = JSON.parse(await problemOf(page));
-            const nodes = await tree();
-            const figures = nodes.filter((n) => !n.ignored && n.role?.value === 'image' && n.name?.value === '図');
+            const { figures, live } = await readout();
             assert.equal(figures.length, 1, 'one figure named 図');
-            assert.equal(figures[0].description?.value, expectedSpoken(p), JSON.stringify(p));
+            assert.equal(figures[0], expectedSpoken(p), JSON.stringify(p));
             const answer = '答え ' + (await page.evaluate(() => drill.answer())).replace('√', 'ルート');
-            const live = nodes.filter((n) => property(n, 'live') === 'polite' && property(n, 'atomic') === true);
-            const spoken = live.map((n) => nodes.filter((c) => c.parentId === n.nodeId)
-                .map((c) => c.name?.value).join(''));
-            assert.ok(spoken.includes(answer), `the answer "${answer}" is in a live region: ${JSON.stringify(spoken)}`);
+            assert.ok(live.includes(answer), `the answer "${answer}" is in a live region: ${JSON.stringify(live)}`);
             await page.click('#Command1');
         }
         await page.close();
@@ -262,19 +213,6 @@ describe('出題', () => {
 });
 
 describe('every figure the program can draw', () => {
-    // Each admitted pair of legs with each generic kind, each unit length with each special kind:
-    // the draws that make them (a pair the generator rejects makes another problem, left out).
-    // The ranges are the core's own; which kinds make a 30-60-90 triangle the page finds out.
-    const { legLimit, kindCount, unitLengthLimit, specialKindCount } = stated.problem;
-    const every = [];
-    for (let a = 1; a <= legLimit; ++a)
-        for (let b = 1; b <= legLimit; ++b)
-            for (let kind = 1; kind <= kindCount; ++kind)
-                every.push([a, b, kind]);
-    for (let unit = 1; unit <= unitLengthLimit; ++unit)
-        for (let special = 1; special <= specialKindCount; ++special)
-            every.push([3, 4, kindCount, [unit, special]]);
-
     // The page's own choice of face at two pixel ratios, then other Japanese faces a device may
     // have: a monospaced one, whose digits are wider still, and another proportional one.
     for (const [ratio, face] of [[1, null], [2, null], [1, 'IPAGothic'], [1, 'VL PGothic']]) {
@@ -292,26 +230,55 @@ describe('every figure the program can draw', () => {
                 assert.ok(found, `the face ${face} is installed (scripts/install-deps.sh web)`);
                 await page.evaluate((f) => drill.useFace(`"${f}"`), face);
             }
-            const faults = await page.evaluate(labelFaults, every);
+            const faults = await page.evaluate(labelFaults, everyFigure);
             assert.deepEqual(faults, []);
             const drawn = await page.evaluate(() => window.figuresChecked);
-            assert.equal(drawn, 207 * 12 + 10 * 9, 'every figure was drawn');
+            assert.equal(drawn, figuresInAll, 'every figure was drawn');
             await page.close();
         });
     }
 });
 
+// Lets the page write the clipboard and the test read it back, and puts readClipboard() in the
+// page. Chromium grants the permissions and reads the system clipboard back; headless Firefox's
+// clipboard keeps text alone and BiDi grants no clipboard permission, so there the items the page
+// hands to navigator.clipboard.write (which still writes) are what is read back.
+const allowClipboard = (context) => async (page) => {
+    if (chromium)
+        await context.overridePermissions('file://', ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    await page.evaluateOnNewDocument((system) => {
+        if (system) {
+            window.readClipboard = () => navigator.clipboard.read();
+            return;
+        }
+        let written = [];
+        const write = navigator.clipboard.write.bind(navigator.clipboard);
+        navigator.clipboard.write = (items) => {
+            written = items;
+            return write(items);
+        };
+        window.readClipboard = async () => written;
+    }, chromium);
+};
+
+describe('every figure beside the desktop\'s', () => {
+    test('puts its labels where the desktop does, or moves them where the desktop does', async (t) => {
+        const { page } = await openPage(browser);
+        assertPlacementsBesideTheDesktop(t, assert, await page.evaluate(placements, everyFigure), engine);
+        await page.close();
+    });
+});
+
 describe('コピー', () => {
     test('leaves the figure on the clipboard as a 120 x 120 PNG', async () => {
         const context = await newContext(browser);
-        await context.overridePermissions('file://', ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
-        const { page } = await openPage(context, { ratio: 2 });
+        const { page } = await openPage(context, { ratio: 2, prepare: allowClipboard(context) });
         await page.click('#Command2');
         await page.waitForFunction(() => document.getElementById('copyStatus').textContent !== '');
         assert.equal(await page.$eval('#copyStatus', (e) => e.textContent), '図をコピーしました。ワープロソフトに貼り付けられます。');
         assert.equal(await page.$eval('#saveImage', (e) => e.hidden), true);
         const result = await page.evaluate(async () => {
-            const items = await navigator.clipboard.read();
+            const items = await readClipboard();
             const blob = await items[0].getType('image/png');
             const pasted = await createImageBitmap(blob);
             const canvas = new OffscreenCanvas(pasted.width, pasted.height);
@@ -421,9 +388,9 @@ describe('a copy that fails', () => {
                             return createObjectURL(blob);
                         };
                     }
-                    if (b.clipboard === 'refuses')
+                    if (b.clipboard === 'refuses' && navigator.clipboard)
                         navigator.clipboard.write = () => Promise.reject(new DOMException('refused', 'NotAllowedError'));
-                    else
+                    else if (b.clipboard === 'none')
                         Object.defineProperty(navigator, 'clipboard', { value: undefined });
                 }, broken),
             });
@@ -526,11 +493,10 @@ describe('a view or the options over the window', () => {
 describe('the keyboard', () => {
     test('works as on the desktop', async () => {
         const context = await newContext(browser);
-        await context.overridePermissions('file://', ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
-        const { page } = await openPage(context);
+        const { page } = await openPage(context, { prepare: allowClipboard(context) });
         const focused = () => page.evaluate(() => document.activeElement.id);
         assert.equal(await focused(), 'Command1', '出題 has the focus at first');
-        for (const key of ['Enter', 'Space']) {
+        for (const key of ['Enter', ' ']) {
             const before = await problemOf(page);
             let changed = false;
             for (let i = 0; i < 3 && !changed; ++i) {
@@ -559,7 +525,7 @@ describe('the keyboard', () => {
         await page.keyboard.press('KeyC');
         await page.keyboard.up('Control');
         await page.waitForFunction(() => document.getElementById('copyStatus').textContent !== '');
-        const copied = await page.evaluate(async () => (await navigator.clipboard.read())[0].types);
+        const copied = await page.evaluate(async () => (await readClipboard())[0].types);
         assert.deepEqual(copied, ['image/png'], 'Ctrl+C on the figure copies it');
         await context.close();
     });
@@ -578,7 +544,7 @@ describe('the screen', () => {
         await page.close();
     });
 
-    for (const [width, height] of [[375, 667], [1024, 768], [768, 1024], [1920, 1080]]) {
+    for (const [width, height] of [[375, 667], [1024, 768], [768, 1024], [1366, 768], [1920, 1080]]) {
         test(`fits a ${width} x ${height} screen`, async () => {
             const { page } = await openPage(browser, { width, height, ratio: 2 });
             const fit = await page.evaluate(() => {
@@ -592,17 +558,19 @@ describe('the screen', () => {
             assert.ok(fit.left >= 0 && fit.right <= fit.width, JSON.stringify(fit));
             assert.ok(fit.scroll <= fit.width, 'no sideways scrolling');
             assert.ok(fit.bigButton <= height, '大きく表示 is on the first screen');
-            await page.screenshot({ path: `build-web/page-${width}x${height}.png` });
+            await page.screenshot({ path: `build-web/${engine}-page-${width}x${height}.png` });
             await page.close();
         });
     }
 });
 
 describe('プリントを作成', () => {
-    // Prints the page (Page.printToPDF) as the browser's print would, and reads it back.
+    // Prints the page as the browser's print would (CDP's Page.printToPDF in Chromium, BiDi's
+    // browsingContext.print in Firefox), given US Letter, as a printer's default may be: the
+    // page's own A4 must win.
     const printed = async (page, name) => {
         const file = join(scratch, name);
-        writeFileSync(file, await page.pdf({ preferCSSPageSize: true, printBackground: true }));
+        writeFileSync(file, await page.pdf({ format: 'letter', preferCSSPageSize: true, printBackground: true }));
         return file;
     };
     const desktopSheet = (args, name) => {
@@ -870,19 +838,24 @@ describe('解き方', () => {
         assert.equal(await page.evaluate(() => document.activeElement.id), 'showWorking');
         await page.keyboard.press('Enter');
         assert.equal((await shownWorking(page)).hidden, false, 'Enter shows it');
-        await page.keyboard.press('Space');
+        await page.keyboard.press(' ');
         assert.equal((await shownWorking(page)).hidden, true, 'Space hides it');
         await page.close();
     });
 
     test('a screen reader reads each line in words', async () => {
         const { page } = await openPage(browser);
-        const client = await page.createCDPSession();
-        // The images of the working: all but the figure, the banner and the credit strip.
+        // The images of the working: all but the figure, the banner and the credit strip; as
+        // Chromium's accessibility tree names them, or in Firefox (no CDP) as the roles, alt
+        // texts and ARIA labels of the elements shown name them.
         const others = ['図', ...await page.$$eval('img', (all) => all.map((i) => i.alt))];
-        const images = async () => (await client.send('Accessibility.getFullAXTree')).nodes
+        const client = chromium ? await page.createCDPSession() : null;
+        const images = async () => (chromium ? (await client.send('Accessibility.getFullAXTree')).nodes
             .filter((n) => !n.ignored && n.role?.value === 'image' && !others.includes(n.name?.value))
-            .map((n) => n.name?.value);
+            .map((n) => n.name?.value)
+            : (await page.evaluate(() => [...document.querySelectorAll('img, [role=img]')]
+                .filter((e) => e.getClientRects().length > 0 && e.checkVisibility() && !e.closest('[aria-hidden=true]'))
+                .map((e) => e.getAttribute('aria-label') ?? e.alt))).filter((name) => !others.includes(name)));
         for (const { draws } of chosen.slice(1, 4)) {
             await choose(page, draws);
             const spoken = (await page.evaluate(() => drill.working())).lines.map((l) => l.spoken);
@@ -916,7 +889,7 @@ describe('解き方', () => {
                 if (i > 0)
                     assert.ok(line.top >= lines[i - 1].bottom, `line ${i} is under line ${i - 1}`);
             }
-            await page.screenshot({ path: `build-web/working-${width}x${height}.png`, fullPage: true });
+            await page.screenshot({ path: `build-web/${engine}-working-${width}x${height}.png`, fullPage: true });
             const shown = await placed();
             assert.deepEqual(shown.boxes, before.boxes, 'showing it moves nothing');
             assert.ok(shown.scrollWidth <= width, 'no sideways scrolling');

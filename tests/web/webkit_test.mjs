@@ -1,0 +1,367 @@
+// The page in WebKitGTK (the engine of every browser on an iPad), MiniBrowser driven by
+// WebKitWebDriver over W3C WebDriver, on the X server in DISPLAY, opened from file:// and over
+// http://127.0.0.1 from a server of the test's own.
+// Run: node --test tests/web/webkit_test.mjs (after scripts/build-web.sh, under an X server).
+//
+// What WebKitWebDriver cannot do, and this file does another way: it has no print command (the
+// sheets are printed by WebKitGTK's own print operation, tests/web/webkit_print.py), passes on
+// no console messages (a hook in the page keeps its errors), sets no device pixel ratio (the
+// figures are checked at the screen's ratio of 1) and cannot make MiniBrowser's window narrower
+// than its toolbar (small screens are frames of their size in a page of the test server's).
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFile, execFileSync } from 'node:child_process';
+import { promisify } from 'node:util';
+import { existsSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { pageFile, pageUrl } from './browser.mjs';
+import { assertPlacementsBesideTheDesktop, everyFigure, expectedSpoken, figuresInAll, labelFaults, placements } from './figures.mjs';
+import { pageSizes, rasterImages, sheetCells } from './pdf.mjs';
+import { pngChunks } from './png.mjs';
+import { Keys, startWebKit } from './webdriver.mjs';
+
+const scratch = mkdtempSync(join(tmpdir(), 'drill-webkit-test-'));
+const printer = resolve(import.meta.dirname ?? new URL('.', import.meta.url).pathname, 'webkit_print.py');
+
+// The desktop program, whose sheets the page's must match (as in page_test.mjs).
+function desktopProgram() {
+    const candidates = process.env.DRILL_DESKTOP ? [process.env.DRILL_DESKTOP]
+        : ['build-web/host/window/pythagoras-drill', 'build/window/pythagoras-drill'];
+    const found = candidates.map((file) => resolve(file)).find((file) => existsSync(file));
+    if (!found)
+        throw new Error(`no desktop program at ${candidates.join(' or ')}: scripts/test-web.sh or scripts/build.sh builds it`);
+    return found;
+}
+
+let wk, server, base;
+const asked = [];
+before(async () => {
+    if (!existsSync(pageFile))
+        throw new Error(`no page at ${pageFile}: scripts/build-web.sh builds it`);
+    server = createServer((request, response) => {
+        asked.push(request.url);
+        const url = new URL(request.url, 'http://127.0.0.1');
+        if (url.pathname === '/pythagoras-drill.html') {
+            response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
+            response.end(readFileSync(pageFile));
+        } else if (url.pathname === '/frame.html') {
+            // The page in a frame of a screen's size, at the top left.
+            const width = Number(url.searchParams.get('width')), height = Number(url.searchParams.get('height'));
+            response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
+            response.end(`<!doctype html><html><body style="margin:0">
+<iframe id="screen" src="/pythagoras-drill.html" style="border:0;display:block;width:${width}px;height:${height}px"></iframe>
+</body></html>`);
+        } else {
+            response.writeHead(404);
+            response.end();
+        }
+    });
+    await new Promise((done) => server.listen(0, '127.0.0.1', done));
+    base = `http://127.0.0.1:${server.address().port}`;
+    wk = await startWebKit();
+    await wk.setViewport(1024, 768);
+});
+after(async () => {
+    await wk?.quit();
+    server?.close();
+});
+
+const origins = [['file://', () => pageUrl], ['http://127.0.0.1', () => `${base}/pythagoras-drill.html`]];
+
+// Opens the page afresh (a new hash alone would not load it again) and hooks its errors.
+async function open(url, hash = '') {
+    await wk.navigate('about:blank');
+    await wk.navigate(url + hash);
+    await wk.waitFor(() => document.documentElement.dataset.ready === '1', { what: 'the page is ready' });
+    await wk.run(() => {
+        window.seenErrors = [];
+        addEventListener('error', (event) => window.seenErrors.push(String(event.message)));
+        addEventListener('unhandledrejection', (event) => window.seenErrors.push(String(event.reason)));
+        const error = console.error;
+        console.error = (...all) => {
+            window.seenErrors.push(all.join(' '));
+            error(...all);
+        };
+    });
+}
+const errors = () => wk.run(() => window.seenErrors);
+
+// The figure's pixels: a hash and the number of inked ones.
+function pixelsOf() {
+    const canvas = document.getElementById('Picture1');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let hash = 0, ink = 0;
+    for (let i = 0; i < data.length; i += 4) {
+        hash = (hash * 31 + data[i]) >>> 0;
+        ink += data[i] < 255 ? 1 : 0;
+    }
+    return { hash, ink, problem: JSON.stringify(drill.problem()) };
+}
+
+for (const [origin, address] of origins) {
+    describe(`the page in WebKit from ${origin}`, () => {
+        test('opens with a figure and its answer, and asks for nothing past itself', async () => {
+            asked.length = 0;
+            await open(address());
+            const shown = await wk.run(pixelsOf);
+            assert.ok(shown.ink > 100, 'a figure is drawn on opening');
+            assert.match(await wk.run(() => drill.answer()), /^χ=/);
+            assert.deepEqual(await wk.run(() => performance.getEntriesByType('resource').map((e) => e.name)), []);
+            await wk.click('#Command1');
+            assert.deepEqual(await wk.run(() => performance.getEntriesByType('resource').map((e) => e.name)), []);
+            if (origin.startsWith('http'))
+                assert.deepEqual(asked.filter((url) => url !== '/favicon.ico'), ['/pythagoras-drill.html']);
+            assert.deepEqual(await errors(), []);
+        });
+
+        test('出題 changes the problem, its figure and its answer, said in words', async () => {
+            await open(address());
+            const answers = new Set();
+            let changes = 0;
+            for (let i = 0; i < 20; ++i) {
+                const before = await wk.run(pixelsOf);
+                await wk.click('#Command1');
+                const now = await wk.run(pixelsOf);
+                const shows = ({ problem }) => {
+                    const p = JSON.parse(problem);
+                    return JSON.stringify([p.layout, p.unknown, p.legA, p.legB]);
+                };
+                if (now.problem !== before.problem)
+                    ++changes;
+                if (shows(now) !== shows(before))
+                    assert.notEqual(now.hash, before.hash, 'a new problem has a new figure');
+                const said = await wk.run(() => ({
+                    answer: drill.answer(),
+                    live: document.getElementById('answerText').textContent,
+                    spoken: document.getElementById('spoken').textContent,
+                    art: document.getElementById('answerArt').width,
+                }));
+                answers.add(said.answer);
+                assert.equal(said.live, `答え ${said.answer.replace('√', 'ルート')}`);
+                assert.equal(said.spoken, expectedSpoken(JSON.parse(now.problem)));
+                assert.ok(said.art > 0, 'the answer is drawn');
+            }
+            assert.ok(changes >= 18, `${changes} of 20 presses gave a new problem`);
+            assert.ok(answers.size >= 5, `${answers.size} different answers in 20 presses`);
+            assert.deepEqual(await errors(), []);
+        });
+
+        test('コピー hands the clipboard the figure as a 120 x 120 PNG', async () => {
+            await open(address());
+            // What the page gives the clipboard, kept on the way (the write itself goes on).
+            await wk.run(() => {
+                window.written = null;
+                const write = navigator.clipboard.write.bind(navigator.clipboard);
+                navigator.clipboard.write = (items) => {
+                    window.written = items;
+                    return write(items);
+                };
+            });
+            await wk.click('#Command2');
+            await wk.waitFor(() => document.getElementById('copyStatus').textContent !== '');
+            assert.equal(await wk.run(() => document.getElementById('copyStatus').textContent),
+                '図をコピーしました。ワープロソフトに貼り付けられます。');
+            const png = await wk.run(async () => {
+                const blob = await window.written[0].getType('image/png');
+                return Array.from(new Uint8Array(await blob.arrayBuffer()));
+            });
+            const chunks = pngChunks(Buffer.from(png));
+            assert.equal(chunks[0].type, 'IHDR');
+            assert.deepEqual([chunks[0].data.readUInt32BE(0), chunks[0].data.readUInt32BE(4)], [120, 120]);
+            assert.ok(chunks.every((c) => c.crcOk));
+            assert.deepEqual(await errors(), []);
+        });
+
+        test('where the clipboard refuses, says so and offers 画像を保存', async () => {
+            await open(address());
+            await wk.run(() => {
+                navigator.clipboard.write = () => Promise.reject(new DOMException('refused', 'NotAllowedError'));
+            });
+            await wk.click('#Command2');
+            await wk.waitFor(() => !document.getElementById('saveImage').hidden);
+            const shown = await wk.run(async () => {
+                const link = document.getElementById('saveImage');
+                const image = new Image();
+                image.src = link.href;
+                await image.decode();
+                return {
+                    status: document.getElementById('copyStatus').textContent,
+                    text: link.textContent,
+                    size: [image.naturalWidth, image.naturalHeight],
+                };
+            });
+            assert.deepEqual(shown, {
+                status: 'このブラウザーでは図をクリップボードにコピーできません。「画像を保存」で保存してから挿入してください。',
+                text: '画像を保存', size: [120, 120],
+            });
+        });
+
+        test('大きく表示 opens full screen, hides the answer until asked, and closes on Escape', async () => {
+            await open(address());
+            const state = () => wk.run(() => ({
+                open: !document.getElementById('stage').hidden,
+                fullscreen: document.fullscreenElement?.id ?? null,
+                answerVisible: getComputedStyle(document.getElementById('bigAnswerArt')).visibility === 'visible',
+                problem: JSON.stringify(drill.problem()),
+            }));
+            await wk.click('#showBig');
+            await wk.waitFor(() => document.fullscreenElement !== null, { what: 'full screen' });
+            let s = await state();
+            assert.deepEqual([s.open, s.fullscreen, s.answerVisible], [true, 'stage', false]);
+            await wk.press([Keys.Space]);
+            assert.equal((await state()).answerVisible, true, 'Space shows the answer');
+            const shown = (await state()).problem;
+            let next = false;
+            for (let i = 0; i < 3 && !next; ++i) {
+                await wk.press([Keys.ArrowRight]);
+                next = (await state()).problem !== shown;
+            }
+            assert.ok(next, '→ gives the next problem');
+            assert.equal((await state()).answerVisible, false, 'the next problem comes with its answer hidden');
+            const [width, height] = await wk.run(() => [innerWidth, innerHeight]);
+            await wk.tap(Math.round(width / 2), height - 60);
+            assert.equal((await state()).answerVisible, true, 'a tap shows the answer');
+            const tapped = (await state()).problem;
+            let swiped = false;
+            for (let i = 0; i < 3 && !swiped; ++i) {
+                await wk.swipe([Math.round(width * 0.7), Math.round(height / 2)], [Math.round(width * 0.4), Math.round(height / 2) + 10]);
+                swiped = (await state()).problem !== tapped;
+            }
+            assert.ok(swiped, 'a swipe gives the next problem');
+            await wk.press([Keys.Escape]);
+            await wk.waitFor(() => document.getElementById('stage').hidden && !document.fullscreenElement, { what: 'the view closed' });
+            assert.equal(await wk.run(() => document.activeElement.id), 'showBig');
+            assert.deepEqual(await errors(), []);
+        });
+
+        test('大きく表示 where full screen is refused still shows the view over the window', async () => {
+            await open(address());
+            await wk.run(() => {
+                Element.prototype.requestFullscreen = () => Promise.reject(new TypeError('refused'));
+            });
+            await wk.click('#showBig');
+            await wk.waitFor(() => !document.getElementById('stage').hidden, { what: 'the view open' });
+            const view = await wk.run(() => {
+                const box = document.getElementById('stage').getBoundingClientRect();
+                return {
+                    fullscreen: document.fullscreenElement,
+                    covers: box.left <= 0 && box.top <= 0 && box.right >= innerWidth && box.bottom >= innerHeight,
+                    figure: document.getElementById('bigFigure').getBoundingClientRect().width,
+                    answerVisible: getComputedStyle(document.getElementById('bigAnswerArt')).visibility === 'visible',
+                };
+            });
+            assert.deepEqual([view.fullscreen, view.covers, view.answerVisible], [null, true, false], JSON.stringify(view));
+            assert.ok(view.figure >= 400, `the figure is ${view.figure} px wide`);
+            await wk.press([Keys.Space]);
+            assert.equal(await wk.run(() => getComputedStyle(document.getElementById('bigAnswerArt')).visibility), 'visible');
+            await wk.press([Keys.Escape]);
+            await wk.waitFor(() => document.getElementById('stage').hidden, { what: 'the view closed' });
+            assert.deepEqual(await errors(), []);
+        });
+    });
+}
+
+describe('every figure the program can draw, in WebKit', () => {
+    // The page's own face, then the other Japanese faces a device may have (as in
+    // page_test.mjs), at the screen's pixel ratio.
+    for (const face of [null, 'IPAGothic', 'VL PGothic']) {
+        test(`keeps its labels clear of the lines, the edge and each other, each beside its side (${face ?? 'the page\'s face'})`, async () => {
+            await open(pageUrl);
+            if (face) {
+                assert.ok(await wk.run((f) => document.fonts.check(`12px "${f}"`), face), `the face ${face} is installed`);
+                await wk.run((f) => drill.useFace(`"${f}"`), face);
+            }
+            assert.deepEqual(await wk.run(labelFaults, everyFigure), []);
+            assert.equal(await wk.run(() => window.figuresChecked), figuresInAll, 'every figure was drawn');
+        });
+    }
+});
+
+describe('every figure in WebKit beside the desktop\'s', () => {
+    test('puts its labels where the desktop does, or moves them where the desktop does', async (t) => {
+        await open(pageUrl);
+        assertPlacementsBesideTheDesktop(t, assert, await wk.run(placements, everyFigure), 'webkit');
+    });
+});
+
+describe('a sheet printed by WebKit', () => {
+    // Prints the address with the paper given, through WebKitGTK's print operation (while this
+    // process goes on serving the page).
+    const print = async (url, paper, name) => {
+        const file = join(scratch, name);
+        const { stdout } = await promisify(execFile)('/usr/bin/python3', [printer, url, file, paper], { encoding: 'utf8', timeout: 90000 });
+        return { file, said: JSON.parse(stdout) };
+    };
+    const desktopSheet = (args, name) => {
+        const file = join(scratch, name);
+        execFileSync(desktopProgram(), [...args, '--output', file], { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
+        return file;
+    };
+    const problemOfCell = (c) => ({ number: c.number, labels: [...c.labels].sort(), answer: c.answer });
+    const [a4, letter] = [[595.28, 841.89], [612, 792]];
+
+    // WebKit prints on the paper its print dialog gives, whatever the page's @page asks: on A4
+    // the pages are A4; on another paper each sheet page is set whole on one sheet of it.
+    for (const [origin, address] of origins) {
+        for (const [paper, size] of [['iso_a4', a4], ['na_letter', letter]]) {
+            test(`from ${origin} on ${paper}: exactly the sheet's pages, none blank, the desktop's problems`, async () => {
+                const { file, said } = await print(`${address()}#sheet=12&seed=4242`, paper, `webkit-${paper}-${origin.length}.pdf`);
+                assert.equal(said.pages, 2, 'the page showed one page of problems and its key');
+                const sizes = pageSizes(file);
+                assert.equal(sizes.length, 2, 'two pages printed');
+                for (const [w, h] of sizes)
+                    assert.ok(Math.abs(w - size[0]) < 1 && Math.abs(h - size[1]) < 1, `${paper}, not ${w} x ${h}`);
+                assert.deepEqual(rasterImages(file), [], 'no raster image');
+                const [problems, key] = sheetCells(file);
+                assert.deepEqual(problems.map((c) => c.number), [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]);
+                assert.deepEqual(key.map((c) => c.labels), problems.map((c) => c.labels));
+                const [deskProblems, deskKey] = sheetCells(desktopSheet(['--sheet', '12', '--seed', '4242'], 'desk-4242.pdf'));
+                assert.deepEqual(key.map(problemOfCell), deskKey.map(problemOfCell));
+                assert.deepEqual(problems.map(problemOfCell), deskProblems.map(problemOfCell));
+            });
+        }
+    }
+
+    test('thirty problems without a key: three A4 pages, none blank', async () => {
+        const { file } = await print(`${pageUrl}#sheet=30&seed=20261218&answers=0`, 'iso_a4', 'webkit-30.pdf');
+        const sizes = pageSizes(file);
+        assert.equal(sizes.length, 3);
+        const cells = sheetCells(file);
+        assert.deepEqual(cells.map((page) => page.length), [12, 12, 6]);
+        assert.deepEqual(cells.flat().map((c) => c.number), Array.from({ length: 30 }, (_, i) => i + 1));
+    });
+});
+
+describe('the page in WebKit on a screen of a phone, a tablet and a laptop', () => {
+    for (const [width, height] of [[375, 667], [768, 1024], [1366, 768]]) {
+        test(`fits a ${width} x ${height} screen`, async () => {
+            await wk.setViewport(Math.max(1024, width + 20), Math.max(768, height + 20));
+            try {
+                await wk.navigate(`${base}/frame.html?width=${width}&height=${height}`);
+                await wk.command('POST', '/frame', { id: 0 }); // the one frame of the page
+                await wk.waitFor(() => document.documentElement.dataset.ready === '1', { what: 'the page in its frame' });
+                const fit = await wk.run(() => {
+                    const box = document.getElementById('Form1').getBoundingClientRect();
+                    return {
+                        width: innerWidth, height: innerHeight, left: box.left, right: box.right,
+                        scroll: document.scrollingElement.scrollWidth,
+                        bigButton: document.getElementById('showBig').getBoundingClientRect().bottom,
+                    };
+                });
+                assert.deepEqual([fit.width, fit.height], [width, height]);
+                assert.ok(fit.left >= 0 && fit.right <= fit.width, JSON.stringify(fit));
+                assert.ok(fit.scroll <= fit.width, 'no sideways scrolling');
+                assert.ok(fit.bigButton <= height, '大きく表示 is on the first screen');
+                await wk.command('POST', '/frame/parent', {});
+                // The window's view, the screen's frame at its top left (WebKitWebDriver's
+                // picture of the frame element alone comes with its top blacked out).
+                writeFileSync(`build-web/webkit-page-${width}x${height}.png`, await wk.screenshot());
+            } finally {
+                await wk.command('POST', '/frame', { id: null }).catch(() => {});
+                await wk.setViewport(1024, 768);
+            }
+        });
+    }
+});
