@@ -143,7 +143,10 @@ export function layOutLine(ctx, text, pixels) {
     const signX = mb.width + radical.tick[0][0] * em;
     const radicandX = mb.width + radical.width * em;
     const stroke = radical.stroke * em;
-    const radicandInk = inkOf(inkOfText(ctx, radicand), radicandX);
+    // A radicand not typed yet (「5√」 in an answer field) has no ink: its bar then sits just
+    // above the baseline, over nothing.
+    const radicandInk = inkOf(inkOfText(ctx, radicand), radicandX)
+        ?? { left: radicandX, right: radicandX, top: 0, bottom: 0 };
     const barY = radicandInk.top - radical.barGap * em - stroke / 2;
     const barEnd = radicandInk.right + radical.overhang * em;
     // The sign's path, from the tick to the end of the bar.
