@@ -21,6 +21,9 @@ mkdir "$work/stick"
 unzip -q "$zip" -d "$work/stick"
 folder="$(find "$work/stick" -mindepth 1 -maxdepth 1 -type d)"
 [[ -f "$folder/pythagoras-drill.exe" ]] || fail "the ZIP has no folder with pythagoras-drill.exe"
+# Qt's Japanese for its print and file dialogs, where the program looks for it.
+cmp -s "$folder/translations/qtbase_ja.qm" /usr/share/qt6/translations/qtbase_ja.qm ||
+    fail "the ZIP has no translations/qtbase_ja.qm, or another than Qt's"
 (cd "$folder" && find . | sort) >"$work/before"
 touch "$work/started"
 
