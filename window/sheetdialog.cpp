@@ -87,7 +87,7 @@ namespace {
     }
 
     // The title, typed on two lines at most: Shift+Enter breaks the line where the teacher wants
-    // it, Enter alone is the dialog's, and Tab moves on to the next option.
+    // it, Enter alone does nothing, and Tab moves on to the next option.
     class TitleEdit : public QPlainTextEdit {
     public:
         explicit TitleEdit(QWidget* parent)
@@ -107,10 +107,9 @@ namespace {
                 QPlainTextEdit::keyPressEvent(event);
                 return;
             }
+            // Enter alone would press the dialog's default button from the middle of a word.
             if (event->modifiers() & Qt::ShiftModifier)
                 textCursor().insertText(QStringLiteral("\n"));
-            else
-                event->ignore();
         }
     };
 
@@ -279,6 +278,7 @@ void SheetDialog::showOptions(const sheet::Choices& options)
 {
     m_count->setValue(options.count);
     m_acceptedTitle = QString::fromStdString(options.title);
+    m_titleFull = false;
     m_title->setPlainText(m_acceptedTitle);
     m_titleLimit->hide();
     m_kinds[0]->setChecked(options.kinds.hypotenuse);
@@ -324,10 +324,14 @@ void SheetDialog::seedEdited(const QString& text)
 }
 
 // Why the title cannot go on the page, or nothing. A title is taken only if every beginning of
-// it fits as well: the page may set a longer title on two lines where a shorter one would not
-// fit, and a field that took the longer one would have dropped what was typed between them.
+// it fits as well, and once an addition is refused, every addition is until something is taken
+// away: the page may set a longer title where a shorter one would not fit (narrower characters,
+// a better place to break), and a field that took the longer one would have dropped what was
+// typed between them.
 QString SheetDialog::titleRefusal(const QString& title) const
 {
+    if (m_titleFull && title.size() > m_acceptedTitle.size())
+        return m_titleLimit->text();
     sheet::Choices choices = options();
     // Only the title is asked about, with the widest heading a key can set beside it.
     choices.count = sheet::fewestProblems;
@@ -354,8 +358,10 @@ void SheetDialog::titleChanged()
         return;
     const QString why = titleRefusal(typed);
     if (why.isEmpty()) {
+        m_titleFull = m_titleFull && typed.size() > m_acceptedTitle.size();
         m_acceptedTitle = typed;
-        m_titleLimit->hide();
+        if (!m_titleFull)
+            m_titleLimit->hide();
         optionsChanged();
         return;
     }
@@ -371,6 +377,7 @@ void SheetDialog::titleChanged()
         cursor.setPosition(static_cast<int>(same));
         m_title->setTextCursor(cursor);
     }
+    m_titleFull = true;
     m_titleLimit->setText(why);
     m_titleLimit->show();
 }

@@ -73,6 +73,7 @@ private:
     QLineEdit* m_seedField = nullptr;
     QPlainTextEdit* m_title = nullptr;
     QString m_acceptedTitle; // the field's text as it last fitted the page
+    bool m_titleFull = false; // an addition was refused, and nothing has been taken away since
     QLabel* m_titleLimit = nullptr; // why the title will not grow
     std::array<QCheckBox*, 3> m_kinds {}; // hypotenuse, leg, special
     QComboBox* m_perPage = nullptr;
