@@ -129,6 +129,7 @@ SheetDialog::SheetDialog(QWidget* parent)
     m_count->setSuffix(QStringLiteral(" 問"));
     m_seedField = new QLineEdit(this);
     m_seedField->setObjectName(QStringLiteral("seed"));
+    m_seedField->setAccessibleName(QStringLiteral("プリントの番号"));
     m_seedField->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]{1,%1}").arg(mostSeedDigits)), m_seedField));
     m_seedField->setToolTip(
