@@ -216,6 +216,8 @@ SheetDialog::SheetDialog(QWidget* parent)
     QPushButton* preview
         = buttons->addButton(QStringLiteral("プレビュー…"), QDialogButtonBox::ActionRole);
     preview->setObjectName(QStringLiteral("preview"));
+    // Enter, from any option but the title, shows the sheet as it will print.
+    preview->setDefault(true);
     QPushButton* save
         = buttons->addButton(QStringLiteral("PDF に保存…"), QDialogButtonBox::ActionRole);
     save->setObjectName(QStringLiteral("savePdf"));

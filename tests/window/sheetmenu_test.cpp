@@ -186,6 +186,9 @@ TEST_F(SheetDialogTest, OffersEveryOptionWithTheDefaultsOfAFirstSheet)
     for (const auto& [name, text] : { std::pair { "preview", "プレビュー…" },
              std::pair { "savePdf", "PDF に保存…" }, std::pair { "close", "閉じる" } })
         EXPECT_EQ(child<QPushButton>(dialog, name)->text().toStdString(), text);
+    // Enter shows the preview.
+    EXPECT_TRUE(child<QPushButton>(dialog, "preview")->isDefault());
+    EXPECT_FALSE(child<QPushButton>(dialog, "newProblems")->autoDefault());
     EXPECT_TRUE(dialog.proposedPdfPath().endsWith(
         QStringLiteral("/三平方の定理_No.%1.pdf").arg(dialog.options().seed)));
 }
