@@ -497,9 +497,12 @@ void SheetDialog::saveAsPdf()
     QString path = askForPdfPath(proposedPdfPath());
     if (path.isEmpty())
         return;
-    // A native file dialog may leave the suffix to the program.
-    if (!path.endsWith(pdfSuffix, Qt::CaseInsensitive))
+    // A file dialog that left the suffix to the program did not ask about the file it names.
+    if (!path.endsWith(pdfSuffix, Qt::CaseInsensitive)) {
         path += pdfSuffix;
+        if (QFileInfo::exists(path) && !mayReplace(path))
+            return;
+    }
     const sheet::Choices now = options();
     const bool apart = now.answers && keysApart();
     const QString keyPath = keyPdfPath(path);

@@ -51,8 +51,8 @@ protected:
     // The file dialog, which adds ".pdf" to a name typed without it and asks before replacing a
     // file; some tests answer it themselves.
     virtual QString askForPdfPath(const QString& proposed);
-    // Asked before the keys' file replaces one already there (the file dialog asked only about
-    // the sheet's).
+    // Asked before the keys' file, or a file the dialog named without its ".pdf", replaces one
+    // already there (the file dialog asked only about the name it was given).
     virtual bool mayReplace(const QString& path);
     // The sheet of the choices, which refusal() accepts; may throw what Sheet's constructor
     // throws. Tests make it fail.

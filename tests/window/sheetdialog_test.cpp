@@ -248,6 +248,15 @@ TEST_F(SheetDialogSaving, KeysApartGoToAFileOfTheirOwnAskedAboutBeforeReplacing)
     EXPECT_EQ(pdfText(keys), answers);
     EXPECT_EQ(pdfText(dialog.answer), students);
 
+    // A name the file dialog gave back without ".pdf" is asked about too, as the file it names.
+    dialog.askedToReplace.clear();
+    dialog.replaceKeys = false;
+    dialog.answer = path("class");
+    QTest::mouseClick(child<QPushButton>(dialog, "savePdf"), Qt::LeftButton);
+    EXPECT_EQ(dialog.askedToReplace, QStringList { path("class.pdf") });
+    EXPECT_EQ(pdfText(path("class.pdf")), students);
+    dialog.answer = path("class.pdf");
+
     // Without a key there is no keys' file to write.
     QFile::remove(keys);
     child<QCheckBox>(dialog, "answers")->setChecked(false);
