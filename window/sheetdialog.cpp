@@ -226,6 +226,7 @@ SheetDialog::SheetDialog(QWidget* parent)
     defaults->setObjectName(QStringLiteral("defaults"));
     connect(defaults, &QPushButton::clicked, this, [this] {
         showOptions(sheet::Choices {});
+        m_keyPlace->setCurrentIndex(0);
         optionsChanged();
     });
     QPushButton* close = buttons->addButton(QStringLiteral("閉じる"), QDialogButtonBox::RejectRole);

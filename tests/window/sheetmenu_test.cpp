@@ -339,6 +339,9 @@ TEST_F(SheetDialogTest, TheOptionsAndTheNumberLastWhileTheProgramRuns)
     EXPECT_EQ(shown.versions, 35);
     EXPECT_EQ(shown.key, sheet::KeyForm::List);
     EXPECT_TRUE(again.keysApart());
+    // The first settings again keep the keys with the sheets.
+    QTest::mouseClick(child<QPushButton>(again, "defaults"), Qt::LeftButton);
+    EXPECT_FALSE(again.keysApart());
     // The same sheet again: its number stays until the teacher draws another.
     EXPECT_EQ(shown.seed, chosen.seed);
     EXPECT_EQ(child<QLineEdit>(again, "seed")->text(), QString::number(chosen.seed));
