@@ -193,6 +193,14 @@ TEST_F(SheetDialogTest, OffersEveryOptionWithTheDefaultsOfAFirstSheet)
         QStringLiteral("/三平方の定理_No.%1.pdf").arg(dialog.options().seed)));
 }
 
+// Clicked on its box: a check box is as wide as the column it stands in, and a click past the
+// end of its text is not on it.
+void clickBox(QCheckBox* box)
+{
+    const int middle = box->height() / 2;
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(middle, middle));
+}
+
 TEST_F(SheetDialogTest, TheLastKindLeftOnCannotBeTurnedOff)
 {
     SheetDialog dialog;
@@ -200,15 +208,15 @@ TEST_F(SheetDialogTest, TheLastKindLeftOnCannotBeTurnedOff)
     auto* hypotenuse = child<QCheckBox>(dialog, "kindHypotenuse");
     auto* leg = child<QCheckBox>(dialog, "kindLeg");
     auto* special = child<QCheckBox>(dialog, "kindSpecial");
-    QTest::mouseClick(hypotenuse, Qt::LeftButton);
+    clickBox(hypotenuse);
     EXPECT_TRUE(leg->isEnabled());
-    QTest::mouseClick(special, Qt::LeftButton);
+    clickBox(special);
     EXPECT_FALSE(leg->isEnabled());
-    QTest::mouseClick(leg, Qt::LeftButton);
+    clickBox(leg);
     EXPECT_TRUE(leg->isChecked());
     const sheet::Kinds kinds = dialog.options().kinds;
     EXPECT_TRUE(!kinds.hypotenuse && kinds.leg && !kinds.special);
-    QTest::mouseClick(special, Qt::LeftButton);
+    clickBox(special);
     EXPECT_TRUE(leg->isEnabled());
 }
 
