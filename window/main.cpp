@@ -17,6 +17,7 @@ int main(int argc, char** argv)
     if (const int status = cli::refuseStrayArguments(QApplication::arguments()))
         return status;
     window::startupFinished();
+    window::loadQtTranslations();
     // Docks tie the window to its launcher by these: the desktop entry's name and the window's
     // class, which the entry names as StartupWMClass.
     QApplication::setApplicationName(QStringLiteral("pythagoras-drill"));

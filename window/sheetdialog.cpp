@@ -8,24 +8,31 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QSpinBox>
+#include <QSignalBlocker>
 #include <QStandardPaths>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QValidator>
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace window {
 
@@ -34,12 +41,23 @@ namespace {
     // The preview beside the options shows the pages small, three or four to a row.
     constexpr qreal pageThumbnailZoom = 0.18;
 
-    // The options of the last dialog, for the next one while the program runs.
-    sheet::Choices& kept()
+    // What the last dialog showed, for the next one while the program runs: its options, its
+    // number (none before the first dialog) and where its keys went.
+    struct Kept {
+        sheet::Choices options;
+        std::optional<std::uint64_t> seed;
+        bool keysApart = false;
+    };
+    Kept& kept()
     {
-        static sheet::Choices options;
-        return options;
+        static Kept last;
+        return last;
     }
+
+    // A number typed in: digits alone, as many as `--seed` takes without overflowing.
+    constexpr int mostSeedDigits = 18;
+    // The title field shows two lines, as the page does, and a little more.
+    constexpr qreal titleFieldLines = 2.6;
 
     // The sheet's paper, the whole page drawn by the sheet itself.
     QPrinter* a4Printer()
@@ -51,19 +69,47 @@ namespace {
         return printer;
     }
 
-    QString pdfFileName() { return QStringLiteral("三平方の定理_ドリル.pdf"); }
+    const QString pdfSuffix = QStringLiteral(".pdf");
+    const QString keySuffix = QStringLiteral("_解答");
 
-    // Lets the title grow only as long as it fits the page: on one line, smaller, or on two
-    // lines, on the problem pages and, with 「解答」 beside it, on the key.
-    class TitleValidator : public QValidator {
+    // A file name of the title: its line break a space, and what no file system takes in a
+    // name a full-width look-alike.
+    QString fileNameOf(const QString& title)
+    {
+        QString name = title.simplified();
+        static const QString unsafe = QStringLiteral("/\\:*?\"<>|");
+        static const QString safe = QStringLiteral("／＼：＊？＂＜＞｜");
+        for (QChar& c : name) {
+            if (const qsizetype at = unsafe.indexOf(c); at >= 0)
+                c = safe.at(at);
+        }
+        return name.isEmpty() ? sheet::defaultTitle() : name;
+    }
+
+    // The title, typed on two lines at most: Shift+Enter breaks the line where the teacher wants
+    // it, Enter alone does nothing, and Tab moves on to the next option.
+    class TitleEdit : public QPlainTextEdit {
     public:
-        using QValidator::QValidator;
-        State validate(QString& input, int&) const override
+        explicit TitleEdit(QWidget* parent)
+            : QPlainTextEdit(parent)
         {
-            sheet::Choices choices;
-            choices.title = input.toStdString();
-            choices.answers = true;
-            return sheet::refusal(choices).isEmpty() ? Acceptable : Invalid;
+            setTabChangesFocus(true);
+            setLineWrapMode(QPlainTextEdit::WidgetWidth);
+            setFixedHeight(
+                qRound(fontMetrics().lineSpacing() * titleFieldLines) + 2 * frameWidth());
+        }
+
+    protected:
+        void keyPressEvent(QKeyEvent* event) override
+        {
+            const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+            if (!enter) {
+                QPlainTextEdit::keyPressEvent(event);
+                return;
+            }
+            // Enter alone would press the dialog's default button from the middle of a word.
+            if (event->modifiers() & Qt::ShiftModifier)
+                textCursor().insertText(QStringLiteral("\n"));
         }
     };
 
@@ -71,7 +117,7 @@ namespace {
 
 SheetDialog::SheetDialog(QWidget* parent)
     : QDialog(parent)
-    , m_seed(sheet::newSeed())
+    , m_seed(kept().seed.value_or(sheet::newSeed(kept().options.versions)))
 {
     setObjectName(QStringLiteral("sheetDialog"));
     setWindowTitle(QStringLiteral("プリントを作成"));
@@ -81,11 +127,26 @@ SheetDialog::SheetDialog(QWidget* parent)
     m_count->setObjectName(QStringLiteral("count"));
     m_count->setRange(sheet::fewestProblems, sheet::mostProblems);
     m_count->setSuffix(QStringLiteral(" 問"));
-    m_title = new QLineEdit(this);
+    m_seedField = new QLineEdit(this);
+    m_seedField->setObjectName(QStringLiteral("seed"));
+    m_seedField->setAccessibleName(QStringLiteral("プリントの番号"));
+    m_seedField->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{1,%1}").arg(mostSeedDigits)), m_seedField));
+    m_seedField->setToolTip(
+        QStringLiteral("プリントに印刷される番号です。同じ番号から同じプリントができます"));
+    auto* newProblems = new QPushButton(QStringLiteral("別の問題にする"), this);
+    newProblems->setObjectName(QStringLiteral("newProblems"));
+    newProblems->setAutoDefault(false);
+    auto* number = new QHBoxLayout;
+    number->addWidget(new QLabel(QStringLiteral("No."), this));
+    number->addWidget(m_seedField, 1);
+    number->addWidget(newProblems);
+    m_title = new TitleEdit(this);
     m_title->setObjectName(QStringLiteral("title"));
-    m_title->setValidator(new TitleValidator(m_title));
-    m_titleLimit = new QLabel(QStringLiteral("題名は用紙の幅に 2 行で収まる長さまでです"), this);
+    m_title->setToolTip(QStringLiteral("Shift+Enter で改行します"));
+    m_titleLimit = new QLabel(this);
     m_titleLimit->setObjectName(QStringLiteral("titleLimit"));
+    m_titleLimit->setWordWrap(true);
     m_titleLimit->setVisible(false);
 
     const char* const kindNames[] = { "kindHypotenuse", "kindLeg", "kindSpecial" };
@@ -115,8 +176,17 @@ SheetDialog::SheetDialog(QWidget* parent)
     m_keyForm->addItem(QStringLiteral("問題のページに赤で答え"), int(sheet::KeyForm::Sheet));
     m_keyForm->addItem(QStringLiteral("答えの一覧"), int(sheet::KeyForm::List));
     m_keyForm->addItem(QStringLiteral("解き方つき"), int(sheet::KeyForm::Working));
+    m_keyForm->addItem(QStringLiteral("全員の答えの表"), int(sheet::KeyForm::Table));
+    m_keyPlace = new QComboBox(this);
+    m_keyPlace->setObjectName(QStringLiteral("keyPlace"));
+    m_keyPlace->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_keyPlace->addItem(QStringLiteral("すべてのプリントのあと"), false);
+    m_keyPlace->addItem(QStringLiteral("別の PDF ファイル"), true);
+    m_keyPlace->setToolTip(
+        QStringLiteral("別のファイルにすると、PDF に保存するとき解答を「…_解答.pdf」に分けます"));
 
     auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("番号"), number);
     form->addRow(QStringLiteral("問題の数"), m_count);
     form->addRow(QStringLiteral("題名"), m_title);
     form->addRow(QString(), m_titleLimit);
@@ -125,6 +195,7 @@ SheetDialog::SheetDialog(QWidget* parent)
     form->addRow(QStringLiteral("枚数"), m_versions);
     form->addRow(QString(), m_answers);
     form->addRow(QStringLiteral("解答の形"), m_keyForm);
+    form->addRow(QStringLiteral("解答の場所"), m_keyPlace);
 
     // The pages the options make, redrawn as they change.
     m_previewPrinter = a4Printer();
@@ -145,13 +216,19 @@ SheetDialog::SheetDialog(QWidget* parent)
     QPushButton* preview
         = buttons->addButton(QStringLiteral("プレビュー…"), QDialogButtonBox::ActionRole);
     preview->setObjectName(QStringLiteral("preview"));
+    // Enter, from any option but the title, shows the sheet as it will print.
+    preview->setDefault(true);
     QPushButton* save
         = buttons->addButton(QStringLiteral("PDF に保存…"), QDialogButtonBox::ActionRole);
     save->setObjectName(QStringLiteral("savePdf"));
     QPushButton* defaults
         = buttons->addButton(QStringLiteral("初めの設定に戻す"), QDialogButtonBox::ResetRole);
     defaults->setObjectName(QStringLiteral("defaults"));
-    connect(defaults, &QPushButton::clicked, this, [this] { showOptions(sheet::Choices {}); });
+    connect(defaults, &QPushButton::clicked, this, [this] {
+        showOptions(sheet::Choices {});
+        m_keyPlace->setCurrentIndex(0);
+        optionsChanged();
+    });
     QPushButton* close = buttons->addButton(QStringLiteral("閉じる"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("close"));
     connect(preview, &QPushButton::clicked, this, &SheetDialog::preview);
@@ -168,11 +245,19 @@ SheetDialog::SheetDialog(QWidget* parent)
     layout->addLayout(columns);
     layout->addWidget(buttons);
 
-    showOptions(kept());
+    showOptions(kept().options);
+    showSeed(m_seed);
+    m_keyPlace->setCurrentIndex(kept().keysApart ? 1 : 0);
+    connect(m_seedField, &QLineEdit::textEdited, this, &SheetDialog::seedEdited);
+    connect(newProblems, &QPushButton::clicked, this, [this] {
+        std::uint64_t seed = sheet::newSeed(m_versions->value());
+        while (seed == m_seed)
+            seed = sheet::newSeed(m_versions->value());
+        showSeed(seed);
+        optionsChanged();
+    });
     connect(m_count, &QSpinBox::valueChanged, this, &SheetDialog::optionsChanged);
-    connect(m_title, &QLineEdit::textChanged, this, &SheetDialog::optionsChanged);
-    connect(m_title, &QLineEdit::inputRejected, m_titleLimit, &QWidget::show);
-    connect(m_title, &QLineEdit::textEdited, m_titleLimit, &QWidget::hide);
+    connect(m_title, &QPlainTextEdit::textChanged, this, &SheetDialog::titleChanged);
     for (QCheckBox* kind : m_kinds) {
         connect(kind, &QCheckBox::toggled, this, &SheetDialog::keepOneKind);
         connect(kind, &QCheckBox::toggled, this, &SheetDialog::optionsChanged);
@@ -181,6 +266,7 @@ SheetDialog::SheetDialog(QWidget* parent)
     connect(m_versions, &QSpinBox::valueChanged, this, &SheetDialog::optionsChanged);
     connect(m_answers, &QCheckBox::toggled, this, &SheetDialog::optionsChanged);
     connect(m_keyForm, &QComboBox::currentIndexChanged, this, &SheetDialog::optionsChanged);
+    connect(m_keyPlace, &QComboBox::currentIndexChanged, this, &SheetDialog::optionsChanged);
     keepOneKind();
     optionsChanged();
 }
@@ -195,7 +281,10 @@ SheetDialog::~SheetDialog()
 void SheetDialog::showOptions(const sheet::Choices& options)
 {
     m_count->setValue(options.count);
-    m_title->setText(QString::fromStdString(options.title));
+    m_acceptedTitle = QString::fromStdString(options.title);
+    m_titleFull = false;
+    m_title->setPlainText(m_acceptedTitle);
+    m_titleLimit->hide();
     m_kinds[0]->setChecked(options.kinds.hypotenuse);
     m_kinds[1]->setChecked(options.kinds.leg);
     m_kinds[2]->setChecked(options.kinds.special);
@@ -209,7 +298,7 @@ sheet::Choices SheetDialog::options() const
 {
     sheet::Choices options;
     options.count = m_count->value();
-    options.title = m_title->text().toStdString();
+    options.title = m_acceptedTitle.toStdString();
     options.kinds = { m_kinds[0]->isChecked(), m_kinds[1]->isChecked(), m_kinds[2]->isChecked() };
     options.perPage = m_perPage->currentData().toInt();
     options.versions = m_versions->value();
@@ -219,17 +308,102 @@ sheet::Choices SheetDialog::options() const
     return options;
 }
 
+bool SheetDialog::keysApart() const { return m_keyPlace->currentData().toBool(); }
+
+void SheetDialog::showSeed(std::uint64_t seed)
+{
+    m_seed = seed;
+    m_seedField->setText(QString::number(seed));
+}
+
+void SheetDialog::seedEdited(const QString& text)
+{
+    // An empty field keeps the last number until another is typed.
+    bool whole = false;
+    const std::uint64_t seed = text.toULongLong(&whole);
+    if (!whole)
+        return;
+    m_seed = seed;
+    optionsChanged();
+}
+
+// Why the title cannot go on the page, or nothing. A title is taken only if every beginning of
+// it fits as well, and once an addition is refused, every addition is until something is taken
+// away: the page may set a longer title where a shorter one would not fit (narrower characters,
+// a better place to break), and a field that took the longer one would have dropped what was
+// typed between them.
+QString SheetDialog::titleRefusal(const QString& title) const
+{
+    if (m_titleFull && title.size() > m_acceptedTitle.size())
+        return m_titleLimit->text();
+    sheet::Choices choices = options();
+    // Only the title is asked about, with the widest heading a key can set beside it.
+    choices.count = sheet::fewestProblems;
+    choices.kinds = sheet::Kinds {};
+    choices.answers = true;
+    qsizetype same = 0;
+    while (same < title.size() && same < m_acceptedTitle.size()
+        && title.at(same) == m_acceptedTitle.at(same))
+        ++same;
+    for (qsizetype length = std::max<qsizetype>(same, 1); length <= title.size(); ++length) {
+        if (length < title.size() && title.at(length - 1).isHighSurrogate())
+            continue;
+        choices.title = title.left(length).toStdString();
+        if (QString why = sheet::refusal(choices); !why.isEmpty())
+            return why;
+    }
+    return QString();
+}
+
+void SheetDialog::titleChanged()
+{
+    const QString typed = m_title->toPlainText();
+    if (typed == m_acceptedTitle)
+        return;
+    const QString why = titleRefusal(typed);
+    if (why.isEmpty()) {
+        m_titleFull = m_titleFull && typed.size() > m_acceptedTitle.size();
+        m_acceptedTitle = typed;
+        if (!m_titleFull)
+            m_titleLimit->hide();
+        optionsChanged();
+        return;
+    }
+    // Refused whole: the field goes back to what it held, the cursor where the addition began.
+    qsizetype same = 0;
+    while (same < typed.size() && same < m_acceptedTitle.size()
+        && typed.at(same) == m_acceptedTitle.at(same))
+        ++same;
+    {
+        const QSignalBlocker quiet(m_title);
+        m_title->setPlainText(m_acceptedTitle);
+        QTextCursor cursor = m_title->textCursor();
+        cursor.setPosition(static_cast<int>(same));
+        m_title->setTextCursor(cursor);
+    }
+    m_titleFull = true;
+    m_titleLimit->setText(why);
+    m_titleLimit->show();
+}
+
 void SheetDialog::optionsChanged()
 {
     const sheet::Choices now = options();
-    kept() = now;
+    kept() = { now, m_seed, keysApart() };
     m_keyForm->setEnabled(now.answers);
+    m_keyPlace->setEnabled(now.answers);
     const int pages = sheet::Layout::pageCount(now);
-    m_pageCount->setText(now.versions > 1 ? QStringLiteral("全 %1 ページ（1 枚 %2 ページ × %3 枚）")
-                                                .arg(pages)
-                                                .arg(pages / now.versions)
-                                                .arg(now.versions)
-                                          : QStringLiteral("全 %1 ページ").arg(pages));
+    sheet::Choices oneSheet = now;
+    oneSheet.versions = 1;
+    oneSheet.answers = false;
+    const int sheetPages = sheet::Layout::pageCount(oneSheet);
+    const int keyPages = pages - sheetPages * now.versions;
+    QString count = QStringLiteral("全 %1 ページ").arg(pages);
+    if (now.versions > 1)
+        count += QStringLiteral("（プリント %1 ページ × %2 枚").arg(sheetPages).arg(now.versions)
+            + (keyPages > 0 ? QStringLiteral("、解答 %1 ページ）").arg(keyPages)
+                            : QStringLiteral("）"));
+    m_pageCount->setText(count);
     m_previewLater->start();
 }
 
@@ -242,16 +416,25 @@ void SheetDialog::keepOneKind()
         kind->setEnabled(!(on == 1 && kind->isChecked()));
 }
 
-QString SheetDialog::proposedPdfPath()
+QString SheetDialog::proposedPdfPath() const
 {
+    const QString name = fileNameOf(m_acceptedTitle) + QStringLiteral("_No.%1").arg(m_seed);
     return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-        .filePath(pdfFileName());
+        .filePath(name + pdfSuffix);
+}
+
+QString SheetDialog::keyPdfPath(const QString& sheetPath)
+{
+    QString stem = sheetPath;
+    if (stem.endsWith(pdfSuffix, Qt::CaseInsensitive))
+        stem.chop(pdfSuffix.size());
+    return stem + keySuffix + pdfSuffix;
 }
 
 QPrintPreviewDialog* SheetDialog::preview()
 {
     QPrinter* printer = a4Printer();
-    printer->setDocName(m_title->text());
+    printer->setDocName(fileNameOf(m_acceptedTitle));
     auto* dialog = new QPrintPreviewDialog(printer, this);
     dialog->setObjectName(QStringLiteral("sheetPreview"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -283,8 +466,31 @@ sheet::Sheet SheetDialog::makeSheet(const sheet::Choices& choices) const
 
 QString SheetDialog::askForPdfPath(const QString& proposed)
 {
-    return QFileDialog::getSaveFileName(
-        this, QStringLiteral("PDF に保存"), proposed, QStringLiteral("PDF (*.pdf)"));
+    QFileDialog dialog(this, QStringLiteral("PDF に保存"), QFileInfo(proposed).path(),
+        QStringLiteral("PDF (*.pdf)"));
+    dialog.setObjectName(QStringLiteral("pdfFileDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The suffix is added before the dialog asks about replacing: the file it asks about is the
+    // file written.
+    dialog.setDefaultSuffix(pdfSuffix.mid(1));
+    dialog.selectFile(QFileInfo(proposed).fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+bool SheetDialog::mayReplace(const QString& path)
+{
+    QMessageBox box(QMessageBox::Question, windowTitle(),
+        QStringLiteral("%1 は既に存在します。\n置き換えますか？")
+            .arg(QDir::toNativeSeparators(path)),
+        QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName(QStringLiteral("replaceKeys"));
+    box.setDefaultButton(QMessageBox::No);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("置き換える"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("置き換えない"));
+    return box.exec() == QMessageBox::Yes;
 }
 
 void SheetDialog::saveAsPdf()
@@ -292,18 +498,37 @@ void SheetDialog::saveAsPdf()
     QString path = askForPdfPath(proposedPdfPath());
     if (path.isEmpty())
         return;
-    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        path += QStringLiteral(".pdf");
+    // A file dialog that left the suffix to the program did not ask about the file it names.
+    if (!path.endsWith(pdfSuffix, Qt::CaseInsensitive)) {
+        path += pdfSuffix;
+        if (QFileInfo::exists(path) && !mayReplace(path))
+            return;
+    }
     const sheet::Choices now = options();
+    const bool apart = now.answers && keysApart();
+    const QString keyPath = keyPdfPath(path);
+    if (apart && QFileInfo::exists(keyPath) && !mayReplace(keyPath))
+        return;
     QString error = sheet::refusal(now);
+    QString failedPath = path;
     bool written = false;
     if (error.isEmpty()) {
         try {
-            written = sheet::writePdf(makeSheet(now), path, &error);
+            const sheet::Sheet made = makeSheet(now);
+            if (!apart) {
+                written = sheet::writePdf(made, path, &error);
+            } else {
+                written = sheet::writePdf(made, path, &error, sheet::Pages::Problems);
+                if (written) {
+                    failedPath = keyPath;
+                    written = sheet::writePdf(made, keyPath, &error, sheet::Pages::Keys);
+                }
+            }
         } catch (const std::exception& failure) {
             error = sheet::failureText(failure);
         }
     }
+    path = failedPath;
     if (!written) {
         auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(),
             QStringLiteral("PDF を保存できませんでした。\n%1\n%2")

@@ -5,11 +5,13 @@
 #include <QDialog>
 
 #include <array>
+#include <cstdint>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPrinter;
 class QPrintPreviewDialog;
 class QPrintPreviewWidget;
@@ -32,8 +34,13 @@ public:
     ~SheetDialog() override;
 
     sheet::Choices options() const;
-    // Where 「PDF に保存…」 proposes to save: 「三平方の定理_ドリル.pdf」 in the Documents folder.
-    static QString proposedPdfPath();
+    // Whether the keys go to a PDF of their own when the sheet is saved.
+    bool keysApart() const;
+    // Where 「PDF に保存…」 proposes to save: in the Documents folder, a name of the title and
+    // the number, 「三平方の定理_No.501.pdf」.
+    QString proposedPdfPath() const;
+    // The keys' file beside the sheet's: 「三平方の定理_No.501_解答.pdf」.
+    static QString keyPdfPath(const QString& sheetPath);
 
     // Opens Qt's print preview of the sheet, from which it can be printed.
     QPrintPreviewDialog* preview();
@@ -41,27 +48,39 @@ public:
     void saveAsPdf();
 
 protected:
-    // The file dialog; tests answer it themselves.
+    // The file dialog, which adds ".pdf" to a name typed without it and asks before replacing a
+    // file; some tests answer it themselves.
     virtual QString askForPdfPath(const QString& proposed);
+    // Asked before the keys' file, or a file the dialog named without its ".pdf", replaces one
+    // already there (the file dialog asked only about the name it was given).
+    virtual bool mayReplace(const QString& path);
     // The sheet of the choices, which refusal() accepts; may throw what Sheet's constructor
     // throws. Tests make it fail.
     virtual sheet::Sheet makeSheet(const sheet::Choices& choices) const;
 
 private:
     void showOptions(const sheet::Choices& options);
+    void showSeed(std::uint64_t seed);
+    void seedEdited(const QString& text);
+    void titleChanged();
+    QString titleRefusal(const QString& title) const;
     void optionsChanged();
     void keepOneKind();
     void paintSheet(QPrinter* printer) const;
 
     std::uint64_t m_seed;
     QSpinBox* m_count = nullptr;
-    QLineEdit* m_title = nullptr;
+    QLineEdit* m_seedField = nullptr;
+    QPlainTextEdit* m_title = nullptr;
+    QString m_acceptedTitle; // the field's text as it last fitted the page
+    bool m_titleFull = false; // an addition was refused, and nothing has been taken away since
     QLabel* m_titleLimit = nullptr; // why the title will not grow
     std::array<QCheckBox*, 3> m_kinds {}; // hypotenuse, leg, special
     QComboBox* m_perPage = nullptr;
     QSpinBox* m_versions = nullptr;
     QCheckBox* m_answers = nullptr;
     QComboBox* m_keyForm = nullptr;
+    QComboBox* m_keyPlace = nullptr;
     QLabel* m_pageCount = nullptr;
     QPrinter* m_previewPrinter = nullptr;
     QPrintPreviewWidget* m_pages = nullptr;

@@ -1,6 +1,10 @@
 #include "window/startup.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibraryInfo>
 #include <QString>
+#include <QTranslator>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -42,6 +46,22 @@ void startupFinished()
         qWarning("%s", qPrintable(message));
     heldBack.clear();
     platformReason.clear();
+}
+
+bool loadQtTranslations()
+{
+    const QString folders[] = {
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations")),
+        QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+    };
+    for (const QString& folder : folders) {
+        auto* translator = new QTranslator(QCoreApplication::instance());
+        if (translator->load(QStringLiteral("qtbase_ja"), folder)
+            && QCoreApplication::installTranslator(translator))
+            return true;
+        delete translator;
+    }
+    return false;
 }
 
 } // namespace window

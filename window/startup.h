@@ -9,4 +9,10 @@ namespace window {
 void exitQuietlyWithoutDisplay();
 void startupFinished();
 
+// Qt's own dialogs (print, preview, files) in Japanese, as the rest of the program is, whatever
+// the system's language: Qt's translations from the folder beside the program (the Windows
+// folder carries them) or from Qt's own (Debian's qt6-translations-l10n). Where neither has
+// them, those dialogs stay as Qt wrote them. Returns whether they were found.
+bool loadQtTranslations();
+
 } // namespace window

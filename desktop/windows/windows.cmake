@@ -25,6 +25,11 @@ foreach(module Core Gui Widgets PrintSupport)
 endforeach()
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
 install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+# Qt's Japanese for its print and file dialogs, which the program loads from this folder. The
+# translations are the same files on every system: Debian's qt6-translations-l10n.
+set(DRILL_QT_TRANSLATIONS /usr/share/qt6/translations CACHE PATH
+    "Where Qt's translations (qtbase_ja.qm) are")
+install(FILES ${DRILL_QT_TRANSLATIONS}/qtbase_ja.qm DESTINATION translations)
 
 # The compiler's runtime libraries.
 install(FILES ${DRILL_MINGW_RUNTIME} DESTINATION .)

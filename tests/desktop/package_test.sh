@@ -10,7 +10,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 deb="$(ls "$out"/*.deb)"
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-ipafont-gothic libc6 libstdc++6; do
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-ipafont-gothic qt6-translations-l10n libc6 libstdc++6; do
     [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed"
 done
 contents="$(dpkg-deb -c "$deb")"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What a screen reader reads of the window, through AT-SPI on a private session bus: the figure
 # described in words, kept current when 「出題」 is pressed (a real click through the X server),
-# the banner and credit pictures by the text they show, and 「大きく表示」 (F5) reading the problem
-# and, once revealed, its answer.
+# the banner and credit pictures by the text they show, 「大きく表示」 (F5) reading the problem
+# and, once revealed, its answer, and the sheet dialog (Ctrl+P) with Qt's own print preview,
+# print dialog and file dialog, read in Japanese.
 set -euo pipefail
 program="$1"
 
@@ -11,6 +12,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 [[ -n "${DISPLAY:-}" ]] || { echo "skipped: needs DISPLAY (scripts/test.sh starts Xvfb)"; exit 77; }
 [[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]] || exec dbus-run-session -- "$0" "$@"
 probe="$(dirname "$0")/atspi_probe.py"
+where="$(dirname "$0")/atspi_where.py"
 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" 2>/dev/null &
 pid=$!
@@ -81,3 +83,56 @@ for _ in $(seq 50); do
 done
 ! grep -qF $'\t答えは' <<<"$tree" || fail "the view is still there after Esc: $tree"
 grep -qF $'\t図\t'"$now" <<<"$tree" || fail "the window lost its problem: $tree"
+
+# The sheet dialog, and Qt's own dialogs from it, in Japanese. Each button is clicked through the
+# X server where the screen reader says it stands.
+click() { # click ROLE NAME
+    local at=""
+    for _ in $(seq 50); do
+        at="$(/usr/bin/python3 "$where" pythagoras-drill "$1" "$2" 2>/dev/null)" && break
+        sleep 0.2
+    done
+    [[ -n "$at" ]] || fail "no $1 '$2' showing"
+    read -r x y <<<"$at"
+    xdotool mousemove "$x" "$y" click 1
+}
+# The lines of the tree from the dialog named so on, once it is there.
+dialog_tree() {
+    local tree=""
+    for _ in $(seq 50); do
+        tree="$(/usr/bin/python3 "$probe" pythagoras-drill 2>/dev/null || true)"
+        grep -qP "^dialog\t$1\t" <<<"$tree" && break
+        sleep 0.2
+    done
+    sed -n "/^dialog\t$1\t/,\$p" <<<"$tree"
+}
+expect_in() { # expect_in WHAT TREE LINE...: every line is in the tree
+    local what="$1" tree="$2" line
+    shift 2
+    for line in "$@"; do
+        grep -qF "$line" <<<"$tree" || fail "$what: no '$line' in: $tree"
+    done
+}
+xdotool windowfocus --sync "$window"
+xdotool key ctrl+p
+tree="$(dialog_tree 'プリントを作成')"
+expect_in "the sheet dialog" "$tree" $'push button\t別の問題にする\t' $'push button\tプレビュー…\t' \
+    $'list item\t全員の答えの表\t' $'list item\t別の PDF ファイル\t'
+click "push button" "プレビュー…"
+tree="$(dialog_tree '印刷のプレビュー: 三平方の定理')"
+expect_in "the print preview" "$tree" $'push button\t印刷\t' $'push button\tページ設定\t' \
+    $'push button\t次のページ\t'
+click "push button" "印刷"
+tree="$(dialog_tree '印刷')"
+expect_in "the print dialog" "$tree" $'panel\tプリンタ\t' $'push button\tプロパティ(R)\t' \
+    $'panel\t印刷範囲\t' $'push button\tキャンセル\t'
+echo "print dialog read as: $(grep -P '^push button' <<<"$tree" | cut -f2 | tr '\n' ' ')"
+xdotool key Escape
+sleep 0.5
+xdotool key Escape
+click "push button" "PDF に保存…"
+tree="$(dialog_tree 'PDF に保存')"
+expect_in "the file dialog" "$tree" $'label\tファイル名(N):\t' $'push button\t保存(S)\t' \
+    $'push button\tキャンセル\t' $'label\tファイルの種類:\t'
+echo "file dialog read as: $(grep -P '^(push button|label)' <<<"$tree" | cut -f2 | tr '\n' ' ')"
+xdotool key Escape

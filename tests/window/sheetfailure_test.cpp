@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,7 +73,7 @@ TEST_P(SheetDialogFailure, ThePagesAndTheSaveSayWhyInOneLineAndNothingIsWritten)
     // Options that change draw the pages again, and say why again.
     pageCount->clear();
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("defaults")), Qt::LeftButton);
-    dialog.findChild<QLineEdit*>(QStringLiteral("title"))->setText(QStringLiteral("第3章"));
+    dialog.findChild<QPlainTextEdit*>(QStringLiteral("title"))->setPlainText(QStringLiteral("第3章"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return pageCount->text() == line; }, 5000))
         << pageCount->text().toStdString();
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("defaults")), Qt::LeftButton);

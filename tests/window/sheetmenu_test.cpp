@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
@@ -32,6 +33,7 @@
 #include <cctype>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using testing_support::CopyCountingForm;
@@ -146,7 +148,7 @@ TEST_F(SheetDialogTest, OffersEveryOptionWithTheDefaultsOfAFirstSheet)
     EXPECT_EQ(count->value(), 12);
     EXPECT_EQ(count->minimum(), 1);
     EXPECT_EQ(count->maximum(), 30);
-    EXPECT_EQ(child<QLineEdit>(dialog, "title")->text().toStdString(), "三平方の定理");
+    EXPECT_EQ(child<QPlainTextEdit>(dialog, "title")->toPlainText().toStdString(), "三平方の定理");
     for (const auto& [name, text] : { std::pair { "kindHypotenuse", "斜辺を求める" },
              std::pair { "kindLeg", "直角をはさむ辺を求める" },
              std::pair { "kindSpecial", "30°・60°・90° の三角形" } }) {
@@ -164,13 +166,39 @@ TEST_F(SheetDialogTest, OffersEveryOptionWithTheDefaultsOfAFirstSheet)
     EXPECT_EQ(versions->minimum(), 1);
     EXPECT_EQ(versions->maximum(), 45);
     EXPECT_TRUE(child<QCheckBox>(dialog, "answers")->isChecked());
-    EXPECT_EQ(
-        child<QComboBox>(dialog, "keyForm")->currentText().toStdString(), "問題のページに赤で答え");
+    auto* keyForm = child<QComboBox>(dialog, "keyForm");
+    ASSERT_EQ(keyForm->count(), 4);
+    for (const auto& [index, text, form] :
+        { std::tuple { 0, "問題のページに赤で答え", sheet::KeyForm::Sheet },
+            std::tuple { 1, "答えの一覧", sheet::KeyForm::List },
+            std::tuple { 2, "解き方つき", sheet::KeyForm::Working },
+            std::tuple { 3, "全員の答えの表", sheet::KeyForm::Table } }) {
+        EXPECT_EQ(keyForm->itemText(index).toStdString(), text);
+        EXPECT_EQ(keyForm->itemData(index).toInt(), int(form));
+    }
+    EXPECT_EQ(keyForm->currentIndex(), 0);
+    auto* keyPlace = child<QComboBox>(dialog, "keyPlace");
+    ASSERT_EQ(keyPlace->count(), 2);
+    EXPECT_EQ(keyPlace->itemText(0).toStdString(), "すべてのプリントのあと");
+    EXPECT_EQ(keyPlace->itemText(1).toStdString(), "別の PDF ファイル");
+    EXPECT_EQ(keyPlace->currentIndex(), 0);
+    EXPECT_FALSE(dialog.keysApart());
     for (const auto& [name, text] : { std::pair { "preview", "プレビュー…" },
              std::pair { "savePdf", "PDF に保存…" }, std::pair { "close", "閉じる" } })
         EXPECT_EQ(child<QPushButton>(dialog, name)->text().toStdString(), text);
-    EXPECT_TRUE(
-        SheetDialog::proposedPdfPath().endsWith(QStringLiteral("/三平方の定理_ドリル.pdf")));
+    // Enter shows the preview.
+    EXPECT_TRUE(child<QPushButton>(dialog, "preview")->isDefault());
+    EXPECT_FALSE(child<QPushButton>(dialog, "newProblems")->autoDefault());
+    EXPECT_TRUE(dialog.proposedPdfPath().endsWith(
+        QStringLiteral("/三平方の定理_No.%1.pdf").arg(dialog.options().seed)));
+}
+
+// Clicked on its box: a check box is as wide as the column it stands in, and a click past the
+// end of its text is not on it.
+void clickBox(QCheckBox* box)
+{
+    const int middle = box->height() / 2;
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(middle, middle));
 }
 
 TEST_F(SheetDialogTest, TheLastKindLeftOnCannotBeTurnedOff)
@@ -180,15 +208,15 @@ TEST_F(SheetDialogTest, TheLastKindLeftOnCannotBeTurnedOff)
     auto* hypotenuse = child<QCheckBox>(dialog, "kindHypotenuse");
     auto* leg = child<QCheckBox>(dialog, "kindLeg");
     auto* special = child<QCheckBox>(dialog, "kindSpecial");
-    QTest::mouseClick(hypotenuse, Qt::LeftButton);
+    clickBox(hypotenuse);
     EXPECT_TRUE(leg->isEnabled());
-    QTest::mouseClick(special, Qt::LeftButton);
+    clickBox(special);
     EXPECT_FALSE(leg->isEnabled());
-    QTest::mouseClick(leg, Qt::LeftButton);
+    clickBox(leg);
     EXPECT_TRUE(leg->isChecked());
     const sheet::Kinds kinds = dialog.options().kinds;
     EXPECT_TRUE(!kinds.hypotenuse && kinds.leg && !kinds.special);
-    QTest::mouseClick(special, Qt::LeftButton);
+    clickBox(special);
     EXPECT_TRUE(leg->isEnabled());
 }
 
@@ -196,7 +224,7 @@ struct PreviewCase {
     const char* what;
     int count, perPage, versions;
     bool answers;
-    int keyIndex; // 0 the key as the sheet, 1 the list, 2 the working
+    int keyIndex; // 0 the key as the sheet, 1 the list, 2 the working, 3 the table
     int pages;
 };
 
@@ -245,7 +273,8 @@ INSTANTIATE_TEST_SUITE_P(SheetDialog, PreviewPages,
         PreviewCase { "a class of 45", 12, 12, 45, true, 0, 90 },
         PreviewCase { "twelve with their working", 12, 12, 1, true, 2, 3 },
         PreviewCase { "thirteen with their working, nine to a page", 13, 9, 1, true, 2, 5 },
-        PreviewCase { "thirty with their working, two versions", 30, 12, 2, true, 2, 16 }),
+        PreviewCase { "thirty with their working, two versions", 30, 12, 2, true, 2, 16 },
+        PreviewCase { "a class of 35 and one table", 12, 12, 35, true, 3, 36 }),
     [](const testing::TestParamInfo<PreviewCase>& info) {
         std::string name = info.param.what;
         for (char& c : name)
@@ -294,18 +323,19 @@ TEST_F(SheetDialogTest, TheKeyWithTheWorkingIsOfferedAndItsPagesHoldEachProblems
     }
 }
 
-TEST_F(SheetDialogTest, TheOptionsLastWhileTheProgramRunsAndANewDialogMakesANewSheet)
+TEST_F(SheetDialogTest, TheOptionsAndTheNumberLastWhileTheProgramRuns)
 {
     sheet::Choices chosen;
     {
         SheetDialog dialog;
         child<QSpinBox>(dialog, "count")->setValue(20);
-        child<QLineEdit>(dialog, "title")->setText(QStringLiteral("第3章 確認テスト"));
+        child<QPlainTextEdit>(dialog, "title")->setPlainText(QStringLiteral("第3章 確認テスト"));
         child<QCheckBox>(dialog, "kindSpecial")->setChecked(false);
         auto* perPage = child<QComboBox>(dialog, "perPage");
         perPage->setCurrentIndex(perPage->findData(9));
         child<QSpinBox>(dialog, "versions")->setValue(35);
         child<QComboBox>(dialog, "keyForm")->setCurrentIndex(1);
+        child<QComboBox>(dialog, "keyPlace")->setCurrentIndex(1);
         chosen = dialog.options();
     }
     SheetDialog again;
@@ -316,7 +346,13 @@ TEST_F(SheetDialogTest, TheOptionsLastWhileTheProgramRunsAndANewDialogMakesANewS
     EXPECT_EQ(shown.perPage, 9);
     EXPECT_EQ(shown.versions, 35);
     EXPECT_EQ(shown.key, sheet::KeyForm::List);
-    EXPECT_NE(shown.seed, chosen.seed);
+    EXPECT_TRUE(again.keysApart());
+    // The first settings again keep the keys with the sheets.
+    QTest::mouseClick(child<QPushButton>(again, "defaults"), Qt::LeftButton);
+    EXPECT_FALSE(again.keysApart());
+    // The same sheet again: its number stays until the teacher draws another.
+    EXPECT_EQ(shown.seed, chosen.seed);
+    EXPECT_EQ(child<QLineEdit>(again, "seed")->text(), QString::number(chosen.seed));
 }
 
 TEST_F(SheetDialogTest, SavesThePdfWhereTheTeacherSaysAndReportsWhatFails)
@@ -330,7 +366,7 @@ TEST_F(SheetDialogTest, SavesThePdfWhereTheTeacherSaysAndReportsWhatFails)
     // A name without its ending gets ".pdf".
     dialog.answer = folder.filePath(QStringLiteral("drill"));
     QTest::mouseClick(save, Qt::LeftButton);
-    EXPECT_EQ(dialog.proposed, SheetDialog::proposedPdfPath());
+    EXPECT_EQ(dialog.proposed, dialog.proposedPdfPath());
     QFile pdf(folder.filePath(QStringLiteral("drill.pdf")));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
@@ -354,7 +390,7 @@ TEST_F(SheetDialogTest, TheTitleGrowsOnlyAsFarAsThePageHoldsItAndSaysWhy)
 {
     SheetDialog dialog;
     showActive(dialog);
-    auto* title = dialog.findChild<QLineEdit*>(QStringLiteral("title"));
+    auto* title = dialog.findChild<QPlainTextEdit*>(QStringLiteral("title"));
     auto* why = dialog.findChild<QLabel*>(QStringLiteral("titleLimit"));
     ASSERT_NE(why, nullptr);
     title->clear();
@@ -366,10 +402,11 @@ TEST_F(SheetDialogTest, TheTitleGrowsOnlyAsFarAsThePageHoldsItAndSaysWhy)
         QApplication::sendEvent(title, &typed);
     }
     // Taken as far as two lines hold it, the key's 「解答」 included, and no further.
-    const int kept = static_cast<int>(title->text().size());
-    EXPECT_GT(kept, 60);
+    const int kept = static_cast<int>(title->toPlainText().size());
+    EXPECT_GT(kept, 40);
     EXPECT_LT(kept, 200);
-    EXPECT_EQ(title->text(), stock.repeated(20).left(kept));
+    EXPECT_EQ(title->toPlainText(), stock.repeated(20).left(kept));
+    EXPECT_EQ(dialog.options().title, title->toPlainText().toStdString());
     sheet::Choices options = dialog.options();
     options.answers = true;
     EXPECT_TRUE(sheet::refusal(options).isEmpty());

@@ -28,6 +28,9 @@ snapshot "$drive/ProgramData" >"$work/programdata-before"
 cp "$setup" "$work/setup.exe"
 timeout 300 wine "$work/setup.exe" /S || fail "the installer exited with $?"
 [[ -f "$folder/pythagoras-drill.exe" ]] || fail "nothing installed in Program Files"
+# Qt's Japanese for its print and file dialogs, where the program looks for it.
+cmp -s "$folder/translations/qtbase_ja.qm" /usr/share/qt6/translations/qtbase_ja.qm ||
+    fail "no translations/qtbase_ja.qm installed, or another than Qt's"
 unzip -q "$zip" -d "$work/zip"
 (cd "$work/zip"/*/ && find . | sort) >"$work/wanted"
 echo ./uninstall.exe >>"$work/wanted"

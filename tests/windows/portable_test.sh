@@ -21,6 +21,9 @@ mkdir "$work/stick"
 unzip -q "$zip" -d "$work/stick"
 folder="$(find "$work/stick" -mindepth 1 -maxdepth 1 -type d)"
 [[ -f "$folder/pythagoras-drill.exe" ]] || fail "the ZIP has no folder with pythagoras-drill.exe"
+# Qt's Japanese for its print and file dialogs, where the program looks for it.
+cmp -s "$folder/translations/qtbase_ja.qm" /usr/share/qt6/translations/qtbase_ja.qm ||
+    fail "the ZIP has no translations/qtbase_ja.qm, or another than Qt's"
 (cd "$folder" && find . | sort) >"$work/before"
 touch "$work/started"
 
@@ -85,6 +88,22 @@ size="$(identify -format '%wx%h' "$work/copied.png")"
 pixels="$(differing "$work/copied.png" "$work/figure.png")"
 [[ "$pixels" == 0 ]] || fail "the copied picture differs from the figure on screen in $pixels pixels"
 echo "copy: 120 x 120, equal to the figure on screen; offered as $(tr '\n' ' ' <<<"$targets")"
+
+# Qt's own dialogs in Japanese, from the translations in the folder: the sheet dialog (Ctrl+P)
+# and, from it, Qt's print preview: Enter in the number field, at the dialog's top left, presses
+# its default button, 「プレビュー…」.
+xdotool windowfocus --sync "$window"
+xdotool key ctrl+p
+sheet="$(wait_for_window "プリントを作成" 30)" || fail "Ctrl+P opened no sheet dialog"
+xdotool mousemove --window "$sheet" 150 28 click 1
+xdotool key Return
+preview="$(wait_for_window "印刷のプレビュー" 30)" ||
+    fail "no print preview in Japanese; the windows: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
+echo "Qt's print preview: $(xdotool getwindowname "$preview")"
+xdotool windowfocus --sync "$preview"
+xdotool key Escape
+xdotool windowfocus --sync "$sheet"
+xdotool key Escape
 
 (cd "$folder" && find . | sort) >"$work/after"
 diff "$work/before" "$work/after" >&2 || fail "the program wrote into its folder"
