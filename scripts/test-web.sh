@@ -15,9 +15,11 @@ export NODE_PATH=/usr/share/nodejs
 # when any test was skipped or left to do.
 tap="$(mktemp)"
 trap 'rm -f "$tap"' EXIT
+# Its status is node's, whether or not it is called where a failure does not stop the script.
 node_tests() {
+    local status=0
     node --test --test-reporter=spec --test-reporter-destination=stdout \
-        --test-reporter=tap --test-reporter-destination="$tap" "$@"
+        --test-reporter=tap --test-reporter-destination="$tap" "$@" || status=$?
     local unrun
     unrun="$(grep -E '^ *ok .* # (SKIP|TODO)' "$tap" || true)"
     if [[ -n "$unrun" ]] || ! grep -qE '^# skipped 0$' "$tap" || ! grep -qE '^# todo 0$' "$tap"; then
@@ -25,6 +27,7 @@ node_tests() {
         echo "${unrun:-  (see the report above)}" >&2
         return 1
     fi
+    return "$status"
 }
 
 cmake -S web -B build-web/native -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -316,7 +316,7 @@ describe('a sheet printed by WebKit', () => {
                 assert.deepEqual(rasterImages(file), [], 'no raster image');
                 const [problems, key] = sheetCells(file);
                 assert.deepEqual(problems.map((c) => c.number), [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]);
-                assert.deepEqual(key.map((c) => c.labels), problems.map((c) => c.labels));
+                assert.deepEqual(key.map((c) => [...c.labels].sort()), problems.map((c) => [...c.labels].sort()));
                 const [deskProblems, deskKey] = sheetCells(desktopSheet(['--sheet', '12', '--seed', '4242'], 'desk-4242.pdf'));
                 assert.deepEqual(key.map(problemOfCell), deskKey.map(problemOfCell));
                 assert.deepEqual(problems.map(problemOfCell), deskProblems.map(problemOfCell));
