@@ -40,3 +40,4 @@ echo "--- the page in Chromium, headless"
 cmake --build build-web/host --parallel "${DRILL_JOBS:-6}" --target pythagoras-drill
 npm ci --no-audit --no-fund --loglevel=error
 DRILL_DESKTOP=build-web/host/window/pythagoras-drill node_tests tests/web/page_test.mjs
+node_tests tests/web/site_test.mjs
