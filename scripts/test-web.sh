@@ -73,6 +73,10 @@ started=$SECONDS
     node_tests tests/web/webkit_test.mjs
 ) || failed+=(webkit)
 echo "--- webkit: $((SECONDS - started)) s"
+# The served site: installed, then started with its server gone, through Chromium's own checks
+# of an installable app (the DevTools protocol's manifest and installability).
+echo "--- the served site in Chromium"
+DRILL_BROWSER=chromium node_tests tests/web/site_test.mjs || failed+=(site)
 if ((${#failed[@]} > 0)); then
     echo "the page's browser tests failed in: ${failed[*]}" >&2
     exit 1
