@@ -5,7 +5,9 @@ import { coreWasm, createDrillModule } from './drill-module.js';
 import { facts, takeFacts } from './facts.js';
 import { hold, isHeld, release } from './focus.js';
 import { withResolution } from './png.js';
-import { isProblemCount, readSheetLink, sheetDefaults, sheetLink, sheetMeasure, svgPage } from './sheet.js';
+import {
+    isProblemCount, isVersionCount, readSheetLink, sheetDefaults, sheetLink, sheetMeasure, svgPage,
+} from './sheet.js';
 import {
     advanceOf, drawAnswer, drawWorking, figureFamily, figurePixels, FigureSurface, useFigureFamily, workingPitch,
     workingWidth,
@@ -25,6 +27,10 @@ const messages = {
     badCount: () => {
         const { fewestProblems, mostProblems } = facts().sheet;
         return `問題の数は ${fewestProblems} から ${mostProblems} までの整数で入れてください。`;
+    },
+    badVersions: () => {
+        const { fewestVersions, mostVersions } = facts().sheet;
+        return `枚数は ${fewestVersions} から ${mostVersions} までの整数で入れてください。`;
     },
 };
 
@@ -51,6 +57,9 @@ const view = {
     sheetTitle: byId('sheetTitle'),
     sheetAnswers: byId('sheetAnswers'),
     sheetKey: byId('sheetKey'),
+    sheetKinds: [...document.querySelectorAll('#sheetKinds input')],
+    sheetPerPage: byId('sheetPerPage'),
+    sheetVersions: byId('sheetVersions'),
     sheetCancel: byId('sheetCancel'),
     sheetDialogError: byId('sheetDialogError'),
     sheetView: byId('sheetView'),
@@ -211,9 +220,14 @@ class Drill {
         this.core.surface = new FigureSurface(document.createElement('canvas'));
         try {
             const laid = JSON.parse(this.text(this.core.ccall('drill_sheet', 'number',
-                ['number', 'string', 'string', 'number', 'string'],
-                [choices.count, seed, choices.title, choices.answers ? 1 : 0, choices.key])));
-            return { ...laid, choices: { ...choices, seed } };
+                ['number', 'string', 'string', 'number', 'string', 'string', 'number', 'number'],
+                [choices.count, seed, choices.title, choices.answers ? 1 : 0, choices.key,
+                    choices.kinds.join(','), choices.perPage, choices.versions])));
+            if (laid.refusal)
+                return laid;
+            const pages = Array.from({ length: laid.pageCount },
+                (_, i) => JSON.parse(this.text(this.core._drill_sheet_page(i))));
+            return { seed: laid.seed, pages, choices: { ...choices, seed } };
         } finally {
             this.core.surface = this.surface;
         }
@@ -489,9 +503,16 @@ const sheets = {
             refuse(messages.badCount());
             return;
         }
+        const versions = view.sheetVersions.value.trim();
+        if (!isVersionCount(versions)) {
+            refuse(messages.badVersions());
+            return;
+        }
         const laid = session.layOutSheet({
             count: Number(count), title: view.sheetTitle.value, answers: view.sheetAnswers.checked,
             key: view.sheetKey.value, seed: null,
+            kinds: view.sheetKinds.filter((box) => box.checked).map((box) => box.value),
+            perPage: Number(view.sheetPerPage.value), versions: Number(versions),
         });
         if (laid.refusal) {
             refuse(`${laid.refusal}。`);
@@ -501,6 +522,12 @@ const sheets = {
         this.display(laid, '');
         // The address names the sheet now shown, so that it can be opened again or passed on.
         history.replaceState(null, '', sheetLink(laid.choices));
+    },
+    // The last kind left on stays on: a sheet needs at least one.
+    keepOneKind() {
+        const on = view.sheetKinds.filter((box) => box.checked);
+        for (const box of view.sheetKinds)
+            box.disabled = on.length === 1 && box.checked;
     },
     close() {
         if (view.sheetView.hidden)
@@ -529,6 +556,8 @@ function wire() {
     view.sheetButton.addEventListener('click', () => sheets.ask());
     view.sheetDialog.querySelector('form').addEventListener('submit', (event) => sheets.fromDialog(event));
     view.sheetCancel.addEventListener('click', () => sheets.closeDialog('cancel'));
+    for (const box of view.sheetKinds)
+        box.addEventListener('change', () => sheets.keepOneKind());
     view.sheetDialog.addEventListener('close', () => sheets.closeDialog());
     view.printSheet.addEventListener('click', () => window.print());
     view.closeSheet.addEventListener('click', () => sheets.close());
@@ -600,6 +629,16 @@ function applyFacts() {
     view.sheetCount.setAttribute('max', sheet.mostProblems);
     view.sheetCount.setAttribute('value', sheet.defaultProblems);
     view.sheetTitle.setAttribute('value', sheet.defaultTitle);
+    view.sheetPerPage.replaceChildren(...sheet.perPageChoices.map((n) => {
+        const option = document.createElement('option');
+        option.value = String(n);
+        option.textContent = `${n} 問`;
+        option.defaultSelected = n === sheet.defaultPerPage;
+        return option;
+    }));
+    view.sheetVersions.setAttribute('min', sheet.fewestVersions);
+    view.sheetVersions.setAttribute('max', sheet.mostVersions);
+    view.sheetVersions.setAttribute('value', sheet.fewestVersions);
 }
 
 async function start() {
@@ -662,6 +701,8 @@ window.drill = {
     sheet: () => sheets.shown && {
         choices: sheets.shown.choices,
         problems: sheets.shown.pages.filter((p) => !p.key).flatMap((p) => p.figures.map((f) => f.problem)),
+        // Each page in order: its version (from 0), whether it is a key, its number.
+        pages: sheets.shown.pages.map(({ version, key, number }) => ({ version, key, number })),
         message: view.sheetMessage.textContent,
     },
     ink: (text) => new FigureSurface(document.createElement('canvas')).ink(text),
