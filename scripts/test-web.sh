@@ -39,4 +39,4 @@ echo "--- the page in Chromium, headless"
 # The desktop program, whose sheets the page's must match.
 cmake --build build-web/host --parallel "${DRILL_JOBS:-6}" --target pythagoras-drill
 npm ci --no-audit --no-fund --loglevel=error
-DRILL_DESKTOP=build-web/host/window/pythagoras-drill node_tests tests/web/page_test.mjs
+DRILL_DESKTOP=build-web/host/window/pythagoras-drill node_tests tests/web/page_test.mjs tests/web/sheet_test.mjs
