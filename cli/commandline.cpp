@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <cstring>
 #include <exception>
 #include <iterator>
@@ -54,25 +55,29 @@ namespace {
             "        三平方の定理の問題を作るウィンドウを開きます。\n"
             "    pythagoras-drill --sheet N [--seed S] [--title T] [--kinds LIST] [--per-page "
             "%1]\n"
-            "                     [--versions V] [--key sheet|list|working] [--no-answers]\n"
-            "                     (--output FILE.pdf | --working-text)\n"
+            "                     [--versions V] [--key sheet|list|working|table]\n"
+            "                     [--no-answers | --key-file KEYS.pdf] (--output FILE.pdf | "
+            "--working-text)\n"
             "        問題 N 問 (%2) のプリントを PDF に書き出します。画面は要りません。\n"
             "\n"
             "  --sheet N          問題の数 (%2)\n"
             "  --seed S           プリントの番号 (0 "
             "以上の整数)。同じ番号から同じプリントができます。\n"
             "                     省略すると新しい番号になります。\n"
-            "  --title T          題名 (省略すると「%3」)\n"
+            "  --title T          題名 (省略すると「%3」)。\\n で改行します\n"
             "  --kinds LIST       問題の種類をコンマで区切って: hypotenuse (斜辺を求める)、\n"
             "                     leg (直角をはさむ辺を求める)、special (30°・60°・90° "
             "の三角形)。\n"
             "                     省略するとすべて\n"
             "  %4 1 ページの問題の数 (省略すると %5)\n"
-            "  --versions V       枚数 (%6)。1 枚ごとに問題が違い、番号は S, S+1, ... です\n"
-            "  --key sheet|list|working\n"
+            "  --versions V       枚数 (%6)。1 枚ごとに問題が違い、番号は S, S+1, ... です。\n"
+            "                     すべての問題のプリントのあとに、同じ順で解答が続きます\n"
+            "  --key sheet|list|working|table\n"
             "                     解答の形: sheet は問題のページに赤で答えを書いたもの (省略時)、\n"
             "                     list は答えの一覧、working は図ごとに解き方をつけたもの\n"
-            "                     (解き方つき、1 ページに %7 問)\n"
+            "                     (解き方つき、1 ページに %7 問)、table はすべての版の答えを\n"
+            "                     1 つの表にしたもの (1 行が 1 枚)\n"
+            "  --key-file FILE    解答を別の PDF に書き出し、--output には問題だけを書く\n"
             "  --no-answers       解答をつけない\n"
             "  --output FILE      書き出す PDF のファイル名 (- で標準出力)\n"
             "  --working-text     PDF の代わりに、各問題の解き方を文字で標準出力に書く\n"
@@ -158,11 +163,12 @@ namespace {
                 return QStringLiteral(
                     "--seed には 0 以上の整数を指定してください (「%1」は使えません)")
                     .arg(value("seed"));
-        } else {
-            options->seed = sheet::newSeed();
         }
-        if (isSet("title"))
-            options->title = value("title").toStdString();
+        if (isSet("title")) {
+            // A break typed as "\n" on the command line is a break.
+            options->title
+                = value("title").replace(QStringLiteral("\\n"), QStringLiteral("\n")).toStdString();
+        }
         if (isSet("kinds")) {
             if (QString why = parseKinds(value("kinds"), &options->kinds); !why.isEmpty())
                 return why;
@@ -191,12 +197,26 @@ namespace {
                 options->key = sheet::KeyForm::List;
             else if (key == QStringLiteral("working"))
                 options->key = sheet::KeyForm::Working;
+            else if (key == QStringLiteral("table"))
+                options->key = sheet::KeyForm::Table;
             else
-                return QStringLiteral("--key には sheet、list、working のどれかを指定してください "
-                                      "(「%1」は使えません)")
+                return QStringLiteral("--key には sheet、list、working、table のどれかを指定して"
+                                      "ください (「%1」は使えません)")
                     .arg(key);
         }
+        if (!isSet("seed"))
+            options->seed = sheet::newSeed(options->versions);
         options->answers = !isSet("no-answers");
+        if (isSet("key-file")) {
+            if (!options->answers)
+                return QStringLiteral("--key-file と --no-answers は一緒に使えません");
+            if (isSet("working-text"))
+                return QStringLiteral("--key-file と --working-text は一緒に使えません");
+            if (value("key-file").isEmpty())
+                return QStringLiteral("--key-file で解答を書き出す PDF のファイル名を指定してください");
+            if (value("key-file") == value("output"))
+                return QStringLiteral("--key-file と --output には別のファイルを指定してください");
+        }
         if (isSet("working-text")) {
             if (isSet("output"))
                 return QStringLiteral("--working-text と --output は一緒に使えません");
@@ -257,8 +277,13 @@ int refuseStrayArguments(const QStringList& arguments)
 
 int runCommandLine(int argc, char** argv)
 {
-    return runCommandLine(argc, argv,
-        [](const sheet::Choices& choices) { return sheet::pdfOf(sheet::Sheet(choices)); });
+    // The sheet is made once, for its problem pages and for its keys.
+    std::shared_ptr<sheet::Sheet> made;
+    return runCommandLine(argc, argv, [made](const sheet::Choices& choices, sheet::Pages pages) mutable {
+        if (!made)
+            made = std::make_shared<sheet::Sheet>(choices);
+        return sheet::pdfOf(*made, pages);
+    });
 }
 
 int runCommandLine(int argc, char** argv, const PdfMaker& pdfOf)
@@ -283,7 +308,8 @@ int runCommandLine(int argc, char** argv, const PdfMaker& pdfOf)
     parser.addOptions({ valued("sheet", "N"), valued("seed", "S"), valued("title", "T"),
         valued("kinds", "LIST"), valued("per-page", "N"), valued("versions", "V"),
         valued("key", "FORM"), QCommandLineOption(QStringLiteral("no-answers"), QString()),
-        valued("output", "FILE"), QCommandLineOption(QStringLiteral("working-text"), QString()),
+        valued("output", "FILE"), valued("key-file", "FILE"),
+        QCommandLineOption(QStringLiteral("working-text"), QString()),
         helpOption, versionOption });
     if (!parser.parse(QCoreApplication::arguments())) {
         if (!parser.unknownOptionNames().isEmpty())
@@ -305,27 +331,34 @@ int runCommandLine(int argc, char** argv, const PdfMaker& pdfOf)
     if (parser.isSet(QStringLiteral("working-text")))
         return printWorking(choices);
     const QString output = parser.value(QStringLiteral("output"));
+    const bool keysApart = parser.isSet(QStringLiteral("key-file"));
+    const QString keyFile = parser.value(QStringLiteral("key-file"));
 
-    QString error;
-    const bool toStandardOutput = output == QStringLiteral("-");
-    QByteArray pdf;
+    QByteArray pdf, keys;
     try {
-        pdf = pdfOf(choices);
+        pdf = pdfOf(choices, keysApart ? sheet::Pages::Problems : sheet::Pages::All);
+        if (keysApart)
+            keys = pdfOf(choices, sheet::Pages::Keys);
     } catch (const std::exception& failure) {
         // Nothing is written: the choices asked for what cannot be made.
         return refuse(sheet::failureText(failure));
     }
-    const bool written = pdf.isEmpty() ? false
-        : toStandardOutput             ? sheet::writeToStandardOutput(pdf, &error)
-                                       : sheet::writeBytes(pdf, output, &error);
-    if (pdf.isEmpty())
-        error = QStringLiteral("PDF を作れませんでした");
-    if (!written) {
-        std::fprintf(stderr, "%s: %s\n", programName,
-            qPrintable(QStringLiteral("%1 に書き出せませんでした: %2")
-                           .arg(toStandardOutput ? QStringLiteral("標準出力") : output, error)));
+    const auto write = [](const QByteArray& bytes, const QString& path) {
+        QString error;
+        const bool toStandardOutput = path == QStringLiteral("-");
+        const bool written = bytes.isEmpty() ? false
+            : toStandardOutput               ? sheet::writeToStandardOutput(bytes, &error)
+                                             : sheet::writeBytes(bytes, path, &error);
+        if (bytes.isEmpty())
+            error = QStringLiteral("PDF を作れませんでした");
+        if (!written)
+            std::fprintf(stderr, "%s: %s\n", programName,
+                qPrintable(QStringLiteral("%1 に書き出せませんでした: %2")
+                               .arg(toStandardOutput ? QStringLiteral("標準出力") : path, error)));
+        return written;
+    };
+    if (!write(pdf, output) || (keysApart && !write(keys, keyFile)))
         return 1;
-    }
     return 0;
 }
 

@@ -3,10 +3,12 @@
 #include "problem/working.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <limits>
 #include <set>
 #include <tuple>
+#include <utility>
 
 namespace sheet {
 
@@ -23,7 +25,6 @@ namespace {
     constexpr Font textFont { 42 };
     constexpr Font answerFont { 49 };
     constexpr Font footerFont { 32 };
-    constexpr Font seedFont { 25 };
     // A heading too long for its line is set smaller, down to this share of its size.
     constexpr int smallestTitleSize = (titleFont.size * 2 + 2) / 3;
 
@@ -36,6 +37,11 @@ namespace {
     constexpr double ruleWidth = 3;
     constexpr std::string_view nameLine = "　　年　　組　　番　名前";
     constexpr std::string_view task = "次の直角三角形で、χ の値を求めなさい。";
+    // The sheet's number stands at the left of the class and name line, in the text's face, set
+    // smaller (to 9 pt) where a long number would run into the line.
+    constexpr Font sheetNumberFont = textFont;
+    constexpr int smallestSheetNumberSize = 32;
+    constexpr double sheetNumberGap = 40; // at least, before the class and name line
 
     // Problems in a grid under the head, down to the footer.
     constexpr double gridTop = 480, gridBottom = 2820;
@@ -75,8 +81,25 @@ namespace {
     constexpr Font workingFont { 42 };
     constexpr int smallestWorkingSize = 32;
 
-    // The footer: the page number centred, the sheet's number at the right, both on the bottom
-    // of this band.
+    // The key as one table: a row a version, headed by its number, a column a problem. Columns
+    // of a fixed width, so that the page count follows from the choices alone; more problems
+    // than fit across go on in a further band of columns under the first, with every version
+    // again, and a band goes on to the next page, its heading row repeated, where it runs out.
+    constexpr double tableTop = 330;
+    constexpr Font tableFont { 35 }; // 10 pt
+    constexpr int smallestTableSize = 28; // 8 pt, for numbers too long for their column
+    constexpr double tableRowHeight = 62;
+    constexpr double tableNumberColumn = 220;
+    constexpr double tableColumn = 130;
+    constexpr double tablePadding = 15; // before a cell's text
+    constexpr double tableRule = 3, tableHairline = 1.5;
+    constexpr int tableRowsPerPage = static_cast<int>((gridBottom - tableTop) / tableRowHeight);
+    constexpr int tableColumnsPerBand
+        = static_cast<int>((contentWidth - tableNumberColumn) / tableColumn);
+    // A band split over pages keeps at least this many versions together.
+    constexpr int fewestTableRows = 3;
+
+    // The footer: the page number centred on the bottom of this band.
     constexpr double footerBottom = 2900;
 
     // Past this many draws in a row that bring no new figure, the generator has none left to
@@ -92,10 +115,9 @@ namespace {
         return grids[0];
     }
 
-    // The pages of one version: its problem pages, then its key.
+    // The pages of one version: its problem pages, then (for every form but the table) its key.
     struct VersionPages {
         int problems = 0, key = 0;
-        int total() const { return problems + key; }
     };
     VersionPages pagesOfVersion(const Choices& choices)
     {
@@ -113,17 +135,109 @@ namespace {
             case KeyForm::Working:
                 key = (choices.count + workingPerPage - 1) / workingPerPage;
                 break;
+            case KeyForm::Table:
+                break;
             }
         }
         return { problems, key };
     }
 
-    // One figure on a sheet: two problems that would draw the same figure share a key. The
-    // legs of a generic triangle, or the unit length of a 30-60-90 one, fix all its lengths.
-    using FigureKey = std::tuple<problem::Layout, problem::Side, double, double>;
-    FigureKey keyOf(const problem::Decoded& d)
+    // The table key, as blocks of rows: which problems across, which versions down, and on
+    // which of the table's pages.
+    struct TableBlock {
+        int page = 0, firstProblem = 0, problems = 0, firstVersion = 0, versions = 0;
+        int row = 0; // of its heading row, from the page's first
+    };
+    std::vector<TableBlock> tableBlocks(const Choices& choices)
     {
-        return { d.layout(), d.unknown(), d.legA(), d.legB() };
+        std::vector<TableBlock> blocks;
+        const int bands = (choices.count + tableColumnsPerBand - 1) / tableColumnsPerBand;
+        const int across = (choices.count + bands - 1) / bands; // bands as even as they go
+        int page = 0, row = 0;
+        for (int first = 0; first < choices.count; first += across) {
+            for (int version = 0; version < choices.versions;) {
+                const int gap = row > 0 ? 1 : 0;
+                const int room = tableRowsPerPage - row - gap - 1;
+                const int left = choices.versions - version;
+                if (room < std::min(left, fewestTableRows)) {
+                    ++page;
+                    row = 0;
+                    continue;
+                }
+                const int down = std::min(room, left);
+                blocks.push_back({ page, first, std::min(across, choices.count - first), version,
+                    down, row + gap });
+                row += gap + 1 + down;
+                version += down;
+            }
+        }
+        return blocks;
+    }
+    int tablePages(const Choices& choices)
+    {
+        return choices.answers && choices.key == KeyForm::Table
+            ? tableBlocks(choices).back().page + 1
+            : 0;
+    }
+
+    // A triangle by its three lengths as the sheet writes them, whatever its layout; a problem
+    // by its triangle and the length it asks for, which leaves the other two as its given ones.
+    using TriangleKey = std::array<std::string, 3>;
+    using ProblemKey = std::pair<TriangleKey, std::string>;
+    ProblemKey keyOf(const problem::Problem& p, const problem::Decoded& d)
+    {
+        TriangleKey sides { problem::sideText(p, problem::Side::LegA),
+            problem::sideText(p, problem::Side::LegB),
+            problem::sideText(p, problem::Side::Hypotenuse) };
+        std::sort(sides.begin(), sides.end());
+        return { sides, problem::sideText(p, d.unknown()) };
+    }
+
+    // Draws as the generator takes them, chosen in advance: each value's own share of [0, 1).
+    class ChosenDraws : public problem::RandomSource {
+    public:
+        explicit ChosenDraws(std::vector<int> values, std::vector<int> of)
+            : m_values(std::move(values))
+            , m_of(std::move(of))
+        {
+        }
+        double next() override
+        {
+            const std::size_t at = m_at++ % m_values.size();
+            return (m_values[at] - 0.5) / m_of[at];
+        }
+
+    private:
+        std::vector<int> m_values, m_of;
+        std::size_t m_at = 0;
+    };
+
+    // Every problem the generator can give, once each.
+    std::vector<problem::Problem> everyProblem()
+    {
+        using namespace problem;
+        std::vector<Problem> every;
+        int admittedA = 0, admittedB = 0;
+        for (int a = 1; a <= legLimit; ++a)
+            for (int b = 1; b <= legLimit; ++b) {
+                if (!isAdmitted(reduceRoot(a * a + b * b)))
+                    continue;
+                admittedA = a;
+                admittedB = b;
+                for (int kind = 1; kind < firstSpecialKind; ++kind) {
+                    ChosenDraws draws({ a, b, kind }, { legLimit, legLimit, kindCount });
+                    every.push_back(generateProblem(draws));
+                }
+            }
+        // A 30-60-90 problem keeps nothing of the legs drawn before its kind.
+        for (int kind = firstSpecialKind; kind <= kindCount; ++kind)
+            for (int k = 1; k <= unitLengthLimit; ++k)
+                for (int special = 1; special <= specialKindCount; ++special) {
+                    ChosenDraws draws({ admittedA, admittedB, kind, k, special },
+                        { legLimit, legLimit, kindCount, unitLengthLimit, specialKindCount });
+                    every.push_back(generateProblem(draws));
+                }
+        return every;
     }
 
     // The code points of UTF-8 text, as the byte offsets where each starts.
@@ -160,12 +274,6 @@ namespace {
             if (before.ends_with(end))
                 return true;
         return false;
-    }
-
-    bool hasControlCharacter(std::string_view text)
-    {
-        return std::any_of(text.begin(), text.end(),
-            [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
     }
 
     std::string numberText(int k)
@@ -219,69 +327,120 @@ namespace {
         return set;
     }
 
-    // The heading of a page, with what follows the title on a key page; the title alone may
-    // break.
+    // The heading of a page: the title, and on a key page what follows it on its last line. The
+    // title is set the same on every page of a sheet and its key, so it is fitted with the
+    // longest of what follows it on any page; the lines hold the title alone. It breaks where
+    // the teacher broke it, else on one line at its size or smaller, else on two lines broken
+    // where both fit, at a space or a comma where one serves, and otherwise where the longer
+    // line is shortest.
     TitleFit fitHeading(std::string_view title, std::string_view suffix, const TextMeasure& measure)
     {
-        const std::string whole = std::string(title) + std::string(suffix);
-        const double full = measure.advance(whole, titleFont);
+        const std::string withSuffix = std::string(title) + std::string(suffix);
+        const Font smallest { smallestTitleSize, titleFont.bold };
+        const auto twoLines = [&](std::string_view first, std::string_view second) {
+            return measure.advance(first, smallest) <= contentWidth
+                && measure.advance(std::string(second) + std::string(suffix), smallest)
+                <= contentWidth;
+        };
         TitleFit fit;
-        fit.fits = true;
-        if (full <= contentWidth) {
-            fit.font = titleFont;
-            fit.lines = { whole };
-            return fit;
+        if (const std::size_t cut = title.find('\n'); cut != std::string_view::npos) {
+            const std::string first { trimmed(title.substr(0, cut)) };
+            const std::string second { trimmed(title.substr(cut + 1)) };
+            if (first.empty() || second.empty())
+                return fitHeading(first.empty() ? second : first, suffix, measure);
+            if (!twoLines(first, second))
+                return TitleFit {};
+            return { true, smallest, { first, second } };
         }
+        const double full = measure.advance(withSuffix, titleFont);
+        if (full <= contentWidth)
+            return { true, titleFont, { std::string(title) } };
         // Sizes scale the advance in proportion, to within a rounding: check the size chosen.
         for (int size = static_cast<int>(titleFont.size * contentWidth / full);
              size >= smallestTitleSize; --size) {
             const Font smaller { size, titleFont.bold };
-            if (measure.advance(whole, smaller) <= contentWidth) {
-                fit.font = smaller;
-                fit.lines = { whole };
-                return fit;
+            if (measure.advance(withSuffix, smaller) <= contentWidth)
+                return { true, smaller, { std::string(title) } };
+        }
+        if (measure.advance(withSuffix, smallest) > 2 * contentWidth)
+            return TitleFit {};
+        double best = std::numeric_limits<double>::infinity();
+        bool bestNatural = false;
+        const std::vector<std::size_t> starts = codePointStarts(title);
+        for (std::size_t i = 1; i < starts.size(); ++i) {
+            const std::string_view before = title.substr(0, starts[i]);
+            const std::string first { trimmed(before) };
+            const std::string second { trimmed(title.substr(starts[i])) };
+            if (first.empty() || second.empty() || !twoLines(first, second))
+                continue;
+            const double longer = std::max(measure.advance(first, smallest),
+                measure.advance(second + std::string(suffix), smallest));
+            const bool natural = isNaturalBreak(before);
+            if ((natural && !bestNatural) || (natural == bestNatural && longer < best)) {
+                best = longer;
+                bestNatural = natural;
+                fit = { true, smallest, { first, second } };
             }
         }
-        // Two lines at the smallest size, broken where both fit, at a space or a comma where
-        // one serves, and otherwise where the longer line is shortest.
-        fit.font = { smallestTitleSize, titleFont.bold };
-        if (measure.advance(whole, fit.font) <= 2 * contentWidth) {
-            double best = std::numeric_limits<double>::infinity();
-            bool bestNatural = false;
-            const std::vector<std::size_t> starts = codePointStarts(title);
-            for (std::size_t i = 1; i < starts.size(); ++i) {
-                const std::string_view before = title.substr(0, starts[i]);
-                const std::string first { trimmed(before) };
-                const std::string second
-                    = std::string(trimmed(title.substr(starts[i]))) + std::string(suffix);
-                if (first.empty() || trimmed(title.substr(starts[i])).empty())
-                    continue;
-                const double longer
-                    = std::max(measure.advance(first, fit.font), measure.advance(second, fit.font));
-                if (longer > contentWidth)
-                    continue;
-                const bool natural = isNaturalBreak(before);
-                if ((natural && !bestNatural) || (natural == bestNatural && longer < best)) {
-                    best = longer;
-                    bestNatural = natural;
-                    fit.lines = { first, second };
-                }
-            }
-            if (!fit.lines.empty())
-                return fit;
-        }
-        return TitleFit {};
+        return fit;
     }
 
-    // Lays out the pages of one version.
+    // What follows the title on a version's key, and on the table of them all.
+    std::string keySuffix(std::uint64_t seed)
+    {
+        return "　" + sheetNumberText(seed) + " の解答";
+    }
+    std::string tableSuffix(const Choices& choices)
+    {
+        if (choices.versions == 1)
+            return keySuffix(choices.seed);
+        return "　" + sheetNumberText(choices.seed) + "〜"
+            + std::to_string(choices.seed + static_cast<std::uint64_t>(choices.versions - 1))
+            + " の解答";
+    }
+    // The longest of them on the sheet, which the title is fitted with.
+    std::string widestSuffix(const Choices& choices, const TextMeasure& measure)
+    {
+        if (!choices.answers)
+            return {};
+        if (choices.key == KeyForm::Table)
+            return tableSuffix(choices);
+        std::string widest;
+        double widestAdvance = -1;
+        for (int v = 0; v < choices.versions; ++v) {
+            std::string suffix = keySuffix(choices.seed + static_cast<std::uint64_t>(v));
+            const double advance = measure.advance(suffix, titleFont);
+            if (advance > widestAdvance) {
+                widestAdvance = advance;
+                widest = std::move(suffix);
+            }
+        }
+        return widest;
+    }
+
+    bool isControlCharacter(char c)
+    {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    }
+
+    Page pageOf(int version, bool key, int number, int of)
+    {
+        Page page;
+        page.version = version;
+        page.key = key;
+        page.number = number;
+        page.of = of;
+        return page;
+    }
+
+    // Lays out the pages of a sheet.
     class PageMaker {
     public:
         PageMaker(const Choices& choices, const TextMeasure& measure)
             : m_choices(choices)
             , m_measure(measure)
             , m_grid(gridFor(choices.perPage))
-            , m_title(fitHeading(choices.title, {}, measure))
-            , m_keyTitle(fitHeading(choices.title, keyHeading, measure))
+            , m_title(fitHeading(choices.title, widestSuffix(choices, measure), measure))
             , m_blankAdvance(measure.advance(blank, textFont))
         {
             double widest = 0;
@@ -292,28 +451,53 @@ namespace {
             m_figureX = std::max(figureX, numberX + widest + numberGap);
         }
 
-        void addVersion(int version, const std::vector<problem::Problem>& problems,
+        // A student's sheet: the problem pages of one version.
+        void addProblemPages(int version, const std::vector<problem::Problem>& problems,
             std::uint64_t seed, std::vector<Page>& pages) const
         {
-            const VersionPages counted = pagesOfVersion(m_choices);
-            const int problemPages = counted.problems;
-            const int total = counted.total();
-            for (int page = 0; page < total; ++page) {
-                Page made;
-                made.version = version;
-                made.number = page + 1;
-                made.key = page >= problemPages;
-                if (!made.key)
-                    addProblemPage(made, problems, page, false);
-                else if (m_choices.key == KeyForm::Sheet)
-                    addProblemPage(made, problems, page - problemPages, true);
-                else if (m_choices.key == KeyForm::Working)
-                    addWorkingPage(made, problems, page - problemPages);
-                else
-                    addListPage(made, problems);
-                addFooter(made, total, seed);
+            const int count = pagesOfVersion(m_choices).problems;
+            for (int page = 0; page < count; ++page) {
+                Page made = pageOf(version, false, page + 1, count);
+                addProblemPage(made, problems, page, seed, false);
+                addFooter(made);
                 pages.push_back(std::move(made));
             }
+        }
+
+        // The key of one version, in its form; the table of them all is made on its own.
+        void addKeyPages(int version, const std::vector<problem::Problem>& problems,
+            std::uint64_t seed, std::vector<Page>& pages) const
+        {
+            const int count = pagesOfVersion(m_choices).key;
+            for (int page = 0; page < count; ++page) {
+                Page made = pageOf(version, true, page + 1, count);
+                if (m_choices.key == KeyForm::Sheet)
+                    addProblemPage(made, problems, page, seed, true);
+                else if (m_choices.key == KeyForm::Working)
+                    addWorkingPage(made, problems, page, seed);
+                else
+                    addListPage(made, problems, seed);
+                addFooter(made);
+                pages.push_back(std::move(made));
+            }
+        }
+
+        // One table of every version's answers.
+        void addTablePages(
+            const std::vector<std::vector<problem::Problem>>& versions, std::vector<Page>& pages) const
+        {
+            const std::vector<TableBlock> blocks = tableBlocks(m_choices);
+            const int count = blocks.back().page + 1;
+            const std::size_t first = pages.size();
+            for (int page = 0; page < count; ++page) {
+                Page made = pageOf(0, true, page + 1, count);
+                addHeading(made, tableSuffix(m_choices));
+                pages.push_back(std::move(made));
+            }
+            for (const TableBlock& block : blocks)
+                addTableBlock(pages[first + static_cast<std::size_t>(block.page)], block, versions);
+            for (std::size_t page = first; page < pages.size(); ++page)
+                addFooter(pages[page]);
         }
 
         // The working's face for the whole sheet: the largest at which every line of every
@@ -377,10 +561,10 @@ namespace {
             return setLine(first.substr(0, equals), m_workingFont, m_measure).advance;
         }
 
-        void addWorkingPage(
-            Page& page, const std::vector<problem::Problem>& problems, int pageIndex) const
+        void addWorkingPage(Page& page, const std::vector<problem::Problem>& problems,
+            int pageIndex, std::uint64_t seed) const
         {
-            addHeading(page, m_keyTitle);
+            addHeading(page, keySuffix(seed));
             const double ascent = m_measure.metrics(m_workingFont).ascent;
             const int first = pageIndex * workingPerPage;
             const int last = std::min(first + workingPerPage, m_choices.count);
@@ -405,22 +589,40 @@ namespace {
             }
         }
 
-        void addHeading(Page& page, const TitleFit& fit) const
+        // The title as fitted for the whole sheet, with what follows it on this page.
+        void addHeading(Page& page, std::string_view suffix) const
         {
-            const FontMetrics metrics = m_measure.metrics(fit.font);
+            const Font& font = m_title.font;
+            const FontMetrics metrics = m_measure.metrics(font);
             const double lineHeight = metrics.ascent + metrics.descent;
-            double top = titleTop + (titleHeight - lineHeight * fit.lines.size()) / 2;
-            for (const std::string& line : fit.lines) {
-                page.texts.push_back({ line, centred(m_measure.advance(line, fit.font)),
-                    top + metrics.ascent, fit.font });
+            double top = titleTop + (titleHeight - lineHeight * m_title.lines.size()) / 2;
+            for (std::size_t i = 0; i < m_title.lines.size(); ++i) {
+                std::string line = m_title.lines[i];
+                if (i + 1 == m_title.lines.size())
+                    line += suffix;
+                page.texts.push_back(
+                    { line, centred(m_measure.advance(line, font)), top + metrics.ascent, font });
                 top += lineHeight;
             }
         }
 
-        void addProblemPage(Page& page, const std::vector<problem::Problem>& problems,
-            int pageIndex, bool withAnswers) const
+        // The number that ties a student's sheet to its key, at the left of the name line.
+        void addSheetNumber(Page& page, std::uint64_t seed) const
         {
-            addHeading(page, withAnswers ? m_keyTitle : m_title);
+            const std::string number = sheetNumberText(seed);
+            const double room = nameFieldLeft - sheetNumberGap - contentLeft;
+            Font font = sheetNumberFont;
+            while (font.size > smallestSheetNumberSize && m_measure.advance(number, font) > room)
+                --font.size;
+            page.texts.push_back({ number, contentLeft, nameBaseline, font });
+        }
+
+        void addProblemPage(Page& page, const std::vector<problem::Problem>& problems,
+            int pageIndex, std::uint64_t seed, bool withAnswers) const
+        {
+            addHeading(page, withAnswers ? keySuffix(seed) : std::string());
+            if (!withAnswers)
+                addSheetNumber(page, seed);
             page.texts.push_back({ std::string(nameLine), nameFieldLeft, nameBaseline, textFont });
             page.lines.push_back({ nameFieldLeft, nameBaseline + underline, contentRight,
                 nameBaseline + underline, ruleWidth });
@@ -452,9 +654,10 @@ namespace {
             }
         }
 
-        void addListPage(Page& page, const std::vector<problem::Problem>& problems) const
+        void addListPage(
+            Page& page, const std::vector<problem::Problem>& problems, std::uint64_t seed) const
         {
-            addHeading(page, m_keyTitle);
+            addHeading(page, keySuffix(seed));
             for (int i = 0; i < m_choices.count && i < listColumns * listRows; ++i) {
                 // In the order of the problem pages: three to a row.
                 const double x = contentLeft + (i % listColumns) * (contentWidth / listColumns);
@@ -466,15 +669,69 @@ namespace {
             }
         }
 
-        void addFooter(Page& page, int pages, std::uint64_t seed) const
+        // The page's place within its student's sheet or its key; none where that is one page.
+        void addFooter(Page& page) const
         {
-            const std::string number = std::to_string(page.number) + " / " + std::to_string(pages);
+            if (page.of < 2)
+                return;
+            const std::string number = std::to_string(page.number) + " / " + std::to_string(page.of);
             page.texts.push_back({ number, centred(m_measure.advance(number, footerFont)),
                 footerBottom - m_measure.metrics(footerFont).descent, footerFont });
-            const std::string sheetNumber = "No. " + std::to_string(seed);
-            page.texts.push_back(
-                { sheetNumber, contentRight - m_measure.advance(sheetNumber, seedFont),
-                    footerBottom - m_measure.metrics(seedFont).descent, seedFont, Colour::Grey });
+        }
+
+        // Text set in a cell of the table from its left, smaller where it would not fit.
+        void addCellText(Page& page, std::string text, double x, double width, double baseline,
+            Colour colour = Colour::Black) const
+        {
+            Font font = tableFont;
+            while (font.size > smallestTableSize
+                && m_measure.advance(text, font) > width - 2 * tablePadding)
+                --font.size;
+            page.texts.push_back({ std::move(text), x + tablePadding, baseline, font, colour });
+        }
+
+        void addTableBlock(Page& page, const TableBlock& block,
+            const std::vector<std::vector<problem::Problem>>& versions) const
+        {
+            const FontMetrics metrics = m_measure.metrics(tableFont);
+            // The text sits in the middle of its row.
+            const double lift = (tableRowHeight - metrics.ascent - metrics.descent) / 2;
+            const double top = tableTop + block.row * tableRowHeight;
+            const double width = tableNumberColumn + block.problems * tableColumn;
+            const auto rowBaseline
+                = [&](int row) { return top + row * tableRowHeight + lift + metrics.ascent; };
+            const auto columnLeft = [&](int column) {
+                return contentLeft + tableNumberColumn + column * tableColumn;
+            };
+            for (int c = 0; c < block.problems; ++c)
+                addCellText(page, numberText(block.firstProblem + c + 1), columnLeft(c),
+                    tableColumn, rowBaseline(0));
+            for (int r = 0; r < block.versions; ++r) {
+                const int version = block.firstVersion + r;
+                addCellText(page,
+                    sheetNumberText(m_choices.seed + static_cast<std::uint64_t>(version)),
+                    contentLeft, tableNumberColumn, rowBaseline(r + 1));
+                const auto& problems = versions[static_cast<std::size_t>(version)];
+                for (int c = 0; c < block.problems; ++c)
+                    addCellText(page,
+                        answerValue(problems[static_cast<std::size_t>(block.firstProblem + c)]),
+                        columnLeft(c), tableColumn, rowBaseline(r + 1));
+            }
+            // Rules: the heading row and the numbers' column set off, a hairline between rows
+            // and between columns, the whole boxed.
+            const double bottom = top + (block.versions + 1) * tableRowHeight;
+            for (int r = 0; r <= block.versions + 1; ++r) {
+                const double y = top + r * tableRowHeight;
+                const bool heavy = r == 0 || r == 1 || r == block.versions + 1;
+                page.lines.push_back(
+                    { contentLeft, y, contentLeft + width, y, heavy ? tableRule : tableHairline });
+            }
+            page.lines.push_back({ contentLeft, top, contentLeft, bottom, tableRule });
+            for (int c = 0; c <= block.problems; ++c) {
+                const bool heavy = c == 0 || c == block.problems;
+                page.lines.push_back({ columnLeft(c), top, columnLeft(c), bottom,
+                    heavy ? tableRule : tableHairline });
+            }
         }
 
         // The answer as the key writes it in the blank, after its "χ＝".
@@ -487,7 +744,7 @@ namespace {
         const Choices& m_choices;
         const TextMeasure& m_measure;
         const Grid& m_grid;
-        TitleFit m_title, m_keyTitle;
+        TitleFit m_title;
         double m_blankAdvance;
         double m_figureX = figureX;
         Font m_workingFont = workingFont;
@@ -505,35 +762,81 @@ bool Kinds::admits(const problem::Problem& p) const
     return d->unknown() == problem::Side::Hypotenuse ? hypotenuse : leg;
 }
 
-std::uint64_t newSeed()
+std::uint64_t newSeed(int versions)
 {
-    constexpr std::uint64_t nineDigits = 1'000'000'000;
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     problem::ClockSeededRandom random(static_cast<std::uint64_t>(
         std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
-    return 1 + static_cast<std::uint64_t>(random.next() * (nineDigits - 1));
+    const std::uint64_t last = mostNewSeed - static_cast<std::uint64_t>(std::max(versions, 1) - 1);
+    return 1 + static_cast<std::uint64_t>(random.next() * static_cast<double>(last));
+}
+
+std::string sheetNumberText(std::uint64_t seed) { return "No. " + std::to_string(seed); }
+
+Variety varietyOf(const Kinds& kinds)
+{
+    // Counted once for each of the eight choices of kinds.
+    static const std::array<Variety, 8> counted = [] {
+        const std::vector<problem::Problem> every = everyProblem();
+        std::array<Variety, 8> made {};
+        for (int bits = 0; bits < 8; ++bits) {
+            const Kinds chosen { (bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0 };
+            std::set<ProblemKey> problems;
+            std::set<TriangleKey> triangles;
+            for (const problem::Problem& p : every) {
+                const std::optional<problem::Decoded> d = problem::decode(p);
+                if (!d || !chosen.admits(p))
+                    continue;
+                const ProblemKey key = keyOf(p, *d);
+                problems.insert(key);
+                triangles.insert(key.first);
+            }
+            made[static_cast<std::size_t>(bits)]
+                = { static_cast<int>(problems.size()), static_cast<int>(triangles.size()) };
+        }
+        return made;
+    }();
+    const int bits = (kinds.hypotenuse ? 1 : 0) | (kinds.leg ? 2 : 0) | (kinds.special ? 4 : 0);
+    return counted[static_cast<std::size_t>(bits)];
 }
 
 TooFewFigures::TooFewFigures()
-    : std::runtime_error("the generator has no more different figures of these kinds")
+    : std::runtime_error("the generator has no more different problems of these kinds")
 {
 }
 
 std::vector<problem::Problem> sheetProblems(int count, std::uint64_t seed, const Kinds& kinds)
 {
+    const Variety variety = varietyOf(kinds);
+    if (count > variety.problems)
+        throw TooFewFigures();
     problem::ClockSeededRandom random(seed);
     std::vector<problem::Problem> problems;
-    std::set<FigureKey> drawn;
+    std::set<ProblemKey> drawn;
+    std::set<TriangleKey> triangles;
     int fruitless = 0;
     while (static_cast<int>(problems.size()) < count) {
         const problem::Problem p = problem::generateProblem(random);
         const std::optional<problem::Decoded> d = problem::decode(p);
-        if (d && kinds.admits(p) && drawn.insert(keyOf(*d)).second) {
-            problems.push_back(p);
-            fruitless = 0;
-        } else if (++fruitless == hopelessDraws) {
-            throw TooFewFigures();
+        bool taken = false;
+        if (d && kinds.admits(p)) {
+            const ProblemKey key = keyOf(p, *d);
+            // A triangle already on the sheet again only while the triangles not yet on it are
+            // fewer than the problems still to come.
+            const int toCome = count - static_cast<int>(problems.size());
+            const int unused = variety.triangles - static_cast<int>(triangles.size());
+            const bool newTriangle = !triangles.contains(key.first);
+            if (!drawn.contains(key) && (newTriangle || toCome > unused)) {
+                drawn.insert(key);
+                triangles.insert(key.first);
+                problems.push_back(p);
+                taken = true;
+            }
         }
+        if (taken)
+            fruitless = 0;
+        else if (++fruitless == hopelessDraws)
+            throw TooFewFigures();
     }
     return problems;
 }
@@ -556,13 +859,17 @@ std::optional<std::string> refusal(const Choices& choices, const TextMeasure& me
             + " までです";
     if (!choices.kinds.any())
         return std::string("問題の種類を一つ以上選んでください");
+    if (const int most = varietyOf(choices.kinds).problems; choices.count > most)
+        return "選んだ種類では、違う問題は " + std::to_string(most)
+            + " 問までしか作れません。問題の数を減らすか、種類を増やしてください";
     if (choices.seed > std::numeric_limits<std::uint64_t>::max() - (choices.versions - 1))
         return std::string("番号が大きすぎて、最後の版の番号を表せません");
-    if (hasControlCharacter(choices.title))
-        return std::string("題名に改行などの制御文字は使えません");
-    const bool titleFits = fitHeading(choices.title, {}, measure).fits
-        && (!choices.answers || fitHeading(choices.title, keyHeading, measure).fits);
-    if (!titleFits)
+    const std::string_view title = choices.title;
+    if (std::count(title.begin(), title.end(), '\n') > 1)
+        return std::string("題名の改行は 1 か所までです");
+    if (std::any_of(title.begin(), title.end(), [](char c) { return c != '\n' && isControlCharacter(c); }))
+        return std::string("題名に改行のほかの制御文字は使えません");
+    if (!fitHeading(title, widestSuffix(choices, measure), measure).fits)
         return std::string("題名が長すぎます。用紙の幅に 2 行で収まる長さにしてください");
     return std::nullopt;
 }
@@ -575,14 +882,24 @@ Layout::Layout(const Choices& choices, const TextMeasure& measure)
             m_choices.count, m_choices.seed + static_cast<std::uint64_t>(v), m_choices.kinds));
     PageMaker maker(m_choices, measure);
     maker.fitWorking(m_versions);
+    const auto seedOf = [&](int v) { return m_choices.seed + static_cast<std::uint64_t>(v); };
+    // The stack comes off the printer as it is handed out: every student's sheet, then the keys.
     for (int v = 0; v < m_choices.versions; ++v)
-        maker.addVersion(v, m_versions[static_cast<std::size_t>(v)],
-            m_choices.seed + static_cast<std::uint64_t>(v), m_pages);
+        maker.addProblemPages(v, m_versions[static_cast<std::size_t>(v)], seedOf(v), m_pages);
+    if (!m_choices.answers)
+        return;
+    if (m_choices.key == KeyForm::Table) {
+        maker.addTablePages(m_versions, m_pages);
+        return;
+    }
+    for (int v = 0; v < m_choices.versions; ++v)
+        maker.addKeyPages(v, m_versions[static_cast<std::size_t>(v)], seedOf(v), m_pages);
 }
 
 int Layout::pageCount(const Choices& choices)
 {
-    return choices.versions * pagesOfVersion(choices).total();
+    const VersionPages each = pagesOfVersion(choices);
+    return choices.versions * (each.problems + each.key) + tablePages(choices);
 }
 
 } // namespace sheet

@@ -33,15 +33,17 @@ struct Kinds {
     bool admits(const problem::Problem& p) const;
 };
 
-// The answers: the problem pages again with each answer in its blank, one page listing them, or
-// each figure with its working under it, workingPerPage to a page.
-enum class KeyForm { Sheet, List, Working };
+// The answers: the problem pages again with each answer in its blank, one page listing them,
+// each figure with its working under it, workingPerPage to a page, or one table of every
+// version's answers, a row a version headed by its number and a column a problem.
+enum class KeyForm { Sheet, List, Working, Table };
 inline constexpr int workingPerPage = 6;
 
 // What the teacher chose. Version i of n uses the number seed + i - 1, so each version's number,
 // printed on it, makes that version again on its own.
 struct Choices {
     int count = defaultProblems; // fewestProblems to mostProblems
+    // One '\n' in it is where the teacher wants the title broken; otherwise it breaks itself.
     std::string title { defaultTitleText };
     bool answers = true; // add the key
     KeyForm key = KeyForm::Sheet;
@@ -51,9 +53,21 @@ struct Choices {
     std::uint64_t seed = 0;
 };
 
-// A seed for a new sheet, from the clock: a whole number of at most nine digits, short enough to
-// be read off the sheet and typed again.
-std::uint64_t newSeed();
+// A seed for a new sheet, from the clock: a whole number of at most five digits, short enough to
+// be read off the sheet and typed again; with versions, the last version's number has at most
+// five digits too.
+std::uint64_t newSeed(int versions = 1);
+inline constexpr std::uint64_t mostNewSeed = 99'999;
+
+// The sheet's number as every page prints it: "No. 501".
+std::string sheetNumberText(std::uint64_t seed);
+
+// How many problems of these kinds differ from one another to a pupil (by their given lengths
+// and their answer, whatever the layout), and how many different triangles they have.
+struct Variety {
+    int problems = 0, triangles = 0;
+};
+Variety varietyOf(const Kinds& kinds);
 
 // Asked for more different figures than the generator can give for the chosen kinds.
 class TooFewFigures : public std::runtime_error {
@@ -62,8 +76,9 @@ public:
 };
 
 // The sheet's problems, in order: drawn by the generator from the seed, those of other kinds
-// skipped, each figure different from every one before it. Throws TooFewFigures when the
-// generator stops bringing new figures (no kind chosen, or more asked for than there are).
+// skipped, each one with other given lengths or another answer than every one before it, and on
+// a triangle of its own as long as the kinds have triangles enough for the rest of the sheet.
+// Throws TooFewFigures when more are asked for than the kinds have (varietyOf), or none chosen.
 std::vector<problem::Problem> sheetProblems(
     int count, std::uint64_t seed, const Kinds& kinds = Kinds {});
 
@@ -109,9 +124,10 @@ struct Figure {
 };
 
 struct Page {
-    int version = 0; // 0 for the first
+    int version = 0; // 0 for the first; the table of every version's answers says 0
     bool key = false;
-    int number = 0; // 1-based, within its version
+    int number = 0; // 1-based, within its student's sheet, or within its key
+    int of = 0; // how many pages that sheet or key has
     std::vector<Figure> figures;
     std::vector<Line> lines;
     std::vector<Text> texts;
@@ -128,8 +144,9 @@ TitleFit fitTitle(std::string_view heading, const TextMeasure& measure);
 // Why the choices cannot make a sheet, in one Japanese sentence; nothing when they can.
 std::optional<std::string> refusal(const Choices& choices, const TextMeasure& measure);
 
-// Every page of every version, in the order they are handed out: a version's problem pages,
-// then its key. The choices must be ones refusal() accepts.
+// Every page of every version, in the order they are handed out: every version's problem pages,
+// first to last, then every version's key in the same order (or the one table of them all).
+// The choices must be ones refusal() accepts.
 class Layout {
 public:
     Layout(const Choices& choices, const TextMeasure& measure);

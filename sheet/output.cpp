@@ -127,8 +127,10 @@ namespace {
 
 } // namespace
 
-QByteArray pdfOf(const Sheet& sheet)
+QByteArray pdfOf(const Sheet& sheet, Pages pages)
 {
+    if (!sheet.hasPages(pages))
+        return {};
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -142,7 +144,7 @@ QByteArray pdfOf(const Sheet& sheet)
         QPainter painter;
         if (!painter.begin(&writer))
             return {};
-        sheet.paint(painter, writer);
+        sheet.paint(painter, writer, pages);
     }
     return bytes;
 }
@@ -175,9 +177,9 @@ bool writeToStandardOutput(const QByteArray& bytes, QString* error)
     return writeToOutput(bytes, error);
 }
 
-bool writePdf(const Sheet& sheet, const QString& path, QString* error)
+bool writePdf(const Sheet& sheet, const QString& path, QString* error, Pages pages)
 {
-    const QByteArray bytes = pdfOf(sheet);
+    const QByteArray bytes = pdfOf(sheet, pages);
     if (bytes.isEmpty()) {
         *error = QStringLiteral("PDF を作れませんでした");
         return false;

@@ -7,8 +7,13 @@ namespace sheet {
 
 class Sheet;
 
-// The sheet as the bytes of a PDF; empty if no PDF could be made.
-QByteArray pdfOf(const Sheet& sheet);
+// Which of a sheet's pages go into a PDF: all of them, the students' sheets alone, or the keys
+// alone (for a file of their own).
+enum class Pages { All, Problems, Keys };
+
+// The sheet's pages as the bytes of a PDF; empty if no PDF could be made, or none of its pages
+// are of those asked for.
+QByteArray pdfOf(const Sheet& sheet, Pages pages = Pages::All);
 
 // Writes bytes where the path says, so that nothing but what was asked for changes:
 // - a regular file, or none yet, appears whole or not at all: it is written beside the path
@@ -22,7 +27,7 @@ bool writeBytes(const QByteArray& bytes, const QString& path, QString* error);
 // Writes bytes, unchanged, to standard output.
 bool writeToStandardOutput(const QByteArray& bytes, QString* error);
 
-// writeBytes with the sheet's PDF.
-bool writePdf(const Sheet& sheet, const QString& path, QString* error);
+// writeBytes with the PDF of the sheet's pages asked for.
+bool writePdf(const Sheet& sheet, const QString& path, QString* error, Pages pages = Pages::All);
 
 } // namespace sheet

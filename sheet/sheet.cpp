@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <new>
@@ -259,12 +260,27 @@ Sheet::Sheet(const Choices& choices)
 {
 }
 
-void Sheet::paint(QPainter& painter, QPagedPaintDevice& device) const
+namespace {
+    bool isOf(const Page& page, Pages pages)
+    {
+        return pages == Pages::All || page.key == (pages == Pages::Keys);
+    }
+}
+
+bool Sheet::hasPages(Pages pages) const
+{
+    const std::vector<Page>& all = m_layout.pages();
+    return std::any_of(all.begin(), all.end(), [&](const Page& page) { return isOf(page, pages); });
+}
+
+void Sheet::paint(QPainter& painter, QPagedPaintDevice& device, Pages pages) const
 {
     const qreal scale = device.logicalDpiX() / tenthsPerInch;
     bool first = true;
     Figures figures;
     for (const Page& page : m_layout.pages()) {
+        if (!isOf(page, pages))
+            continue;
         if (!first)
             device.newPage();
         first = false;

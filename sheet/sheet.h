@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sheet/layout.h"
+#include "sheet/output.h"
 
 #include <QString>
 
@@ -38,9 +39,12 @@ public:
     const Layout& layout() const { return m_layout; }
     int pageCount() const { return static_cast<int>(m_layout.pages().size()); }
 
-    // Draws every page onto the device, starting a new page for each after the first; the
-    // painter must be active on the device, with its page margins at zero.
-    void paint(QPainter& painter, QPagedPaintDevice& device) const;
+    // Whether any of its pages are of those asked for.
+    bool hasPages(Pages pages) const;
+
+    // Draws the pages asked for onto the device, starting a new page for each after the first;
+    // the painter must be active on the device, with its page margins at zero.
+    void paint(QPainter& painter, QPagedPaintDevice& device, Pages pages = Pages::All) const;
 
 private:
     Layout m_layout;

@@ -4,6 +4,7 @@
 #include "cli/commandline.h"
 
 #include "sheet/layout.h"
+#include "sheet/output.h"
 #include "support/sheetfailures.h"
 
 #include <QByteArray>
@@ -72,7 +73,7 @@ TEST_P(SheetThatCannotBeMade, IsRefusedWithOneLineAndStatusTwoAndNothingWritten)
         SCOPED_TRACE(output.toStdString());
         const Outcome r = run({ "pythagoras-drill", "--sheet", "30", "--kinds", "special",
                                   "--output", output.toStdString() },
-            [&](const sheet::Choices&) -> QByteArray {
+            [&](const sheet::Choices&, sheet::Pages) -> QByteArray {
                 c.fail();
                 return "%PDF-";
             });
@@ -98,7 +99,7 @@ TEST(CommandLine, HandsTheSheetMakerTheChoicesAndWritesWhatItMakes)
     const Outcome r = run({ "pythagoras-drill", "--sheet", "7", "--seed", "42", "--kinds", "leg",
                               "--per-page", "9", "--versions", "3", "--key", "list", "--title",
                               "第3章", "--output", output.toStdString() },
-        [&](const sheet::Choices& choices) {
+        [&](const sheet::Choices& choices, sheet::Pages) {
             seen = choices;
             return QByteArray("%PDF-made");
         });
@@ -123,7 +124,7 @@ TEST(CommandLine, NamesEachFormOfTheKeyAsTheDialogOffersIt)
         const char* name;
         sheet::KeyForm form;
     } forms[] = { { "sheet", sheet::KeyForm::Sheet }, { "list", sheet::KeyForm::List },
-        { "working", sheet::KeyForm::Working } };
+        { "working", sheet::KeyForm::Working }, { "table", sheet::KeyForm::Table } };
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const std::string output = folder.filePath(QStringLiteral("drill.pdf")).toStdString();
@@ -132,7 +133,7 @@ TEST(CommandLine, NamesEachFormOfTheKeyAsTheDialogOffersIt)
         std::optional<sheet::KeyForm> seen;
         const Outcome r
             = run({ "pythagoras-drill", "--sheet", "7", "--key", f.name, "--output", output },
-                [&](const sheet::Choices& choices) {
+                [&](const sheet::Choices& choices, sheet::Pages) {
                     seen = choices.key;
                     return QByteArray("%PDF-made");
                 });
