@@ -246,6 +246,7 @@ std::string pageJson(const sheet::Page& page)
 {
     Json json;
     json.raw("{\"version\":").number(page.version).raw(",\"number\":").number(page.number);
+    json.raw(",\"of\":").number(page.of);
     json.raw(",\"key\":").raw(page.key ? "true" : "false");
     json.raw(",\"figures\":[");
     for (std::size_t i = 0; i < page.figures.size(); ++i) {
@@ -302,6 +303,8 @@ std::optional<sheet::KeyForm> keyFormOf(std::string_view name)
         return sheet::KeyForm::List;
     if (name == "working")
         return sheet::KeyForm::Working;
+    if (name == "table")
+        return sheet::KeyForm::Table;
     return std::nullopt;
 }
 
@@ -362,16 +365,16 @@ EMSCRIPTEN_KEEPALIVE void drill_draw()
     figure::drawFigure(surface, current);
 }
 
-// A seed for a new sheet, as decimal digits.
-EMSCRIPTEN_KEEPALIVE const char* drill_new_sheet_seed()
+// A seed for a new sheet of so many versions, as decimal digits.
+EMSCRIPTEN_KEEPALIVE const char* drill_new_sheet_seed(int versions)
 {
-    return handOut(std::to_string(sheet::newSeed()));
+    return handOut(std::to_string(sheet::newSeed(versions)));
 }
 
 // Lays out a drill sheet: count problems of the kinds named ("hypotenuse", "leg", "special",
 // comma-separated, as on the command line), perPage to a page, in as many versions, drawn from
 // the seed (decimal digits), with the title and, if answers, the key in the form named
-// ("sheet", "list" or "working"). Answers JSON: {"refusal": why} when the choices cannot make a
+// ("sheet", "list", "working" or "table", as on the command line). Answers JSON: {"refusal": why} when the choices cannot make a
 // sheet, otherwise {"seed", "pageCount"}; drill_sheet_page hands out its pages.
 EMSCRIPTEN_KEEPALIVE const char* drill_sheet(int count, const char* seed, const char* title,
     int answers, const char* keyForm, const char* kinds, int perPage, int versions)
@@ -386,7 +389,7 @@ EMSCRIPTEN_KEEPALIVE const char* drill_sheet(int count, const char* seed, const 
     if (const std::optional<sheet::KeyForm> key = keyFormOf(keyForm))
         choices.key = *key;
     else
-        return refuse("解答の形は sheet、list、working のどれかです");
+        return refuse("解答の形は sheet、list、working、table のどれかです");
     if (const std::optional<sheet::Kinds> chosen = kindsOf(kinds))
         choices.kinds = *chosen;
     else
@@ -417,7 +420,8 @@ EMSCRIPTEN_KEEPALIVE const char* drill_sheet(int count, const char* seed, const 
 }
 
 // Page index (from 0) of the sheet drill_sheet laid out last, as JSON: {version (from 0),
-// number, key, figures: [{x, y, side, problem, calls}], lines: [[x1, y1, x2, y2, width]],
+// number and of (the page's number within its student's sheet or its key, and how many pages
+// that has), key, figures: [{x, y, side, problem, calls}], lines: [[x1, y1, x2, y2, width]],
 // texts: [{text, x, y, size, bold, colour}]}, in tenths of a millimetre (a figure's calls in
 // figure units; its labels measured with Module.surface.ink); null past the last page.
 EMSCRIPTEN_KEEPALIVE const char* drill_sheet_page(int index)

@@ -60,6 +60,12 @@ const view = {
     sheetKinds: [...document.querySelectorAll('#sheetKinds input')],
     sheetPerPage: byId('sheetPerPage'),
     sheetVersions: byId('sheetVersions'),
+    sheetKeyPlace: byId('sheetKeyPlace'),
+    sheetSeed: byId('sheetSeed'),
+    sheetNewSeed: byId('sheetNewSeed'),
+    sheetPart: byId('sheetPart'),
+    showProblems: byId('showProblems'),
+    showKeys: byId('showKeys'),
     sheetCancel: byId('sheetCancel'),
     sheetDialogError: byId('sheetDialogError'),
     sheetView: byId('sheetView'),
@@ -212,10 +218,15 @@ class Drill {
         return this.png;
     }
 
+    // A number for a new sheet of so many versions, short enough to be read off it and typed.
+    newSheetSeed(versions) {
+        return this.text(this.core._drill_new_sheet_seed(versions));
+    }
+
     // The sheet's pages as the core lays them out, or {refusal}; figures are measured as the
     // page's figure is.
     layOutSheet(choices) {
-        const seed = choices.seed ?? this.text(this.core._drill_new_sheet_seed());
+        const seed = choices.seed ?? this.newSheetSeed(choices.versions);
         this.core.measure = sheetMeasure;
         this.core.surface = new FigureSurface(document.createElement('canvas'));
         try {
@@ -448,6 +459,10 @@ const sheets = {
     ask() {
         if (view.sheetDialog.open || typeof view.sheetDialog.showModal !== 'function')
             return;
+        // The number stays from one opening to the next, so that the same options make the same
+        // sheet again; 「別の問題にする」 draws another.
+        if (view.sheetSeed.value.trim() === '')
+            this.drawSeed();
         view.sheetDialogError.hidden = true;
         hold(view.sheetDialog);
         view.sheetDialog.showModal();
@@ -472,12 +487,45 @@ const sheets = {
         }
         this.display(laid, message);
     },
+    drawSeed() {
+        const versions = view.sheetVersions.value.trim();
+        view.sheetSeed.value = session.newSheetSeed(isVersionCount(versions) ? Number(versions) : 1);
+    },
+    // The options show the sheet on display, for the next opening.
+    showOptions(choices) {
+        view.sheetCount.value = String(choices.count);
+        view.sheetTitle.value = choices.title;
+        for (const box of view.sheetKinds)
+            box.checked = choices.kinds.includes(box.value);
+        this.keepOneKind();
+        view.sheetPerPage.value = String(choices.perPage);
+        view.sheetVersions.value = String(choices.versions);
+        view.sheetAnswers.checked = choices.answers;
+        this.keepKeyOptions();
+        view.sheetKey.value = choices.key;
+        view.sheetKeyPlace.value = choices.keys;
+        view.sheetSeed.value = choices.seed;
+    },
+    // With the keys printed on their own, the view shows the students' pages or the keys, and
+    // the browser prints what it shows.
+    showPart(keys) {
+        const pages = this.shown.pages.map((page, i) => [page, this.shown.svgs[i]]);
+        view.sheetPages.replaceChildren(...pages.filter(([page]) => !this.shown.apart || page.key === keys)
+            .map(([, svg]) => svg));
+        view.showProblems.setAttribute('aria-pressed', String(!keys));
+        view.showKeys.setAttribute('aria-pressed', String(keys));
+    },
     display(laid, message) {
         // A link followed while the options or the big view are open comes over them.
         this.closeDialog('cancel');
         big.close();
         this.shown = laid;
-        view.sheetPages.replaceChildren(...laid.pages.map(svgPage));
+        laid.svgs = laid.pages.map(svgPage);
+        laid.apart = laid.pages.length > 0 && laid.choices.keys === 'apart' && laid.pages.some((p) => p.key);
+        view.sheetPart.hidden = !laid.apart;
+        this.showPart(false);
+        if (laid.pages.length > 0)
+            this.showOptions(laid.choices);
         view.sheetMessage.textContent = message;
         view.sheetMessage.hidden = message === '';
         if (laid.pages.length > 0)
@@ -510,9 +558,12 @@ const sheets = {
         }
         const laid = session.layOutSheet({
             count: Number(count), title: view.sheetTitle.value, answers: view.sheetAnswers.checked,
-            key: view.sheetKey.value, seed: null,
+            key: view.sheetKey.value,
             kinds: view.sheetKinds.filter((box) => box.checked).map((box) => box.value),
             perPage: Number(view.sheetPerPage.value), versions: Number(versions),
+            keys: view.sheetKeyPlace.value,
+            // Digits typed in full width are digits.
+            seed: view.sheetSeed.value.normalize('NFKC').trim(),
         });
         if (laid.refusal) {
             refuse(`${laid.refusal}。`);
@@ -528,6 +579,10 @@ const sheets = {
         const on = view.sheetKinds.filter((box) => box.checked);
         for (const box of view.sheetKinds)
             box.disabled = on.length === 1 && box.checked;
+    },
+    // The key's form and place are asked only of a sheet with a key.
+    keepKeyOptions() {
+        view.sheetKey.disabled = view.sheetKeyPlace.disabled = !view.sheetAnswers.checked;
     },
     close() {
         if (view.sheetView.hidden)
@@ -558,6 +613,10 @@ function wire() {
     view.sheetCancel.addEventListener('click', () => sheets.closeDialog('cancel'));
     for (const box of view.sheetKinds)
         box.addEventListener('change', () => sheets.keepOneKind());
+    view.sheetAnswers.addEventListener('change', () => sheets.keepKeyOptions());
+    view.sheetNewSeed.addEventListener('click', () => sheets.drawSeed());
+    view.showProblems.addEventListener('click', () => sheets.showPart(false));
+    view.showKeys.addEventListener('click', () => sheets.showPart(true));
     view.sheetDialog.addEventListener('close', () => sheets.closeDialog());
     view.printSheet.addEventListener('click', () => window.print());
     view.closeSheet.addEventListener('click', () => sheets.close());
@@ -702,7 +761,9 @@ window.drill = {
         choices: sheets.shown.choices,
         problems: sheets.shown.pages.filter((p) => !p.key).flatMap((p) => p.figures.map((f) => f.problem)),
         // Each page in order: its version (from 0), whether it is a key, its number.
-        pages: sheets.shown.pages.map(({ version, key, number }) => ({ version, key, number })),
+        pages: sheets.shown.pages.map(({ version, key, number, of }) => ({ version, key, number, of })),
+        // The pages on display, which the browser prints: their indexes in pages.
+        shownPages: [...view.sheetPages.children].map((svg) => sheets.shown.svgs.indexOf(svg)),
         message: view.sheetMessage.textContent,
     },
     ink: (text) => new FigureSurface(document.createElement('canvas')).ink(text),

@@ -1,7 +1,8 @@
 // The drill sheet in the page: the core lays out its A4 pages (in tenths of a millimetre) with
 // text measured here, and each page is drawn as SVG, so that it prints as vector. A link opens
 // a given sheet: #sheet=12&seed=4242&title=...&answers=0, with &key=list or &key=working for a
-// key other than the problem pages with their answers, &kinds=hypotenuse,special for some kinds
+// key other than the problem pages with their answers (&key=table: one table of every version's
+// answers), &keys=apart for keys printed on their own, &kinds=hypotenuse,special for some kinds
 // of problem only, &per-page=6 and &versions=3; what it leaves out is the default. Its limits,
 // defaults and colours are the core's facts.
 import { facts } from './facts.js';
@@ -19,7 +20,7 @@ export function sheetDefaults() {
     const { defaultProblems, defaultTitle, defaultPerPage, fewestVersions } = facts().sheet;
     return {
         count: defaultProblems, title: defaultTitle, answers: true, key: keyForms[0],
-        kinds: [...kindNames], perPage: defaultPerPage, versions: fewestVersions,
+        keys: keyPlaces[0], kinds: [...kindNames], perPage: defaultPerPage, versions: fewestVersions,
     };
 }
 
@@ -28,8 +29,11 @@ export function sheetDefaults() {
 export const kindNames = ['hypotenuse', 'leg', 'special'];
 
 // The forms of the key, by the names the core takes: the problem pages with their answers in
-// red, a list of the answers, each figure with its working.
-export const keyForms = ['sheet', 'list', 'working'];
+// red, a list of the answers, each figure with its working, one table of every version's.
+export const keyForms = ['sheet', 'list', 'working', 'table'];
+
+// Where the keys go: after every student's sheet, or printed on their own.
+export const keyPlaces = ['after', 'apart'];
 
 // Whether a text is a count of problems that a sheet may have: a whole number in range,
 // written with no more digits than the largest count has.
@@ -192,6 +196,13 @@ export function readSheetLink(hash) {
         else
             wrong.push('解答の形');
     }
+    if (params.has('keys')) {
+        const keys = params.get('keys');
+        if (keyPlaces.includes(keys))
+            choices.keys = keys;
+        else
+            wrong.push('解答の置き場所');
+    }
     if (params.has('kinds')) {
         const kinds = readKinds(params.get('kinds'));
         if (kinds)
@@ -225,6 +236,8 @@ export function sheetLink(choices) {
     const defaults = sheetDefaults();
     if (choices.key !== defaults.key)
         params.set('key', choices.key);
+    if (choices.keys !== defaults.keys)
+        params.set('keys', choices.keys);
     if (choices.kinds.length !== kindNames.length)
         params.set('kinds', choices.kinds.join(','));
     if (choices.perPage !== defaults.perPage)

@@ -459,7 +459,8 @@ describe('a view or the options over the window', () => {
     for (const layer of [
         { name: 'the options', id: 'sheetDialog', from: 'Picture1', open: [ctrl('KeyP')],
             stops: ['sheetCount', 'sheetTitle', 'kindHypotenuse', 'kindLeg', 'kindSpecial', 'sheetPerPage',
-                'sheetVersions', 'sheetAnswers', 'sheetKey', 'make', 'sheetCancel'] },
+                'sheetVersions', 'sheetAnswers', 'sheetKey', 'sheetKeyPlace', 'sheetSeed', 'sheetNewSeed', 'make',
+                'sheetCancel'] },
         { name: 'the sheet view', id: 'sheetView', from: 'Command2', open: [ctrl('KeyP'), press('Enter')],
             stops: ['printSheet', 'closeSheet', 'sheetLink'] },
         { name: '大きく表示', id: 'stage', from: 'showBig', open: [press('Enter')], stops: [] },

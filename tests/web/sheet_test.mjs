@@ -59,14 +59,36 @@ function pageWords(file) {
 const pagePieces = (file) => pageWords(file)
     .map((words) => words.flatMap((w) => w.text.match(/\d+|./gu)).sort());
 
+// The table of every version's answers on a page: a row a version, headed "No. N", its answers
+// under the problems' numbers "(k)" of the head row; null when the page has no table.
+function tableRows(words) {
+    const heads = words.filter((w) => /^\(\d+\)$/.test(w.text));
+    const rowHeads = words.filter((w) => w.text === 'No.' && heads.length > 0 && w.y > heads[0].y + 1
+        && w.x < heads[0].x);
+    if (heads.length === 0 || rowHeads.length === 0 || heads.some((h) => Math.abs(h.y - heads[0].y) > 1))
+        return null;
+    const columns = [...heads].sort((a, b) => a.x - b.x);
+    return rowHeads.sort((a, b) => a.y - b.y).map((head) => {
+        const line = words.filter((w) => Math.abs(w.y - head.y) < 3 && w !== head).sort((a, b) => a.x - b.x);
+        const number = line.find((w) => w.x < columns[0].x - 1)?.text;
+        const answers = columns.map((column, i) => line
+            .filter((w) => w.x >= column.x - 1 && (i + 1 === columns.length || w.x < columns[i + 1].x - 1))
+            .map((w) => w.text).join(''));
+        return { number, answers };
+    });
+}
+
 // Each problem of each page as its cell holds it: the number, the figure's labels in any
 // order and, on a key, the answer in its blank; on a list of answers, the answer beside each
-// number.
+// number; on a table, each version's row.
 function pageProblems(file) {
     const cells = sheetCells(file);
     return pageWords(file).map((words, i) => {
         if (cells[i].some((c) => c.blank))
             return cells[i].map((c) => ({ number: c.number, labels: [...c.labels].sort(), answer: c.answer }));
+        const table = tableRows(words);
+        if (table)
+            return table;
         // A list: the words on a number's line up to the next number to its right.
         const anchors = words.filter((w) => /^\(\d+\)$/.test(w.text));
         return anchors.map((a) => {
@@ -90,6 +112,16 @@ function assertSamePages(web, desk, what) {
     assert.deepEqual(pagePieces(web), pagePieces(desk), `${what}: every text of every page`);
 }
 
+// The desktop's PDF for what a link asks; with the keys apart, its students' sheets and its
+// keys in two files.
+function desktopFor(hash) {
+    const args = desktopArgs(hash);
+    if (new URLSearchParams(hash.slice(1)).get('keys') !== 'apart')
+        return { all: desktopSheet(args) };
+    const keys = fileNamed('desk-keys');
+    return { problems: desktopSheet([...args, '--key-file', keys]), keys };
+}
+
 // The desktop's options for what a link asks.
 function desktopArgs(hash) {
     const params = new URLSearchParams(hash.slice(1));
@@ -109,6 +141,8 @@ const shownSheet = (page) => page.evaluate(() => ({
     pages: document.querySelectorAll('#sheetPages svg').length,
 }));
 
+const answersOf = (problems) => problems.map((p) => p.answer.replace(/^χ[=＝]/, ''));
+
 describe('a link with every option', () => {
     for (const [name, hash, expected] of [
         ['two kinds, six to a page, three versions and a list key',
@@ -123,6 +157,12 @@ describe('a link with every option', () => {
         ['a title, two versions and no key',
             `#sheet=8&seed=90210&title=${encodeURIComponent('第2回 小テスト')}&answers=0&versions=2`,
             { pages: 2, kinds: ['hypotenuse', 'leg', 'special'], perPage: 12, versions: 2, key: 'sheet' }],
+        ['a class of 35 with one table of their answers',
+            '#sheet=12&seed=501&versions=35&key=table',
+            { pages: 36, kinds: ['hypotenuse', 'leg', 'special'], perPage: 12, versions: 35, key: 'table' }],
+        ['a title broken where the teacher broke it, with the working',
+            `#sheet=9&seed=31&per-page=9&key=working&title=${encodeURIComponent('三平方の定理\n練習')}`,
+            { pages: 3, kinds: ['hypotenuse', 'leg', 'special'], perPage: 9, versions: 1, key: 'working' }],
     ]) {
         test(`${name}: the desktop's pages`, async () => {
             const { page, errors } = await openPage(browser, { hash });
@@ -133,9 +173,62 @@ describe('a link with every option', () => {
             const web = await printed(page);
             assert.deepEqual(errors, []);
             await page.close();
-            assertSamePages(web, desktopSheet(desktopArgs(hash)), name);
+            assertSamePages(web, desktopFor(hash).all, name);
         });
     }
+
+    test('the table\'s rows are each version\'s answers, headed by its number', async () => {
+        const { page } = await openPage(browser, { hash: '#sheet=12&seed=501&versions=35&key=table' });
+        const shown = await shownSheet(page);
+        const web = await printed(page);
+        await page.close();
+        const problems = shown.sheet.problems;
+        assert.equal(problems.length, 35 * 12);
+        const rows = pageProblems(web).at(-1);
+        assert.deepEqual(rows, Array.from({ length: 35 }, (_, v) => ({
+            number: String(501 + v), answers: answersOf(problems.slice(v * 12, v * 12 + 12)),
+        })));
+    });
+
+    for (const [name, hash, split] of [
+        ['35 versions and their table', '#sheet=12&seed=501&versions=35&key=table&keys=apart', [35, 1]],
+        ['three versions, six to a page, keys in red', '#sheet=10&seed=64&versions=3&per-page=6&keys=apart', [6, 6]],
+        ['two versions and their lists', '#sheet=12&seed=7&versions=2&key=list&keys=apart', [2, 2]],
+    ]) {
+        test(`keys printed on their own (${name}): the desktop's sheets, then its key file`, async () => {
+            const { page, errors } = await openPage(browser, { hash });
+            const desk = desktopFor(hash);
+            const part = () => page.evaluate(() => ({
+                shown: drill.sheet().shownPages,
+                pressed: ['showProblems', 'showKeys'].map((id) => document.getElementById(id).getAttribute('aria-pressed')),
+                offered: !document.getElementById('sheetPart').hidden,
+            }));
+            const [problems, keys] = split;
+            const range = (from, n) => Array.from({ length: n }, (_, i) => from + i);
+            assert.deepEqual(await part(), { shown: range(0, problems), pressed: ['true', 'false'], offered: true });
+            assertSamePages(await printed(page), desk.problems, `${name}, the students' sheets`);
+            await page.click('#showKeys');
+            assert.deepEqual(await part(), { shown: range(problems, keys), pressed: ['false', 'true'], offered: true });
+            assertSamePages(await printed(page), desk.keys, `${name}, the keys`);
+            await page.click('#showProblems');
+            assert.deepEqual((await part()).shown, range(0, problems));
+            assert.deepEqual(errors, []);
+            await page.close();
+        });
+    }
+
+    test('keys after the sheets print in one go, every student\'s sheet first', async () => {
+        const { page } = await openPage(browser, { hash: '#sheet=12&seed=501&versions=35' });
+        const shown = await page.evaluate(() => ({
+            pages: drill.sheet().pages, shownPages: drill.sheet().shownPages,
+            offered: !document.getElementById('sheetPart').hidden,
+        }));
+        await page.close();
+        assert.equal(shown.offered, false);
+        assert.equal(shown.shownPages.length, 70);
+        assert.deepEqual(shown.pages.map((p) => [p.key, p.version]),
+            [...Array.from({ length: 35 }, (_, v) => [false, v]), ...Array.from({ length: 35 }, (_, v) => [true, v])]);
+    });
 
     for (const [hash, line] of [
         ['#sheet=12&seed=1&kinds=hypotenuse,triangle', 'リンクの問題の種類が読み取れなかったため、標準の設定でプリントを作りました。'],
@@ -144,6 +237,7 @@ describe('a link with every option', () => {
         ['#sheet=12&seed=1&per-page=06&versions=0', 'リンクの1 ページの問題の数・枚数が読み取れなかったため、標準の設定でプリントを作りました。'],
         ['#sheet=12&seed=1&versions=46&kinds=leg', 'リンクの枚数が読み取れなかったため、標準の設定でプリントを作りました。'],
         ['#sheet=12&seed=1&versions=2.5&key=table2', 'リンクの解答の形・枚数が読み取れなかったため、標準の設定でプリントを作りました。'],
+        ['#sheet=12&seed=1&keys=separate', 'リンクの解答の置き場所が読み取れなかったため、標準の設定でプリントを作りました。'],
     ]) {
         test(`a bad value (${hash}) gets its Japanese line, and the rest is kept`, async () => {
             const { page, errors } = await openPage(browser, { hash });
@@ -193,7 +287,7 @@ describe('the options', () => {
         assert.equal(shown.hash, `#sheet=10&seed=${seed}&title=${encodeURIComponent('三平方').concat('+', encodeURIComponent('練習'))}&answers=1`
             + '&key=list&kinds=hypotenuse,special&per-page=6&versions=3');
         assert.deepEqual(shown.sheet.pages.map((p) => [p.version, p.key]),
-            [[0, false], [0, false], [0, true], [1, false], [1, false], [1, true], [2, false], [2, false], [2, true]]);
+            [[0, false], [0, false], [1, false], [1, false], [2, false], [2, false], [0, true], [1, true], [2, true]]);
         const web = await printed(page);
         assert.deepEqual(errors, []);
         await page.close();
@@ -204,6 +298,92 @@ describe('the options', () => {
         assert.deepEqual(await again.page.evaluate(() => drill.sheet().problems), shown.sheet.problems);
         await again.page.close();
     });
+
+    test('the number: a new one of five digits at most, another on 「別の問題にする」, one typed in, kept on reopening', async () => {
+        const { page, errors } = await openPage(browser);
+        await openOptions(page);
+        const number = () => page.$eval('#sheetSeed', (e) => e.value);
+        const first = await number();
+        assert.match(first, /^[1-9]\d{0,4}$/);
+        let drawn = first;
+        for (let i = 0; i < 3 && drawn === first; ++i) {
+            await page.click('#sheetNewSeed');
+            drawn = await number();
+        }
+        assert.notEqual(drawn, first, '「別の問題にする」 draws another number');
+        assert.match(drawn, /^[1-9]\d{0,4}$/);
+
+        // Typed in full width, as a Japanese input method may give it.
+        await retype(page, '#sheetSeed', '２０２６');
+        await retype(page, '#sheetVersions', '35');
+        await page.select('#sheetKey', 'table');
+        await page.select('#sheetKeyPlace', 'apart');
+        await make(page);
+        await page.waitForFunction(() => !document.getElementById('sheetView').hidden);
+        const shown = await page.evaluate(() => ({ sheet: drill.sheet(), hash: location.hash }));
+        assert.equal(shown.sheet.choices.seed, '2026');
+        assert.equal(shown.hash, `#sheet=12&seed=2026&title=${encodeURIComponent('三平方の定理')}&answers=1`
+            + '&key=table&keys=apart&versions=35');
+        const desk = desktopFor(shown.hash);
+        assertSamePages(await printed(page), desk.problems, 'the students\' sheets');
+        await page.click('#showKeys');
+        assertSamePages(await printed(page), desk.keys, 'the table');
+
+        // Opened again, the options keep the number, and make the same sheet.
+        await page.click('#closeSheet');
+        await openOptions(page);
+        assert.equal(await number(), '2026');
+        await make(page);
+        await page.waitForFunction(() => !document.getElementById('sheetView').hidden);
+        assert.deepEqual(await page.evaluate(() => drill.sheet().problems), shown.sheet.problems);
+        assert.deepEqual(errors, []);
+        await page.close();
+    });
+
+    test('a link\'s sheet fills the options, for the next opening', async () => {
+        const hash = '#sheet=9&seed=123&title=%E7%A2%BA%E8%AA%8D&answers=1&key=working&keys=apart&kinds=leg&per-page=9&versions=4';
+        const { page } = await openPage(browser, { hash });
+        await page.click('#closeSheet');
+        await openOptions(page);
+        const options = await page.evaluate(() => ({
+            count: document.getElementById('sheetCount').value,
+            title: document.getElementById('sheetTitle').value,
+            kinds: [...document.querySelectorAll('#sheetKinds input')].map((b) => [b.checked, b.disabled]),
+            perPage: document.getElementById('sheetPerPage').value,
+            versions: document.getElementById('sheetVersions').value,
+            key: document.getElementById('sheetKey').value,
+            keys: document.getElementById('sheetKeyPlace').value,
+            seed: document.getElementById('sheetSeed').value,
+        }));
+        assert.deepEqual(options, { count: '9', title: '確認', kinds: [[false, false], [true, true], [false, false]],
+            perPage: '9', versions: '4', key: 'working', keys: 'apart', seed: '123' });
+        await make(page);
+        await page.waitForFunction(() => !document.getElementById('sheetView').hidden);
+        assert.equal(await page.evaluate(() => location.hash), hash);
+        await page.close();
+    });
+
+    for (const [typed, line] of [
+        ['12a', 'プリントの番号は 0 以上の整数です。'],
+        ['', 'プリントの番号は 0 以上の整数です。'],
+        ['18446744073709551616', 'プリントの番号は 0 以上の整数です。'],
+        ['18446744073709551615', '番号が大きすぎて、最後の版の番号を表せません。'],
+    ]) {
+        test(`a number "${typed}" is refused in Japanese, and the options stay open`, async () => {
+            const { page } = await openPage(browser);
+            await openOptions(page);
+            await retype(page, '#sheetVersions', '2');
+            await retype(page, '#sheetSeed', typed);
+            await make(page);
+            const state = await page.evaluate(() => ({
+                open: document.getElementById('sheetDialog').open,
+                line: document.getElementById('sheetDialogError').textContent,
+                sheet: !document.getElementById('sheetView').hidden,
+            }));
+            assert.deepEqual(state, { open: true, line, sheet: false });
+            await page.close();
+        });
+    }
 
     test('the last kind left on stays on', async () => {
         const { page } = await openPage(browser);
@@ -232,11 +412,16 @@ describe('the options', () => {
         const offered = await page.evaluate(() => ({
             perPage: [...document.querySelectorAll('#sheetPerPage option')].map((o) => [o.value, o.textContent, o.selected]),
             versions: ['min', 'max', 'value'].map((a) => document.getElementById('sheetVersions').getAttribute(a)),
+            keyForms: [...document.querySelectorAll('#sheetKey option')].map((o) => [o.value, o.textContent]),
+            keyPlaces: [...document.querySelectorAll('#sheetKeyPlace option')].map((o) => [o.value, o.textContent]),
             kinds: [...document.querySelectorAll('#sheetKinds label')].map((l) => l.textContent.trim()),
         }));
         assert.deepEqual(offered, {
             perPage: [['6', '6 問', false], ['9', '9 問', false], ['12', '12 問', true]],
             versions: ['1', '45', '1'],
+            keyForms: [['sheet', '問題のページに赤で答え'], ['list', '答えの一覧'], ['working', '解き方つき'],
+                ['table', 'すべての版の答えの表']],
+            keyPlaces: [['after', 'すべてのプリントのあとに'], ['apart', '別に印刷する']],
             kinds: ['斜辺を求める', '直角をはさむ辺を求める', '30°・60°・90° の三角形'],
         });
         await page.close();
