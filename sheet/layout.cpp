@@ -1,6 +1,7 @@
 #include "sheet/layout.h"
 
 #include "problem/working.h"
+#include "sheet/checkcode.h"
 
 #include <algorithm>
 #include <array>
@@ -606,15 +607,28 @@ namespace {
             }
         }
 
-        // The number that ties a student's sheet to its key, at the left of the name line.
+        // The number that ties a student's sheet to its key, at the left of the name line, and
+        // beside it the code a pupil types to check the answers, where the sheet has one.
         void addSheetNumber(Page& page, std::uint64_t seed) const
         {
             const std::string number = sheetNumberText(seed);
+            const std::optional<std::string> code
+                = checkCode(seed, m_choices.count, m_choices.kinds);
+            const std::string codeText
+                = code ? std::string(checkCodeLabel) + " " + *code : std::string();
+            const auto width = [&](const Font& font) {
+                return m_measure.advance(number, font)
+                    + (code ? sheetNumberGap + m_measure.advance(codeText, font) : 0);
+            };
             const double room = nameFieldLeft - sheetNumberGap - contentLeft;
             Font font = sheetNumberFont;
-            while (font.size > smallestSheetNumberSize && m_measure.advance(number, font) > room)
+            while (font.size > smallestSheetNumberSize && width(font) > room)
                 --font.size;
             page.texts.push_back({ number, contentLeft, nameBaseline, font });
+            if (code)
+                page.texts.push_back({ codeText,
+                    contentLeft + m_measure.advance(number, font) + sheetNumberGap, nameBaseline,
+                    font });
         }
 
         void addProblemPage(Page& page, const std::vector<problem::Problem>& problems,

@@ -3,6 +3,7 @@
 
 #include "../support/scriptedrandom.h"
 #include "problem/working.h"
+#include "sheet/checkcode.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -106,7 +108,21 @@ INSTANTIATE_TEST_SUITE_P(Sheet, TitleFits,
         return name;
     });
 
-TEST(TitleFit, BreaksAtASpaceWhereOneServesAndNeverInsideTheKeysHeading)
+namespace {
+
+// The heading's lines on a page, as set.
+std::vector<std::string> headingOf(const sheet::Page& page)
+{
+    std::vector<std::string> lines;
+    for (const sheet::Text& text : page.texts)
+        if (text.font.bold)
+            lines.push_back(text.utf8);
+    return lines;
+}
+
+} // namespace
+
+TEST(TitleFit, BreaksAtASpaceWhereOneServes)
 {
     // The space stands well off the middle; both halves still fit.
     const std::string title = wide(25) + " " + wide(40);
@@ -114,26 +130,72 @@ TEST(TitleFit, BreaksAtASpaceWhereOneServesAndNeverInsideTheKeysHeading)
     ASSERT_EQ(fit.lines.size(), 2u);
     EXPECT_EQ(fit.lines[0], wide(25));
     EXPECT_EQ(fit.lines[1], wide(40));
+}
 
-    // On a key the heading's 「解答」 follows the title whole: a title that fills two lines on a
-    // problem page leaves no room for it.
+TEST(TitleFit, BreaksTheSameOnEveryPageOfTheSheetAndItsKeys)
+{
+    struct Case {
+        const char* what;
+        std::string title;
+        std::vector<std::string> lines; // empty: any, but the same on every page
+    };
+    const Case cases[] = {
+        // At the space, the key's second line would not hold 「No. 99 の解答」 after it.
+        { "a space the key cannot break at", wide(30) + " " + wide(40), {} },
+        { "a break the teacher typed", "第3章 三平方の定理\n練習問題", { "第3章 三平方の定理", "練習問題" } },
+        { "a typed break with blanks about it", "第3章　\n　練習", { "第3章", "練習" } },
+        { "a typed break and nothing after it", "第3章\n", { "第3章" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const sheet::KeyForm form : { sheet::KeyForm::Sheet, sheet::KeyForm::Working,
+                 sheet::KeyForm::List, sheet::KeyForm::Table }) {
+            sheet::Choices choices;
+            choices.title = c.title;
+            choices.key = form;
+            choices.versions = 3;
+            choices.seed = 98; // the numbers grow a digit
+            ASSERT_FALSE(sheet::refusal(choices, measure).has_value());
+            const sheet::Layout layout(choices, measure);
+            const std::vector<std::string> first = headingOf(layout.pages().front());
+            if (!c.lines.empty())
+                EXPECT_EQ(first, c.lines);
+            for (const sheet::Page& page : layout.pages()) {
+                std::vector<std::string> lines = headingOf(page);
+                ASSERT_EQ(lines.size(), first.size());
+                if (page.key) {
+                    const std::string suffix = form == sheet::KeyForm::Table
+                        ? "　No. 98〜100 の解答"
+                        : "　No. " + std::to_string(98 + page.version) + " の解答";
+                    ASSERT_TRUE(lines.back().ends_with(suffix)) << lines.back();
+                    lines.back().resize(lines.back().size() - suffix.size());
+                }
+                EXPECT_EQ(lines, first) << "page " << page.number << (page.key ? " of a key" : "");
+            }
+        }
+    }
+}
+
+TEST(TitleFit, LeavesRoomForTheKeysHeading)
+{
+    // On a key 「No. 0 の解答」 follows the title: a title that fills two lines on a problem page
+    // leaves no room for it.
     sheet::Choices choices;
     choices.title = wide(82);
     choices.answers = false;
     EXPECT_FALSE(sheet::refusal(choices, measure).has_value());
     choices.answers = true;
     EXPECT_TRUE(sheet::refusal(choices, measure).has_value());
-    choices.title = wide(79);
-    EXPECT_FALSE(sheet::refusal(choices, measure).has_value());
+    choices.title = wide(76);
+    ASSERT_FALSE(sheet::refusal(choices, measure).has_value());
     const sheet::Layout layout(choices, measure);
     const sheet::Page& key = layout.pages().back();
     ASSERT_TRUE(key.key);
-    std::string heading;
-    for (const sheet::Text& text : key.texts)
-        if (text.font.bold)
-            heading += text.utf8;
-    EXPECT_EQ(heading, wide(79) + std::string(sheet::keyHeading));
-    EXPECT_TRUE(key.texts[1].utf8.ends_with(sheet::keyHeading));
+    const std::vector<std::string> heading = headingOf(key);
+    ASSERT_EQ(heading.size(), 2u);
+    EXPECT_EQ(heading[0] + heading[1], wide(76) + "　No. 0 の解答");
+    for (const std::string& line : heading)
+        EXPECT_LE(measure.advance(line, { static_cast<int>(smallestTitle), true }), right - left);
 }
 
 TEST(Refusal, NamesWhatTheChoicesCannotMake)
@@ -167,7 +229,20 @@ TEST(Refusal, NamesWhatTheChoicesCannotMake)
             },
             "問題の種類を一つ以上選んでください" },
         { "a line break in the title", [](sheet::Choices& c) { c.title = "第3章\n確認"; },
-            "題名に改行などの制御文字は使えません" },
+            accepted },
+        { "two line breaks in the title", [](sheet::Choices& c) { c.title = "第3章\n確認\n2"; },
+            "題名の改行は 1 か所までです" },
+        { "a tab in the title", [](sheet::Choices& c) { c.title = "第3章\t確認"; },
+            "題名に改行のほかの制御文字は使えません" },
+        { "a broken line too long for the page",
+            [](sheet::Choices& c) { c.title = wide(3) + "\n" + wide(42); },
+            "題名が長すぎます。用紙の幅に 2 行で収まる長さにしてください" },
+        { "thirty of the special kind, all it has",
+            [](sheet::Choices& c) {
+                c.count = 30;
+                c.kinds = { false, false, true };
+            },
+            accepted },
         { "a title longer than two lines", [](sheet::Choices& c) { c.title = wide(90); },
             "題名が長すぎます。用紙の幅に 2 行で収まる長さにしてください" },
         // The last version's number must still be a number.
@@ -226,9 +301,9 @@ std::vector<Options> everyOption()
     for (const int count : { 1, 6, 9, 10, 12, 13, 30 })
         for (const int perPage : sheet::perPageChoices)
             for (const bool answers : { true, false })
-                for (const auto key :
-                    { sheet::KeyForm::Sheet, sheet::KeyForm::List, sheet::KeyForm::Working })
-                    for (const int title : { 6, 40, 79 })
+                for (const auto key : { sheet::KeyForm::Sheet, sheet::KeyForm::List,
+                         sheet::KeyForm::Working, sheet::KeyForm::Table })
+                    for (const int title : { 6, 40, 70 })
                         all.push_back({ count, perPage, answers, key, title });
     return all;
 }
@@ -304,7 +379,21 @@ bool sameProblem(const problem::Problem& a, const problem::Problem& b)
 
 } // namespace
 
-TEST(Layout, VersionsFollowOneAnotherEachWithItsOwnNumberAndItsKeyAfterIt)
+std::vector<std::string> textsOf(const sheet::Page& page)
+{
+    std::vector<std::string> texts;
+    for (const sheet::Text& text : page.texts)
+        texts.push_back(text.utf8);
+    return texts;
+}
+
+bool holds(const sheet::Page& page, const std::string& text)
+{
+    const std::vector<std::string> texts = textsOf(page);
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+TEST(Layout, EveryStudentsSheetComesFirstThenEveryKeyInTheSameOrder)
 {
     sheet::Choices choices;
     choices.count = 13;
@@ -312,17 +401,24 @@ TEST(Layout, VersionsFollowOneAnotherEachWithItsOwnNumberAndItsKeyAfterIt)
     choices.versions = 3;
     choices.seed = 900;
     const sheet::Layout layout(choices, measure);
-    // Three problem pages and their three key pages, for each version in turn.
+    // Three problem pages for each version in turn, then their three key pages in that order.
     ASSERT_EQ(layout.pages().size(), 18u);
     for (std::size_t i = 0; i < layout.pages().size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "page " << i + 1);
         const sheet::Page& page = layout.pages()[i];
-        EXPECT_EQ(page.version, static_cast<int>(i / 6));
-        EXPECT_EQ(page.number, static_cast<int>(i % 6) + 1);
-        EXPECT_EQ(page.key, i % 6 >= 3);
-        const std::string sheetNumber = "No. " + std::to_string(900 + i / 6);
-        EXPECT_TRUE(std::any_of(page.texts.begin(), page.texts.end(),
-            [&](const sheet::Text& t) { return t.utf8 == sheetNumber; }))
-            << "page " << i + 1 << " carries " << sheetNumber;
+        const bool key = i >= 9;
+        const int version = static_cast<int>(i % 9) / 3;
+        EXPECT_EQ(page.key, key);
+        EXPECT_EQ(page.version, version);
+        // Numbered within its own sheet or key, of three.
+        EXPECT_EQ(page.number, static_cast<int>(i % 3) + 1);
+        EXPECT_EQ(page.of, 3);
+        EXPECT_TRUE(holds(page, std::to_string(i % 3 + 1) + " / 3"));
+        const std::string number = "No. " + std::to_string(900 + version);
+        if (key)
+            EXPECT_TRUE(holds(page, std::string(sheet::defaultTitleText) + "　" + number + " の解答"));
+        else
+            EXPECT_TRUE(holds(page, number));
     }
     // Each version is the sheet its own number makes alone.
     for (int v = 0; v < 3; ++v) {
@@ -436,6 +532,7 @@ TEST_P(WorkingKey, SixFiguresToAPageEachWithItsWholeWorkingInRedInsideItsCell)
     const int perVersion = c.problemPages + c.keyPages;
     ASSERT_EQ(sheet::Layout::pageCount(choices), c.versions * perVersion);
     ASSERT_EQ(static_cast<int>(layout.pages().size()), c.versions * perVersion);
+    const int keysStart = c.versions * c.problemPages; // every student's sheet comes first
 
     std::optional<sheet::Font> face; // one face for the working of the whole sheet
     for (int v = 0; v < c.versions; ++v) {
@@ -443,24 +540,26 @@ TEST_P(WorkingKey, SixFiguresToAPageEachWithItsWholeWorkingInRedInsideItsCell)
         std::vector<int> numbered;
         for (int k = 0; k < c.keyPages; ++k) {
             const sheet::Page& page
-                = layout.pages()[static_cast<std::size_t>(v * perVersion + c.problemPages + k)];
+                = layout.pages()[static_cast<std::size_t>(keysStart + v * c.keyPages + k)];
             SCOPED_TRACE(testing::Message() << "version " << v + 1 << ", key page " << k + 1);
             ASSERT_TRUE(page.key);
-            EXPECT_EQ(page.number, c.problemPages + k + 1);
+            EXPECT_EQ(page.version, v);
+            EXPECT_EQ(page.number, k + 1);
             const int onPage = std::min(sheet::workingPerPage, c.count - k * sheet::workingPerPage);
             ASSERT_EQ(static_cast<int>(page.figures.size()), onPage);
-            // Headed as every key page: the title and 「解答」, the page mark, the sheet's number.
+            // Headed as every key page: the title and the sheet's number, and marked within the
+            // key where it has more than one page.
             std::vector<std::string> all;
             for (const sheet::Text& t : page.texts)
                 all.push_back(t.utf8);
             EXPECT_NE(std::find(all.begin(), all.end(),
-                          std::string(sheet::defaultTitleText) + std::string(sheet::keyHeading)),
+                          std::string(sheet::defaultTitleText) + "　No. " + std::to_string(4242 + v)
+                              + " の解答"),
                 all.end());
-            EXPECT_NE(std::find(all.begin(), all.end(),
-                          std::to_string(page.number) + " / " + std::to_string(perVersion)),
-                all.end());
-            EXPECT_NE(
-                std::find(all.begin(), all.end(), "No. " + std::to_string(4242 + v)), all.end());
+            const bool marked = std::find(all.begin(), all.end(),
+                                    std::to_string(k + 1) + " / " + std::to_string(c.keyPages))
+                != all.end();
+            EXPECT_EQ(marked, c.keyPages > 1);
 
             // Where each number stands: its cell runs from it to the next row's number, or to
             // the footer, and across its half of the page.
@@ -470,11 +569,7 @@ TEST_P(WorkingKey, SixFiguresToAPageEachWithItsWholeWorkingInRedInsideItsCell)
                     numbers.push_back(&t);
             ASSERT_EQ(numbers.size(), page.figures.size());
             const double half = (right - left) / 2;
-            const double footerTop
-                = std::min_element(page.texts.begin(), page.texts.end(),
-                      [](const sheet::Text& a, const sheet::Text& b) { return a.y > b.y; })
-                      ->y
-                - 100;
+            const double footerTop = 2800; // 10 mm over the footer's baseline
             for (std::size_t f = 0; f < page.figures.size(); ++f) {
                 const sheet::Figure& figure = page.figures[f];
                 const int n = std::stoi(numbers[f]->utf8.substr(1));
@@ -665,11 +760,233 @@ TEST(SheetProblems, OfTheChosenKindsOnlyAndRefusedWhenTheGeneratorHasNoMore)
             for (const problem::Problem& p : sheet::sheetProblems(30, seed, kinds))
                 ASSERT_TRUE(kinds.admits(p)) << "kind " << p.problemKind;
 
-    // There are ninety 30-60-90 figures (nine placements, k from 1 to 10): all of them can be
-    // had, and not one more.
+    // The 30-60-90 triangles are ten (k from 1 to 10), each asking for one of three sides:
+    // thirty problems, all of which can be had, and not one more.
     const sheet::Kinds special { false, false, true };
-    EXPECT_EQ(sheet::sheetProblems(90, 7, special).size(), 90u);
-    EXPECT_THROW(sheet::sheetProblems(91, 7, special), sheet::TooFewFigures);
+    EXPECT_EQ(sheet::sheetProblems(30, 7, special).size(), 30u);
+    EXPECT_THROW(sheet::sheetProblems(31, 7, special), sheet::TooFewFigures);
     EXPECT_THROW(
         sheet::sheetProblems(1, 7, sheet::Kinds { false, false, false }), sheet::TooFewFigures);
+}
+
+namespace {
+
+// A triangle as a pupil sees it: its three lengths as written, in any order.
+std::vector<std::string> triangleOf(const problem::Problem& p)
+{
+    std::vector<std::string> sides { problem::sideText(p, problem::Side::LegA),
+        problem::sideText(p, problem::Side::LegB),
+        problem::sideText(p, problem::Side::Hypotenuse) };
+    std::sort(sides.begin(), sides.end());
+    return sides;
+}
+
+} // namespace
+
+TEST(SheetProblems, NoTwoAskTheSameAndEachHasATriangleOfItsOwnWhileTheKindsHaveEnough)
+{
+    struct Case {
+        const char* what;
+        sheet::Kinds kinds;
+        int triangles; // how many different ones the kinds have
+    };
+    // 207 pairs of legs, 116 of them different as triangles; ten 30-60-90 triangles.
+    const Case cases[] = {
+        { "every kind", {}, 126 },
+        { "hypotenuse", { true, false, false }, 116 },
+        { "leg", { false, true, false }, 116 },
+        { "special", { false, false, true }, 10 },
+        { "leg and special", { false, true, true }, 126 },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sheet::varietyOf(c.kinds).triangles, c.triangles) << c.what;
+        for (const int count : { 2, 10, 12, 30 }) {
+            for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+                SCOPED_TRACE(testing::Message() << c.what << ", " << count << " from " << seed);
+                const std::vector<problem::Problem> problems
+                    = sheet::sheetProblems(count, seed, c.kinds);
+                ASSERT_EQ(static_cast<int>(problems.size()), count);
+                std::set<std::pair<std::vector<std::string>, std::string>> asked;
+                std::set<std::vector<std::string>> triangles;
+                for (const problem::Problem& p : problems) {
+                    const auto d = problem::decode(p);
+                    ASSERT_TRUE(d.has_value());
+                    const std::string answer = problem::sideText(p, d->unknown());
+                    EXPECT_TRUE(asked.insert({ triangleOf(p), answer }).second)
+                        << problem::answerText(p) << " asked twice";
+                    triangles.insert(triangleOf(p));
+                }
+                EXPECT_EQ(static_cast<int>(triangles.size()), std::min(count, c.triangles));
+            }
+        }
+    }
+}
+
+TEST(SheetProblems, TheSameNumberGivesTheSameProblems)
+{
+    const auto a = sheet::sheetProblems(30, 501, {});
+    const auto b = sheet::sheetProblems(30, 501, {});
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+        EXPECT_TRUE(sameProblem(a[i], b[i])) << i;
+    const auto other = sheet::sheetProblems(30, 502, {});
+    EXPECT_FALSE(std::equal(a.begin(), a.end(), other.begin(), sameProblem));
+}
+
+TEST(NewSeed, HasAtMostFiveDigitsToTheLastVersion)
+{
+    for (int i = 0; i < 200; ++i) {
+        const std::uint64_t one = sheet::newSeed();
+        EXPECT_GE(one, 1u);
+        EXPECT_LE(one, 99'999u);
+        EXPECT_LE(sheet::newSeed(45) + 44, 99'999u);
+    }
+}
+
+TEST(Layout, TheSheetsNumberStandsReadableBesideTheNameLineOfEveryProblemPage)
+{
+    for (const std::uint64_t seed : { std::uint64_t { 7 }, std::uint64_t { 99'999 },
+             std::uint64_t { 18'446'744'073'709'551'000u } }) {
+        sheet::Choices choices;
+        choices.count = 30;
+        choices.perPage = 6;
+        choices.versions = 2;
+        choices.seed = seed;
+        const sheet::Layout layout(choices, measure);
+        for (const sheet::Page& page : layout.pages()) {
+            if (page.key)
+                continue;
+            const std::string number = "No. " + std::to_string(seed + page.version);
+            const auto found = std::find_if(page.texts.begin(), page.texts.end(),
+                [&](const sheet::Text& t) { return t.utf8 == number; });
+            ASSERT_NE(found, page.texts.end()) << number;
+            const auto name = std::find_if(page.texts.begin(), page.texts.end(),
+                [](const sheet::Text& t) { return t.utf8.ends_with("名前"); });
+            ASSERT_NE(name, page.texts.end());
+            EXPECT_GE(found->font.size, 32) << "9 pt at least";
+            EXPECT_EQ(found->y, name->y) << "on the name line's baseline";
+            EXPECT_LT(boxOf(*found).x1, name->x) << "left of the name line";
+            EXPECT_EQ(found->colour, sheet::Colour::Black);
+        }
+    }
+}
+
+namespace {
+
+struct TableCase {
+    const char* what;
+    int count, versions, pages;
+};
+
+void PrintTo(const TableCase& c, std::ostream* out) { *out << c.what; }
+
+class TableKey : public testing::TestWithParam<TableCase> { };
+
+} // namespace
+
+TEST_P(TableKey, EveryVersionsAnswersInItsRowUnderEachProblemsNumber)
+{
+    const TableCase& c = GetParam();
+    sheet::Choices choices;
+    choices.count = c.count;
+    choices.versions = c.versions;
+    choices.key = sheet::KeyForm::Table;
+    choices.seed = 501;
+    ASSERT_FALSE(sheet::refusal(choices, measure).has_value());
+    const sheet::Layout layout(choices, measure);
+    const int problemPages = (c.count + 11) / 12;
+    ASSERT_EQ(static_cast<int>(layout.pages().size()), c.versions * problemPages + c.pages);
+    ASSERT_EQ(sheet::Layout::pageCount(choices), c.versions * problemPages + c.pages);
+
+    // Each answer found once, in the column of its problem's number and the row of its
+    // version's number.
+    std::vector<std::vector<int>> found(static_cast<std::size_t>(c.versions),
+        std::vector<int>(static_cast<std::size_t>(c.count)));
+    for (std::size_t i = 0; i < layout.pages().size(); ++i) {
+        const sheet::Page& page = layout.pages()[i];
+        EXPECT_EQ(page.key, static_cast<int>(i) >= c.versions * problemPages);
+        if (!page.key)
+            continue;
+        SCOPED_TRACE(testing::Message() << "table page " << page.number);
+        EXPECT_EQ(page.of, c.pages);
+        EXPECT_TRUE(page.figures.empty());
+        std::vector<const sheet::Text*> heads, rows, cells;
+        for (const sheet::Text& t : page.texts) {
+            const Box box = boxOf(t);
+            EXPECT_GE(box.x0, left) << t.utf8;
+            EXPECT_LE(box.x1, right) << t.utf8;
+            if (t.font.bold || t.utf8.find(" / ") != std::string::npos)
+                continue;
+            EXPECT_LE(box.y1, 2820) << t.utf8 << " over the footer";
+            EXPECT_GE(t.font.size, 28) << t.utf8;
+            if (t.utf8.starts_with('('))
+                heads.push_back(&t);
+            else if (t.utf8.starts_with("No. "))
+                rows.push_back(&t);
+            else
+                cells.push_back(&t);
+        }
+        for (const sheet::Text* cell : cells) {
+            // The nearest heading above in its column, and its row's number.
+            const sheet::Text* head = nullptr;
+            for (const sheet::Text* h : heads)
+                if (h->x == cell->x && h->y < cell->y && (!head || h->y > head->y))
+                    head = h;
+            const auto row = std::find_if(
+                rows.begin(), rows.end(), [&](const sheet::Text* r) { return r->y == cell->y; });
+            ASSERT_TRUE(head != nullptr && row != rows.end()) << cell->utf8;
+            const int n = std::stoi(head->utf8.substr(1));
+            const int v = std::stoi((*row)->utf8.substr(4)) - 501;
+            ASSERT_TRUE(n >= 1 && n <= c.count && v >= 0 && v < c.versions);
+            const problem::Problem& p
+                = layout.versions()[static_cast<std::size_t>(v)][static_cast<std::size_t>(n - 1)];
+            EXPECT_EQ("χ=" + cell->utf8, problem::answerText(p));
+            ++found[static_cast<std::size_t>(v)][static_cast<std::size_t>(n - 1)];
+        }
+    }
+    for (const auto& row : found)
+        for (const int times : row)
+            EXPECT_EQ(times, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layout, TableKey,
+    testing::Values(TableCase { "a class of 35, twelve problems, one page", 12, 35, 1 },
+        TableCase { "one version", 12, 1, 1 },
+        TableCase { "thirty problems in three bands", 30, 35, 3 },
+        TableCase { "thirty problems, few versions, bands on one page", 30, 6, 1 },
+        TableCase { "forty-five versions, a band over two pages", 12, 45, 2 }),
+    [](const testing::TestParamInfo<TableCase>& info) {
+        std::string name = info.param.what;
+        std::replace_if(
+            name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
+        return name;
+    });
+
+TEST(Layout, EachStudentPageCarriesItsOwnVersionsCheckCodeWhereItHasOne)
+{
+    const sheet::Kinds leg { false, true, false };
+    for (const std::uint64_t seed : { std::uint64_t { 501 }, sheet::largestCheckCodeSeed() }) {
+        sheet::Choices choices;
+        choices.count = 13;
+        choices.kinds = leg;
+        choices.versions = 2; // the second number is past what a code holds, for the largest
+        choices.seed = seed;
+        const sheet::Layout layout(choices, measure);
+        for (const sheet::Page& page : layout.pages()) {
+            SCOPED_TRACE(testing::Message() << "No. " << seed + page.version << ", page "
+                                            << page.number << (page.key ? " of the key" : ""));
+            const auto code = sheet::checkCode(seed + page.version, 13, leg);
+            std::vector<std::string> labelled;
+            for (const sheet::Text& t : page.texts)
+                if (t.utf8.find(sheet::checkCodeLabel) != std::string::npos)
+                    labelled.push_back(t.utf8);
+            if (page.key || !code) {
+                EXPECT_TRUE(labelled.empty());
+                continue;
+            }
+            EXPECT_EQ(labelled, std::vector<std::string> { std::string(sheet::checkCodeLabel) + " " + *code });
+        }
+    }
+    EXPECT_TRUE(sheet::checkCode(sheet::largestCheckCodeSeed(), 13, leg).has_value());
+    EXPECT_FALSE(sheet::checkCode(sheet::largestCheckCodeSeed() + 1, 13, leg).has_value());
 }

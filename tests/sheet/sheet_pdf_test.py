@@ -152,15 +152,54 @@ def read_cell(inside, label):
             "written": "".join(w[0] for w in sorted(written, key=lambda w: w[1])) or None, "writings": len(written)}
 
 
+def page_plan(count, key, per_page, versions):
+    """Where each version's pages stand: every student's sheet first, then every key in the same
+    order (or the one table of them all). [(problem pages, key pages)] by version, as 0-based
+    page indices, and the table's pages."""
+    problem_pages = (count + per_page - 1) // per_page
+    key_pages = {"sheet": problem_pages, "list": 1, "working": -(-count // WORKING_PER_PAGE), "table": 0, None: 0}[key]
+    keys_from = versions * problem_pages
+    plan = [(list(range(v * problem_pages, (v + 1) * problem_pages)),
+             list(range(keys_from + v * key_pages, keys_from + (v + 1) * key_pages))) for v in range(versions)]
+    table = list(range(keys_from, keys_from + table_pages(count, versions))) if key == "table" else []
+    return plan, table
+
+
+def table_pages(count, versions):
+    """Twelve problems across, forty rows to a page under the heading row, a band of columns
+    after another."""
+    bands = -(-count // 12)
+    pages, row = 1, 0
+    for _ in range(bands):
+        left = versions
+        while left:
+            gap = 1 if row else 0
+            room = 40 - row - gap - 1
+            if room < min(left, 3):
+                pages, row = pages + 1, 0
+                continue
+            down = min(room, left)
+            row += gap + 1 + down
+            left -= down
+    return pages
+
+
+def marked(text, number, of):
+    """The page says 「number / of」, or nothing of the kind when its sheet or key is one page."""
+    if of == 1:
+        return not re.search(r"\b\d+\s*/\s*\d+\b", text)
+    return bool(re.search(rf"\b{number}\s*/\s*{of}\b", text))
+
+
 def verify_sheet(pdf, count, title, key="sheet", per_page=PER_PAGE, versions=1, seed=None, kinds=None):
     """Every page of every version: headings, numbers, figures, keys; returns each version's
-    problems as {number: (labels, values, answer)}."""
+    problems as {number: (labels, answer)}."""
     label = f"sheet of {count}, {per_page} to a page, key {key}, {versions} versions ({os.path.basename(pdf)})"
-    problem_pages = (count + per_page - 1) // per_page
-    key_pages = {"sheet": problem_pages, "list": 1, "working": -(-count // WORKING_PER_PAGE), None: 0}[key]
-    per_version = problem_pages + key_pages
+    plan, table = page_plan(count, key, per_page, versions)
+    problem_pages = len(plan[0][0])
+    total = sum(len(a) + len(b) for a, b in plan) + len(table)
     info = tool("pdfinfo", pdf)
-    check(re.search(rf"^Pages:\s+{per_version * versions}$", info, re.M), f"{label}: {per_version * versions} pages, pdfinfo says {info}")
+    check(re.search(rf"^Pages:\s+{total}$", info, re.M), f"{label}: {total} pages, pdfinfo says {info}")
     check(re.search(r"^Page size:\s+595(\.\d+)? x 84[12](\.\d+)? pts \(A4\)", info, re.M), f"{label}: A4 pages")
 
     fonts = tool("pdffonts", pdf).splitlines()[2:]
@@ -171,36 +210,46 @@ def verify_sheet(pdf, count, title, key="sheet", per_page=PER_PAGE, versions=1, 
 
     words = pages_of_words(pdf)
     texts = [tool("pdftotext", "-f", str(p + 1), "-l", str(p + 1), "-layout", pdf, "-") for p in range(len(words))]
-    made = []
-    for version in range(versions):
-        first = version * per_version
+    if len(texts) != total:
+        return []
+    heading_of = lambda page: "".join(t for t, _, y in words[page] if y < 80).replace(" ", "")
+    plain_title = title.replace(" ", "").replace("\n", "")
+    numbers = []
+    for version, (questions, keys) in enumerate(plan):
         vlabel = f"{label}, version {version + 1}"
-        number = re.search(r"No\. (\d+)", texts[first])
-        for page in range(first, first + per_version):
-            check(re.search(rf"\b{page - first + 1}\s*/\s*{per_version}\b", texts[page]), f"{vlabel}: page {page + 1} numbered within its version")
-            check(re.search(r"No\. (\d+)", texts[page]) and number and re.search(r"No\. (\d+)", texts[page]).group(1) == number.group(1),
-                  f"{vlabel}: page {page + 1} carries the version's number")
-            heading = "".join(t for t, _, y in words[page] if y < 80)
-            is_key = page - first >= problem_pages
-            check(heading.replace(" ", "") == title.replace(" ", "") + ("解答" if is_key else ""),
-                  f"{vlabel}: page {page + 1} headed {heading!r}")
+        first = re.search(r"No\. (\d+)", texts[questions[0]])
+        number = first.group(1) if first else None
+        numbers.append(number)
+        for i, page in enumerate(questions):
+            check(marked(texts[page], i + 1, len(questions)), f"{vlabel}: problem page {page + 1} marked {i + 1} of {len(questions)}")
+            found = re.search(r"No\. (\d+)", texts[page])
+            check(found and found.group(1) == number, f"{vlabel}: page {page + 1} carries the version's number")
+            check(heading_of(page) == plain_title, f"{vlabel}: page {page + 1} headed {heading_of(page)!r}")
+            check("解答" not in texts[page], f"{vlabel}: no key on problem page {page + 1}")
+        for i, page in enumerate(keys):
+            check(marked(texts[page], i + 1, len(keys)), f"{vlabel}: key page {page + 1} marked {i + 1} of {len(keys)}")
+            check(heading_of(page) == f"{plain_title}No.{number}の解答", f"{vlabel}: key page {page + 1} headed {heading_of(page)!r}")
         if seed is not None and number:
-            check(int(number.group(1)) == seed + version, f"{vlabel}: its number is {seed + version}, reads {number.group(1)}")
+            check(int(number) == seed + version, f"{vlabel}: its number is {seed + version}, reads {number}")
+    check(len(set(numbers)) == versions, f"{label}: every version its own number: {numbers}")
+    table_answers = read_table(pdf, table, count, title, numbers, label) if table else {}
 
+    made = []
+    for version, (questions, keys) in enumerate(plan):
+        vlabel = f"{label}, version {version + 1}"
         cells = {}
-        for page in range(first, first + problem_pages):
+        for page in questions:
             check("次の直角三角形で、χ の値を求めなさい。" in texts[page], f"{vlabel}: the task")
             check("名前" in texts[page] and "組" in texts[page] and "番" in texts[page], f"{vlabel}: the line for class and name")
             cells.update(figures_on(words[page], per_page))
         check(sorted(cells) == list(range(1, count + 1)), f"{vlabel}: problems numbered 1 to {count}: {sorted(cells)}")
         problems = {n: read_cell(inside, f"{vlabel}: problem {n}") for n, inside in cells.items()}
         check(all(p and p["writings"] == 0 for p in problems.values()), f"{vlabel}: no answer on the problem pages")
-        check(len({p["labels"] for p in problems.values() if p}) == len(problems), f"{vlabel}: every figure differs from the others")
 
         answers = {}
         if key == "sheet":
             keyed = {}
-            for page in range(first + problem_pages, first + per_version):
+            for page in keys:
                 keyed.update(figures_on(words[page], per_page))
             check(sorted(keyed) == sorted(cells), f"{vlabel}: the key repeats problems 1 to {count}: {sorted(keyed)}")
             for n, inside in keyed.items():
@@ -210,7 +259,7 @@ def verify_sheet(pdf, count, title, key="sheet", per_page=PER_PAGE, versions=1, 
                     answers[n] = read["written"]
         elif key == "working":
             keyed = {}
-            for page in range(first + problem_pages, first + per_version):
+            for page in keys:
                 keyed.update(figures_on(words[page], "working"))
             check(sorted(keyed) == sorted(cells), f"{vlabel}: the key with the working has problems 1 to {count}: {sorted(keyed)}")
             for n, inside in keyed.items():
@@ -222,10 +271,13 @@ def verify_sheet(pdf, count, title, key="sheet", per_page=PER_PAGE, versions=1, 
                 found = [m.group(1) for m in (re.search(r"より\s*χ\s*＝\s*(\S+)$", line) for line in working) if m]
                 answers[n] = found[0] if len(found) == 1 else None
         elif key == "list":
-            answers = answers_on(pdf, first + per_version)
+            answers = answers_on(pdf, keys[0] + 1)
             check(sorted(answers) == list(range(1, count + 1)), f"{vlabel}: answers numbered 1 to {count}: {sorted(answers)}")
+        elif key == "table":
+            answers = table_answers.get(numbers[version], {})
+            check(sorted(answers) == list(range(1, count + 1)), f"{vlabel}: the table answers 1 to {count}: {sorted(answers)}")
         else:
-            check(not any("解答" in texts[p] for p in range(first, first + per_version)), f"{vlabel}: no key")
+            check(not any("解答" in text for text in texts), f"{vlabel}: no key")
 
         version_problems = {}
         for n, p in problems.items():
@@ -241,8 +293,42 @@ def verify_sheet(pdf, count, title, key="sheet", per_page=PER_PAGE, versions=1, 
                 if kinds:
                     check(kind_of(p["values"], answer) in kinds, f"{vlabel}: problem {n} ({p['values']}, χ={answer}) is of the kinds {kinds}")
             version_problems[n] = (p["labels"], answer)
+        # To a pupil a problem is its numbers: no two alike, whatever their layout.
+        asked = [(tuple(sorted(w[0] for w in labels if w[0] != "χ")), answer) for labels, answer in version_problems.values()]
+        check(len(set(asked)) == len(asked), f"{vlabel}: a problem asked twice: {sorted(asked)}")
         made.append(version_problems)
     return made
+
+
+def read_table(pdf, pages, count, title, numbers, label):
+    """{sheet number: {problem: answer}} from the table key: a row a version headed by its
+    number, a column a problem under its 「(k)」."""
+    found = {}
+    words = pages_of_words(pdf)
+    last = numbers[-1] if numbers else None
+    for i, page in enumerate(pages):
+        text = tool("pdftotext", "-f", str(page + 1), "-l", str(page + 1), "-layout", pdf, "-")
+        check(marked(text, i + 1, len(pages)), f"{label}: table page {page + 1} marked {i + 1} of {len(pages)}")
+        heading = "".join(t for t, _, y in words[page] if y < 80).replace(" ", "")
+        span = f"No.{numbers[0]}" + (f"〜{last}" if len(numbers) > 1 else "")
+        check(heading == f"{title.replace(' ', '')}{span}の解答", f"{label}: table page {page + 1} headed {heading!r}")
+        body = [w for w in words[page] if w[2] >= 80]
+        heads = [(int(t[1:-1]), x, y) for t, x, y in body if re.fullmatch(r"\(\d+\)", t)]
+        rows = {}
+        for t, x, y in body:
+            if t == "No.":
+                row = [w for w in body if abs(w[2] - y) < 2 and w[1] > x]
+                number = min(row, key=lambda w: w[1])
+                rows[number[0]] = (y, number[1])
+        for number, (y, after) in rows.items():
+            cells = [w for w in body if abs(w[2] - y) < 2 and w[1] > after + 5]
+            for t, x, _ in cells:
+                above = [h for h in heads if h[2] < y and abs(h[1] - x) < 3]
+                if check(above, f"{label}: {t} in row {number} stands under a number"):
+                    n = max(above, key=lambda h: h[2])[0]
+                    check(n not in found.setdefault(number, {}), f"{label}: row {number} answers ({n}) twice")
+                    found[number][n] = t
+    return found
 
 
 def page_images(pdf, folder, prefix):
@@ -507,7 +593,7 @@ def title_words(pdf, page):
 def check_titles(folder):
     stock = "三平方の定理の利用と確認テスト、第三章" * 10
     lengths = {}
-    for length in (1, 20, 40, 80):
+    for length in (1, 20, 34, 76):
         title = stock[:length]
         for key in ("sheet", "list"):
             pdf = os.path.join(folder, f"title{length}-{key}.pdf")
@@ -521,7 +607,7 @@ def check_titles(folder):
                       f"{label}, page {page}: the title's ink stays between the margins: {ink}")
                 words = title_words(pdf, page)
                 read = "".join(w[2] for w in sorted(words, key=lambda w: (round(w[0]), w[3])))
-                wanted = title + ("解答" if page == 2 else "")
+                wanted = title + ("No.5の解答" if page == 2 else "")
                 check(read == wanted, f"{label}, page {page}: the whole title is there: {read!r}")
                 lines = sorted({round(w[0]) for w in words})
                 lengths[(length, key, page)] = (len(lines), max(w[1] - w[0] for w in words))
@@ -532,9 +618,9 @@ def check_titles(folder):
         label = f"a title of {length} characters, key as {key}, page {page}"
         if length == 20 and page == 1:
             check(lines == 1 and abs(height - full) < 0.1, f"{label}: one line at the full size: {lines}, {height} against {full}")
-        if length == 40:
+        if length == 34:
             check(lines == 1 and 2 / 3 * full - 0.1 <= height < full, f"{label}: one line, smaller: {height} against {full}")
-        if length == 80:
+        if length == 76:
             check(lines == 2 and height >= 2 / 3 * full - 0.1, f"{label}: two lines: {lines}, {height}")
     # Longer still does not fit: refused, and nothing written.
     target = os.path.join(folder, "too-long.pdf")
@@ -667,6 +753,116 @@ def check_class_sheets(folder):
         verify_sheet(pdf, 30, "三平方の定理", per_page=6, versions=45, seed=7)
 
 
+# --- A class's stack: students' sheets first, keys apart, the number on every page. ---
+def page_texts(pdf):
+    pages = int(re.search(r"^Pages:\s+(\d+)$", tool("pdfinfo", pdf), re.M).group(1))
+    return [tool("pdftotext", "-f", str(p), "-l", str(p), "-layout", pdf, "-") for p in range(1, pages + 1)]
+
+
+def check_handout(folder):
+    path = lambda name: os.path.join(folder, name)
+    seed = 501
+    base = ["--sheet", "12", "--seed", str(seed), "--versions", "35"]
+
+    # Thirty-five versions: 35 student pages in order, then the 35 keys in the same order.
+    results = {}
+    for key in ("sheet", "list", "table", "working"):
+        pdf = path(f"class-{key}.pdf")
+        result = run(*base, "--key", key, "--output", pdf)
+        if check(result.returncode == 0, f"35 versions, key {key}: status {result.returncode} {result.stderr}"):
+            results[key] = verify_sheet(pdf, 12, "三平方の定理", key, versions=35, seed=seed)
+    texts = page_texts(path("class-sheet.pdf")) if "sheet" in results else []
+    if check(len(texts) == 70, f"35 versions of one page and their keys: {len(texts)} pages"):
+        for i in range(35):
+            check("解答" not in texts[i] and f"No. {seed + i}" in texts[i], f"page {i + 1} is the sheet of No. {seed + i}")
+            check(f"No. {seed + i} の解答" in texts[35 + i], f"page {36 + i} is the key of No. {seed + i}")
+    # Every form of key marks the same problems; the table's answers are each version's list.
+    if "list" in results and "table" in results:
+        check(results["table"] == results["list"], "the table holds each version's answers of the list key")
+        check(len(page_texts(path("class-table.pdf"))) == 36, "the table of 35 versions of 12 is one page")
+    if "sheet" in results and "list" in results:
+        check(results["sheet"] == results["list"], "the same number gives the same problems whatever the key")
+
+    # --key-file: the keys in a file of their own, the sheets' file without them.
+    sheets, keys = path("apart-sheets.pdf"), path("apart-keys.pdf")
+    result = run(*base, "--key-file", keys, "--output", sheets)
+    if check(result.returncode == 0, f"--key-file: status {result.returncode} {result.stderr}") and texts:
+        check(page_texts(sheets) == texts[:35], "--key-file: the sheets' file holds the 35 student pages alone")
+        check(page_texts(keys) == texts[35:], "--key-file: the keys' file holds the 35 keys, in order")
+    for arguments in (["--sheet", "5", "--no-answers", "--key-file", path("k.pdf"), "--output", path("s.pdf")],
+                      ["--sheet", "5", "--key-file", path("s.pdf"), "--output", path("s.pdf")],
+                      ["--sheet", "5", "--key-file", "", "--output", path("s.pdf")]):
+        result = run(*arguments)
+        lines = result.stderr.strip().splitlines()
+        check(result.returncode == 2 and len(lines) == 1, f"{arguments}: refused with one line: {result.returncode} {lines}")
+        check(not os.path.exists(path("s.pdf")) and not os.path.exists(path("k.pdf")), f"{arguments}: nothing written")
+
+    # The number stands at the top of every student page, at 9 pt at least, on the name line.
+    pdf = path("class-sheet.pdf")
+    for page in (1, 35):
+        words = raw_words(pdf, page)
+        number = [w for w in words if w[0] == "No."]
+        name = [w for w in words if w[0] == "名前"]
+        if check(len(number) == 1 and name, f"page {page}: one 「No.」 and the name line: {number}"):
+            _, x0, y0, x1, y1 = number[0]
+            check(y1 - y0 >= 9, f"page {page}: the number at {y1 - y0:.1f} pt")
+            check(y1 < 842 / 6 and abs(y1 - name[0][4]) < 1 and x1 < name[0][1], f"page {page}: the number beside 「名前」 at the top: {number[0]}, {name[0]}")
+    # Beside it the version's own code for checking the answers; on no key.
+    codes = [re.findall(r"答え合わせ番号\s+([23456789ACEFHJKMNPRTWXY]{10})\b", text) for text in texts]
+    check(all(len(c) == 1 for c in codes[:35]) and len({c[0] for c in codes[:35] if c}) == 35,
+          f"every student page its own version's code: {codes[:35]}")
+    check(not any(codes[35:]), "no code on a key")
+    # Without --seed, the first number has five digits at most.
+    for versions in ("1", "45"):
+        result = run("--sheet", "3", "--versions", versions, "--no-answers", "--output", path("fresh.pdf"))
+        if check(result.returncode == 0, f"no seed, {versions} versions: {result.stderr}"):
+            numbers = [int(n) for n in re.findall(r"No\. (\d+)", tool("pdftotext", path("fresh.pdf"), "-"))]
+            check(numbers and max(numbers) <= 99999, f"no seed, {versions} versions: numbers {numbers[:1]}…{numbers[-1:]}")
+
+    # Page marks count the sheet: three pages a student, three a key; none on a one-page sheet.
+    pdf = path("marks.pdf")
+    result = run("--sheet", "30", "--seed", "9", "--versions", "2", "--output", pdf)
+    if check(result.returncode == 0, f"marks: {result.stderr}"):
+        marks = [re.findall(r"\b(\d+) / (\d+)\b", text) for text in page_texts(pdf)]
+        check(marks == [[(str(i % 3 + 1), "3")] for i in range(12)], f"marks within each sheet and key: {marks}")
+
+    # No repeats over many numbers, counts and kinds; thirty of the one kind that has thirty.
+    for count, kinds, versions in ((30, None, 40), (12, None, 40), (30, "special", 3), (30, "hypotenuse", 3)):
+        pdf = path(f"repeats-{count}-{kinds}.pdf")
+        extra = ["--kinds", kinds] if kinds else []
+        result = run("--sheet", str(count), "--seed", "1", "--versions", str(versions), "--key", "list", *extra, "--output", pdf)
+        if check(result.returncode == 0, f"{count} of {kinds}: {result.stderr}"):
+            verify_sheet(pdf, count, "三平方の定理", "list", versions=versions, seed=1, kinds={kinds} if kinds else None)
+
+
+# --- Titles: a break typed on the command line, and the same break on every page. ---
+def check_title_breaks(folder):
+    path = lambda name: os.path.join(folder, name)
+    cases = (("第3章 三平方の定理\\n練習問題", ["第3章三平方の定理", "練習問題"]),
+             ("三平方の定理の利用と確認テスト 第三章 応用問題と発展問題のまとめと振り返り", None))
+    for typed, lines in cases:
+        for key in ("sheet", "table"):
+            pdf = path("break.pdf")
+            result = run("--sheet", "12", "--seed", "98", "--versions", "3", "--key", key, "--title", typed, "--output", pdf)
+            if not check(result.returncode == 0, f"title {typed!r}: {result.stderr}"):
+                continue
+            pages = int(re.search(r"^Pages:\s+(\d+)$", tool("pdfinfo", pdf), re.M).group(1))
+            seen = []
+            for page in range(1, pages + 1):
+                words = title_words(pdf, page)
+                rows = {}
+                for top, _, text, x in words:
+                    rows.setdefault(round(top), []).append((x, text))
+                read = ["".join(t for _, t in sorted(row)) for _, row in sorted(rows.items())]
+                if read:
+                    read[-1] = re.sub(r"No\.\d+(〜\d+)?の解答$", "", read[-1])
+                seen.append(read)
+            check(all(r == seen[0] for r in seen), f"title {typed!r}, key {key}: the same lines on every page: {seen}")
+            check(len(seen[0]) == 2, f"title {typed!r}: two lines: {seen[0]}")
+            if lines:
+                check(seen[0] == lines, f"title {typed!r}: broken where typed: {seen[0]}")
+
+
 # --- The key with the working: each figure, its working under it in red, as the core writes it. ---
 def printed_working(text):
     """{seed: {number: [line, ...]}} from --working-text."""
@@ -681,13 +877,12 @@ def printed_working(text):
     return sheets
 
 
-def working_on(pdf, count, per_page, version):
+def working_on(pdf, count, per_page, version, versions):
     """{number: [line, ...]} read from the key pages of one version."""
-    problem_pages = -(-count // per_page)
-    per_version = problem_pages + -(-count // WORKING_PER_PAGE)
+    plan, _ = page_plan(count, "working", per_page, versions)
     words = pages_of_words(pdf)
     cells = {}
-    for page in range(version * per_version + problem_pages, (version + 1) * per_version):
+    for page in plan[version][1]:
         cells.update(figures_on(words[page], "working"))
     return {n: working_cell(inside)[1] for n, inside in cells.items()}
 
@@ -734,7 +929,7 @@ def check_working_key(folder):
         made = verify_sheet(pdf, count, "三平方の定理", "working", per_page, versions, seed=seed)
         plain = tool("pdftotext", pdf, "-").splitlines()
         for version in range(versions):
-            read = working_on(pdf, count, per_page, version)
+            read = working_on(pdf, count, per_page, version, versions)
             wanted = core.get(seed + version, {})
             check(sorted(read) == list(range(1, count + 1)), f"{label}: working for problems 1 to {count}: {sorted(read)}")
             for n, lines in wanted.items():
@@ -790,7 +985,7 @@ def check_working_key(folder):
         check(result.returncode == 2 and len(lines) == 1 and not result.stdout, f"{arguments}: status {result.returncode}, {lines}")
         check(not os.path.exists(target), f"{arguments}: nothing written")
     help_text = run("--help").stdout
-    check("--key sheet|list|working" in help_text and "解き方" in help_text, "the help names the key with the working")
+    check("--key sheet|list|working|table" in help_text and "解き方" in help_text, "the help names the key with the working")
 
 
 with tempfile.TemporaryDirectory() as folder:
@@ -802,7 +997,11 @@ with tempfile.TemporaryDirectory() as folder:
     else:
         print("the Windows program: pipes, terminals, devices and standard output are Linux's cases")
     check_titles(folder)
+    check_title_breaks(folder)
     check_class_sheets(folder)
+
+with tempfile.TemporaryDirectory() as folder:
+    check_handout(folder)
 
 
 if failures:

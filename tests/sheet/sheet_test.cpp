@@ -11,10 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -33,7 +35,10 @@ std::string pageCaseName(const PageCase& c)
     if (!c.answers)
         name += "no key";
     else
-        name += c.key == sheet::KeyForm::Sheet ? "key as the sheet" : "key as a list";
+        name += c.key == sheet::KeyForm::Sheet ? "key as the sheet"
+            : c.key == sheet::KeyForm::List    ? "key as a list"
+            : c.key == sheet::KeyForm::Table   ? "key as a table"
+                                               : "key with the working";
     if (c.versions > 1)
         name += ", " + std::to_string(c.versions) + " versions";
     return name;
@@ -84,7 +89,10 @@ INSTANTIATE_TEST_SUITE_P(Sheet, PageCases,
         PageCase { 30, 12, true, sheet::KeyForm::Sheet, 1, 6 },
         PageCase { 30, 9, true, sheet::KeyForm::List, 1, 5 },
         PageCase { 30, 6, true, sheet::KeyForm::Sheet, 1, 10 },
-        PageCase { 12, 12, true, sheet::KeyForm::Sheet, 45, 90 }),
+        PageCase { 12, 12, true, sheet::KeyForm::Sheet, 45, 90 },
+        PageCase { 12, 12, true, sheet::KeyForm::Table, 35, 36 },
+        PageCase { 30, 12, true, sheet::KeyForm::Table, 35, 108 },
+        PageCase { 13, 12, true, sheet::KeyForm::Working, 2, 10 }),
     [](const testing::TestParamInfo<PageCase>& info) {
         std::string name;
         for (const char c : pageCaseName(info.param))
@@ -93,24 +101,36 @@ INSTANTIATE_TEST_SUITE_P(Sheet, PageCases,
         return name;
     });
 
-TEST(SheetProblems, TheGeneratorsOwnSeriesWithRepeatedFiguresAndOtherKindsLeftOut)
+// A triangle as a pupil reads it: its three lengths as written, in any order.
+std::string triangleOf(const problem::Problem& p)
+{
+    std::vector<std::string> sides { problem::sideText(p, problem::Side::LegA),
+        problem::sideText(p, problem::Side::LegB),
+        problem::sideText(p, problem::Side::Hypotenuse) };
+    std::sort(sides.begin(), sides.end());
+    return sides[0] + "," + sides[1] + "," + sides[2];
+}
+
+TEST(SheetProblems, TheGeneratorsOwnSeriesLeavingOutOnlyOtherKindsAndWhatTheSheetHas)
 {
     // Whatever the kinds, a sheet takes the generator's problems in the order it makes them and
-    // leaves out only a figure already on the sheet or a problem of another kind: so the
-    // generator's proportions hold within the kinds chosen, and the same seed gives the same
-    // sheet.
+    // leaves out only a problem of another kind, or one whose triangle is on the sheet already:
+    // so the generator's proportions hold within the kinds chosen, and the same seed gives the
+    // same sheet.
     const sheet::Kinds kindSets[] = { {}, { true, false, false }, { false, true, true } };
     for (const sheet::Kinds& kinds : kindSets) {
         for (std::uint64_t seed = 0; seed < 100; ++seed) {
             const auto sheetProblems = sheet::sheetProblems(sheet::mostProblems, seed, kinds);
             problem::ClockSeededRandom random(seed);
-            std::set<std::string> shown;
+            std::set<std::string> triangles;
             for (const problem::Problem& p : sheetProblems) {
                 problem::Problem next = problem::generateProblem(random);
-                while (!kinds.admits(next) || shown.count(drawnFigure(next)))
+                while (drawnFigure(next) != drawnFigure(p)) {
+                    ASSERT_TRUE(!kinds.admits(next) || triangles.count(triangleOf(next)))
+                        << "seed " << seed << " left out " << problem::answerText(next);
                     next = problem::generateProblem(random);
-                ASSERT_EQ(drawnFigure(p), drawnFigure(next)) << "seed " << seed;
-                ASSERT_TRUE(shown.insert(drawnFigure(p)).second) << "seed " << seed;
+                }
+                ASSERT_TRUE(triangles.insert(triangleOf(p)).second) << "seed " << seed;
             }
         }
     }

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "sheet/layout.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The short code printed on a student sheet, from which a device makes the same problems again:
+// the sheet's number, its count and its kinds, in letters and digits that cannot be misread,
+// with a check character so that a code typed wrong is refused rather than read as another sheet.
+namespace sheet {
+
+// The characters of a code: no 0/O/D/Q, 1/I/L, 2/Z, 5/S, 6/G, 8/B or U/V, so that whatever a
+// pupil reads off the paper is what was printed. Their number is prime, which lets the check
+// character catch any one character changed and any two swapped.
+inline constexpr std::string_view checkCodeAlphabet = "23456789ACEFHJKMNPRTWXY";
+inline constexpr int checkCodeLength = 10;
+inline constexpr std::string_view checkCodeLabel = "答え合わせ番号";
+
+struct CheckCode {
+    std::uint64_t seed = 0;
+    int count = 0;
+    Kinds kinds;
+    bool operator==(const CheckCode& other) const
+    {
+        return seed == other.seed && count == other.count
+            && kinds.hypotenuse == other.kinds.hypotenuse && kinds.leg == other.kinds.leg
+            && kinds.special == other.kinds.special;
+    }
+};
+
+// The code of the sheet with this number, count and kinds, checkCodeLength characters of
+// checkCodeAlphabet; nothing when they make no sheet (a count outside fewestProblems to
+// mostProblems, no kind) or the number is too large for the code to hold.
+std::optional<std::string> checkCode(std::uint64_t seed, int count, const Kinds& kinds);
+
+// The code as a reader types it: in upper or lower case, in full-width letters and digits, with
+// spaces and hyphens anywhere. Nothing when it is not a code that checkCode() makes.
+std::optional<CheckCode> readCheckCode(std::string_view typed);
+
+// The largest sheet number a code holds.
+std::uint64_t largestCheckCodeSeed();
+
+} // namespace sheet
