@@ -702,7 +702,9 @@ describe('プリントを作成', () => {
         assert.deepEqual(problems.map((c) => c.number), [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]);
         assert.ok(problems.every((c) => c.labels.length === 3 && c.blank && c.answer === null),
             'the problem page has the figures and empty blanks');
-        assert.deepEqual(key.map((c) => c.labels), problems.map((c) => c.labels));
+        // Poppler reads a cell's labels in an order of its own: a label is what it says.
+        const labelsOf = (c) => [...c.labels].sort();
+        assert.deepEqual(key.map(labelsOf), problems.map(labelsOf));
         assertFitsTheKey(key);
 
         const [deskProblems, deskKey] = sheetCells(desktopSheet(['--sheet', '12', '--seed', '4242'], 'desk-4242.pdf'));
@@ -712,7 +714,7 @@ describe('プリントを作成', () => {
         await page.close();
     });
 
-    test('prints its pages in the desktop\'s colours: the key\'s red and the small print\'s grey', async () => {
+    test('prints its pages in the desktop\'s colours: the key\'s red', async () => {
         const { page } = await openPage(browser, { hash: '#sheet=12&seed=4242' });
         const web = pageColours(await printed(page, 'web-colours.pdf'), scratch);
         await page.close();
@@ -721,9 +723,9 @@ describe('プリントを作成', () => {
         const key = (rgb) => rgb.join(', ');
         const inks = (pages) => pages.map((colours) => colours.map((c) => key(c.rgb))
             .filter((c) => c !== '255, 255, 255' && c !== key(stated.rgb.black)).sort());
-        const { red, grey } = stated.rgb;
-        assert.deepEqual(inks(desk), [[key(grey)], [key(red), key(grey)].sort()],
-            'the desktop prints its number in grey and the key\'s answers in red');
+        const { red } = stated.rgb;
+        assert.deepEqual(inks(desk), [[], [key(red)]],
+            'the desktop prints the key\'s answers in red, and the rest in black');
         assert.deepEqual(inks(web), inks(desk));
     });
 
@@ -1187,7 +1189,7 @@ describe('解き方つき', () => {
         await page.click('#makeSheet');
         await page.waitForSelector('#sheetDialog[open]');
         const offered = await page.$$eval('#sheetKey option', (options) => options.map((o) => o.textContent));
-        assert.deepEqual(offered, ['問題のページに赤で答え', '答えの一覧', '解き方つき']);
+        assert.deepEqual(offered, ['問題のページに赤で答え', '答えの一覧', '解き方つき', 'すべての版の答えの表']);
         await page.$eval('#sheetCount', (e) => { e.value = ''; });
         await page.type('#sheetCount', '7');
         await page.select('#sheetKey', 'working');
