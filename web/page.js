@@ -614,6 +614,13 @@ function wire() {
     for (const box of view.sheetKinds)
         box.addEventListener('change', () => sheets.keepOneKind());
     view.sheetAnswers.addEventListener('change', () => sheets.keepKeyOptions());
+    view.sheetTitle.addEventListener('keydown', (event) => {
+        // An input method's own Enter ends its composition and makes nothing.
+        if (event.key === 'Enter' && !event.shiftKey && !event.isComposing && event.keyCode !== 229) {
+            event.preventDefault();
+            view.sheetDialog.querySelector('form').requestSubmit();
+        }
+    });
     view.sheetNewSeed.addEventListener('click', () => sheets.drawSeed());
     view.showProblems.addEventListener('click', () => sheets.showPart(false));
     view.showKeys.addEventListener('click', () => sheets.showPart(true));
@@ -687,7 +694,7 @@ function applyFacts() {
     view.sheetCount.setAttribute('min', sheet.fewestProblems);
     view.sheetCount.setAttribute('max', sheet.mostProblems);
     view.sheetCount.setAttribute('value', sheet.defaultProblems);
-    view.sheetTitle.setAttribute('value', sheet.defaultTitle);
+    view.sheetTitle.defaultValue = sheet.defaultTitle;
     view.sheetPerPage.replaceChildren(...sheet.perPageChoices.map((n) => {
         const option = document.createElement('option');
         option.value = String(n);

@@ -385,6 +385,33 @@ describe('the options', () => {
         });
     }
 
+    test('a title broken with Shift+Enter keeps its break on every page, as the desktop\'s; Enter makes the sheet', async () => {
+        const { page, errors } = await openPage(browser);
+        await openOptions(page);
+        await retype(page, '#sheetTitle', '三平方の定理');
+        await page.keyboard.down('Shift');
+        await page.keyboard.press('Enter');
+        await page.keyboard.up('Shift');
+        await page.keyboard.type('確認テスト');
+        assert.equal(await page.evaluate(() => document.getElementById('sheetDialog').open), true,
+            'Shift+Enter breaks the title and makes nothing');
+        await retype(page, '#sheetVersions', '2');
+        await page.select('#sheetKey', 'list');
+        await page.focus('#sheetTitle');
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => !document.getElementById('sheetView').hidden);
+        const shown = await page.evaluate(() => ({ sheet: drill.sheet(), hash: location.hash }));
+        assert.equal(shown.sheet.choices.title, '三平方の定理\n確認テスト');
+        assert.equal(new URLSearchParams(shown.hash.slice(1)).get('title'), '三平方の定理\n確認テスト');
+        const web = await printed(page);
+        assert.deepEqual(errors, []);
+        await page.close();
+        const heads = pageWords(web).map((words) => words.filter((w) => w.y < 60).map((w) => w.text).join(' '));
+        assert.deepEqual(heads.map((head) => /三平方の定理/.test(head) && /確認テスト/.test(head)), [true, true, true, true],
+            `each page is headed by both lines: ${JSON.stringify(heads)}`);
+        assertSamePages(web, desktopFor(shown.hash).all, 'the broken title');
+    });
+
     test('the last kind left on stays on', async () => {
         const { page } = await openPage(browser);
         await openOptions(page);
