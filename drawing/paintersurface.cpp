@@ -39,11 +39,16 @@ namespace {
 
 } // namespace
 
-PainterSurface::PainterSurface(QPainter& painter, const QRectF& square, Clearing clearing)
+PainterSurface::PainterSurface(
+    QPainter& painter, const QRectF& square, Clearing clearing, qreal whiteBetween)
     : TextSurface(lineTexts().layouts(), ascent(), perFigureUnit)
     , m_painter(painter)
     , m_clearing(clearing)
 {
+    // From a line's middle: half its stroke, then the white asked for, in figure units.
+    if (whiteBetween > 0 && square.width() > 0)
+        m_lineClearance = static_cast<float>(lineWidth / 2 / perFigureUnit
+            + whiteBetween * figure::surfaceUnits / square.width());
     m_painter.save();
     m_painter.translate(square.topLeft());
     m_painter.scale(square.width() / drawingUnits, square.height() / drawingUnits);
@@ -54,6 +59,8 @@ PainterSurface::PainterSurface(QPainter& painter, const QRectF& square, Clearing
 }
 
 PainterSurface::~PainterSurface() { m_painter.restore(); }
+
+float PainterSurface::lineWidthInUnits() { return static_cast<float>(lineWidth / perFigureUnit); }
 
 void PainterSurface::cls()
 {

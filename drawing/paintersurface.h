@@ -19,20 +19,26 @@ public:
     // blank there, leaves it as it is.
     enum class Clearing { PaintWhite, PageIsBlank };
 
-    PainterSurface(
-        QPainter& painter, const QRectF& square, Clearing clearing = Clearing::PaintWhite);
+    // With whiteBetween, a label's ink keeps at least that much white (in the painter's units,
+    // as the square is given) from the ink of every line, however small the square is drawn.
+    PainterSurface(QPainter& painter, const QRectF& square,
+        Clearing clearing = Clearing::PaintWhite, qreal whiteBetween = 0);
     ~PainterSurface() override;
     PainterSurface(const PainterSurface&) = delete;
     PainterSurface& operator=(const PainterSurface&) = delete;
 
     void cls() override;
     void line(float x1, float y1, float x2, float y2) override;
+    float lineClearance() const override { return m_lineClearance; }
+    // How wide a line is drawn, in figure units.
+    static float lineWidthInUnits();
 
 private:
     void print(const QString& text) override;
 
     QPainter& m_painter;
     Clearing m_clearing;
+    float m_lineClearance = 0;
 };
 
 } // namespace drawing

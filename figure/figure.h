@@ -41,6 +41,10 @@ public:
         static_cast<void>(wholeNumber);
         return {};
     }
+    // How near, in figure units, a label's ink may come to the middle of a line before the label
+    // is moved clear of it. 0 keeps the figure's own, which suits the window's pixels; a surface
+    // that draws the figure small on paper asks for what keeps white between the two there.
+    virtual float lineClearance() const { return 0; }
 };
 
 // A whole number as every surface prints it: a blank where a minus sign would stand, the

@@ -239,6 +239,7 @@ namespace {
         const std::array<Segment, 5>& lines;
         const Vertices& v;
         std::array<Box, 3> ink; // each label's ink at its current place
+        Clearances keeps; // what a moved label keeps
 
         Segment side(int index) const { return lines[static_cast<std::size_t>(index)]; }
         // The vertex that each side faces away from.
@@ -317,10 +318,10 @@ namespace {
             float bestDistance = maxReach + 1, bestAway = -2;
             const auto fits = [&](Point u, float d) {
                 const Box candidate = translated(box, u.x * d, u.y * d);
-                return besideItsSide(index, candidate) && clear(index, candidate, cleared);
+                return besideItsSide(index, candidate) && clear(index, candidate, keeps);
             };
             // Moves that surely stay too near the label's own side need no trying.
-            const NearBand nearOwnSide(box, s, cleared.line);
+            const NearBand nearOwnSide(box, s, keeps.line);
             for (const auto& direction : directions) {
                 // Named copies, not a structured binding: the lambda below captures them.
                 const float away = direction.first;
@@ -356,7 +357,10 @@ namespace {
         Labels& labels, const Surface& surface, const problem::Decoded& d, const Vertices& v)
     {
         const std::array<Segment, 5> lines = triangleLines(d, v);
-        Clearing clearing { lines, v, {} };
+        const float asked = surface.lineClearance();
+        const Clearances meetsHere { std::max(meets.line, asked), meets.edge, meets.label };
+        const Clearances clearedHere { std::max(cleared.line, asked), cleared.edge, cleared.label };
+        Clearing clearing { lines, v, {}, clearedHere };
         for (std::size_t i = 0; i < labels.size(); ++i) {
             const Box ink = labels[i].item.ink(surface);
             if (ink.isEmpty())
@@ -365,7 +369,7 @@ namespace {
         }
         for (int i = 0; i < 3; ++i) {
             const auto index = static_cast<std::size_t>(i);
-            if (clearing.clear(i, clearing.ink[index], meets))
+            if (clearing.clear(i, clearing.ink[index], meetsHere))
                 continue;
             std::optional<Point> move = clearing.leastMove(i, searchReach);
             if (!move)

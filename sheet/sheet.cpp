@@ -26,6 +26,9 @@ namespace sheet {
 namespace {
 
     constexpr qreal tenthsPerInch = 254;
+    // Asked for on top of labelWhite: the ink's box is measured on the face's outlines, which
+    // the printer rounds.
+    constexpr qreal labelWhiteMargin = 0.5;
 
     // A face of the page with its lines laid out once: a sheet measures and draws the same few
     // numbers and texts again and again.
@@ -144,6 +147,7 @@ namespace {
         {
             return m_drawn->numberInk(wholeNumber);
         }
+        float lineClearance() const override { return m_drawn->lineClearance(); }
 
         // Does it all again on another surface, once the first is gone.
         void replay(figure::Surface& onto) const
@@ -192,14 +196,16 @@ namespace {
 
     // Every field a figure is drawn from: its decoding and its hypotenuse; all problems that
     // decode as none draw the same nothing.
-    using ProblemKey
-        = std::tuple<bool, problem::Layout, problem::Side, double, double, int, double, int, int>;
-    ProblemKey keyOf(const problem::Problem& p)
+    // The figure's size counts too: the labels keep the same white on paper at every size.
+    using ProblemKey = std::tuple<double, bool, problem::Layout, problem::Side, double, double,
+        int, double, int, int>;
+    ProblemKey keyOf(const Figure& f)
     {
+        const problem::Problem& p = f.problem;
         const std::optional<problem::Decoded> d = problem::decode(p);
         if (!d)
-            return {};
-        return { true, d->layout(), d->unknown(), d->legA(), d->legB(), d->unitLength(),
+            return { f.side, false, {}, {}, 0, 0, 0, 0, 0, 0 };
+        return { f.side, true, d->layout(), d->unknown(), d->legA(), d->legB(), d->unitLength(),
             p.hypotenuse, p.rootCoefficient, p.rootRadicand };
     }
     using Figures = std::map<ProblemKey, FigureScript>;
@@ -208,9 +214,8 @@ namespace {
     {
         // The figures first, on paper still blank, so nothing else is ever drawn over.
         for (const Figure& f : page.figures) {
-            drawing::PainterSurface surface(painter, QRectF(f.x, f.y, f.side, f.side),
-                drawing::PainterSurface::Clearing::PageIsBlank);
-            const auto [script, first] = figures.try_emplace(keyOf(f.problem), surface);
+            FigureSurface surface(painter, f);
+            const auto [script, first] = figures.try_emplace(keyOf(f), surface);
             if (first) {
                 figure::drawFigure(script->second, f.problem);
                 script->second.forget();
@@ -230,6 +235,12 @@ namespace {
     }
 
 } // namespace
+
+FigureSurface::FigureSurface(QPainter& painter, const Figure& figure)
+    : PainterSurface(painter, QRectF(figure.x, figure.y, figure.side, figure.side),
+        Clearing::PageIsBlank, labelWhite + labelWhiteMargin)
+{
+}
 
 QString defaultTitle()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing/paintersurface.h"
 #include "sheet/layout.h"
 #include "sheet/output.h"
 
@@ -25,6 +26,15 @@ QString refusal(const Choices& choices);
 // not be made after all: the generator ran out of different figures (TooFewFigures), memory ran
 // out, or anything else that making or drawing a sheet threw.
 QString failureText(const std::exception& error);
+
+// The surface a figure of a page is drawn on: its square on a painter in the page's units
+// (tenths of a millimetre), the labels keeping labelWhite of paper clear of every line's ink at
+// whatever size the figure has.
+inline constexpr double labelWhite = 2.5;
+class FigureSurface : public drawing::PainterSurface {
+public:
+    FigureSurface(QPainter& painter, const Figure& figure);
+};
 
 // A drill sheet on A4 portrait pages (see Layout), drawn with a QPainter.
 class Sheet {

@@ -143,3 +143,74 @@ TEST(CommandLine, NamesEachFormOfTheKeyAsTheDialogOffersIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CommandLine, WritesTheKeysToAFileOfTheirOwnWhenAskedAndLeavesThemOutOfTheSheets)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString sheets = folder.filePath(QStringLiteral("sheets.pdf"));
+    const QString keys = folder.filePath(QStringLiteral("keys.pdf"));
+    const auto maker = [](const sheet::Choices&, sheet::Pages pages) {
+        switch (pages) {
+        case sheet::Pages::Problems:
+            return QByteArray("%PDF-problems");
+        case sheet::Pages::Keys:
+            return QByteArray("%PDF-keys");
+        case sheet::Pages::All:
+            break;
+        }
+        return QByteArray("%PDF-all");
+    };
+    const auto read = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    Outcome r = run({ "pythagoras-drill", "--sheet", "12", "--versions", "35", "--key-file",
+                        keys.toStdString(), "--output", sheets.toStdString() },
+        maker);
+    EXPECT_EQ(r.status, 0) << r.standardError;
+    EXPECT_EQ(read(sheets), QByteArray("%PDF-problems"));
+    EXPECT_EQ(read(keys), QByteArray("%PDF-keys"));
+
+    // Without it, one file of everything.
+    QFile::remove(keys);
+    r = run({ "pythagoras-drill", "--sheet", "12", "--output", sheets.toStdString() }, maker);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(read(sheets), QByteArray("%PDF-all"));
+    EXPECT_FALSE(QFile::exists(keys));
+}
+
+TEST(CommandLine, TakesABreakTypedInTheTitleAndMakesANumberOfFiveDigitsWhenNoneIsGiven)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string output = folder.filePath(QStringLiteral("drill.pdf")).toStdString();
+    sheet::Choices seen;
+    const auto maker = [&](const sheet::Choices& choices, sheet::Pages) {
+        seen = choices;
+        return QByteArray("%PDF-made");
+    };
+    const struct {
+        const char* typed;
+        std::string title;
+    } titles[] = { { "第3章\\n確認", "第3章\n確認" }, { "第3章 確認", "第3章 確認" },
+        { "第3章\n確認", "第3章\n確認" } };
+    for (const auto& t : titles) {
+        const Outcome r = run(
+            { "pythagoras-drill", "--sheet", "5", "--title", t.typed, "--output", output }, maker);
+        EXPECT_EQ(r.status, 0) << r.standardError;
+        EXPECT_EQ(seen.title, t.title) << t.typed;
+    }
+    for (const char* versions : { "1", "45" }) {
+        const Outcome r = run(
+            { "pythagoras-drill", "--sheet", "5", "--versions", versions, "--output", output },
+            maker);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_GE(seen.seed, 1u);
+        EXPECT_LE(seen.seed + static_cast<std::uint64_t>(seen.versions - 1), 99'999u) << versions;
+    }
+}
+
+} // namespace

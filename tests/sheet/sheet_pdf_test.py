@@ -823,7 +823,7 @@ def check_handout(folder):
     pdf = path("marks.pdf")
     result = run("--sheet", "30", "--seed", "9", "--versions", "2", "--output", pdf)
     if check(result.returncode == 0, f"marks: {result.stderr}"):
-        marks = [re.findall(r"\b(\d+) / (\d+)\b", text) for text in page_texts(pdf)]
+        marks = [re.findall(r"\b(\d+)\s*/\s*(\d+)\b", text) for text in page_texts(pdf)]
         check(marks == [[(str(i % 3 + 1), "3")] for i in range(12)], f"marks within each sheet and key: {marks}")
 
     # No repeats over many numbers, counts and kinds; thirty of the one kind that has thirty.
