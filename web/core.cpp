@@ -115,10 +115,26 @@ public:
     }
 };
 
+// On paper a figure's labels keep white between their ink and a line's, whatever size the
+// figure has: from the line's middle, half the line the page draws (one pixel of the window's
+// 120), then 0.25 mm of white and a margin for the ink's box being measured on outlines the
+// printer rounds, as the desktop's sheet keeps them.
+constexpr float sheetLineWidth = figure::surfaceUnits / 120;
+constexpr double paperWhite = 2.5 + 0.5; // tenths of a millimetre
+float paperLineClearance(double side)
+{
+    return sheetLineWidth / 2 + static_cast<float>(paperWhite * figure::surfaceUnits / side);
+}
+
 // A figure's calls, kept to be written out: the page draws them on each sheet page.
 class KeptSurface : public PageSurface {
 public:
+    explicit KeptSurface(float lineClearance)
+        : m_lineClearance(lineClearance)
+    {
+    }
     void cls() override { m_calls.clear(); }
+    float lineClearance() const override { return m_lineClearance; }
     void line(float x1, float y1, float x2, float y2) override
     {
         m_calls.push_back({ false, {}, x1, y1, x2, y2 });
@@ -137,6 +153,7 @@ public:
 
 private:
     std::vector<Call> m_calls;
+    float m_lineClearance;
 };
 
 // JSON of plain values.
@@ -208,7 +225,7 @@ void writeProblem(Json& json, const problem::Problem& p)
 
 void writeFigure(Json& json, const sheet::Figure& f)
 {
-    KeptSurface kept;
+    KeptSurface kept(paperLineClearance(f.side));
     figure::drawFigure(kept, f.problem);
     json.raw("{\"x\":").number(f.x).raw(",\"y\":").number(f.y).raw(",\"side\":").number(f.side);
     json.raw(",\"problem\":");
