@@ -257,6 +257,24 @@ describe('a link with every option', () => {
     }
 });
 
+describe('the figures on a sheet page', () => {
+    test('print a number with its blanks, as wide as it was measured where the labels were placed', async () => {
+        const { page } = await openPage(browser, { hash: '#sheet=30&seed=8&answers=0' });
+        const numbers = await page.evaluate(() => {
+            const ctx = document.createElement('canvas').getContext('2d');
+            return [...document.querySelectorAll('.sheetPage g text')].filter((t) => /^ \d+ $/.test(t.textContent))
+                .map((t) => {
+                    ctx.font = `${t.getAttribute('font-size')}px ${getComputedStyle(t).fontFamily}`;
+                    return { text: t.textContent, drawn: t.getComputedTextLength(), measured: ctx.measureText(t.textContent).width };
+                });
+        });
+        await page.close();
+        assert.ok(numbers.length > 20, `the sheet's figures have numbers: ${numbers.length}`);
+        for (const n of numbers)
+            assert.ok(Math.abs(n.drawn - n.measured) < n.measured * 0.01, JSON.stringify(n));
+    });
+});
+
 describe('the options', () => {
     const openOptions = async (page) => {
         await page.click('#makeSheet');
