@@ -391,8 +391,9 @@ EMSCRIPTEN_KEEPALIVE const char* drill_new_sheet_seed(int versions)
 // Lays out a drill sheet: count problems of the kinds named ("hypotenuse", "leg", "special",
 // comma-separated, as on the command line), perPage to a page, in as many versions, drawn from
 // the seed (decimal digits), with the title and, if answers, the key in the form named
-// ("sheet", "list", "working" or "table", as on the command line). Answers JSON: {"refusal": why} when the choices cannot make a
-// sheet, otherwise {"seed", "pageCount"}; drill_sheet_page hands out its pages.
+// ("sheet", "list", "working" or "table", as on the command line). Answers JSON: {"refusal":
+// why} when the choices cannot make a sheet, otherwise {"seed", "pageCount"}; drill_sheet_page
+// hands out its pages.
 EMSCRIPTEN_KEEPALIVE const char* drill_sheet(int count, const char* seed, const char* title,
     int answers, const char* keyForm, const char* kinds, int perPage, int versions)
 {
@@ -434,6 +435,25 @@ EMSCRIPTEN_KEEPALIVE const char* drill_sheet(int count, const char* seed, const 
             .number(static_cast<double>(laidOut->pages().size()))
             .raw("}")
             .take());
+}
+
+// Why this title cannot head a sheet with a key of this form (or none) and so many versions
+// from the seed, in one Japanese sentence; empty when it can, or when what is wrong is not the
+// title. Cheap enough to ask at every key press: nothing is laid out.
+EMSCRIPTEN_KEEPALIVE const char* drill_title_refusal(
+    const char* title, int answers, const char* keyForm, int versions, const char* seed)
+{
+    sheet::Choices choices;
+    choices.answers = answers != 0;
+    choices.key = keyFormOf(keyForm).value_or(sheet::KeyForm::Sheet);
+    choices.versions = versions;
+    const std::string_view digits(seed);
+    static_cast<void>(std::from_chars(digits.data(), digits.data() + digits.size(), choices.seed));
+    const PageMeasure measure;
+    if (sheet::refusal(choices, measure))
+        return handOut("");
+    choices.title = title;
+    return handOut(sheet::refusal(choices, measure).value_or(""));
 }
 
 // Page index (from 0) of the sheet drill_sheet laid out last, as JSON: {version (from 0),

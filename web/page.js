@@ -61,6 +61,7 @@ const view = {
     sheetPerPage: byId('sheetPerPage'),
     sheetVersions: byId('sheetVersions'),
     sheetKeyPlace: byId('sheetKeyPlace'),
+    sheetTitleRefused: byId('sheetTitleRefused'),
     sheetSeed: byId('sheetSeed'),
     sheetNewSeed: byId('sheetNewSeed'),
     sheetPart: byId('sheetPart'),
@@ -216,6 +217,13 @@ class Drill {
             });
         }
         return this.png;
+    }
+
+    // Why the title cannot head the sheet these options make; '' when it can.
+    titleRefusal(title, { answers, key, versions, seed }) {
+        this.core.measure = sheetMeasure;
+        return this.text(this.core.ccall('drill_title_refusal', 'number',
+            ['string', 'number', 'string', 'number', 'string'], [title, answers ? 1 : 0, key, versions, seed]));
     }
 
     // A number for a new sheet of so many versions, short enough to be read off it and typed.
@@ -494,7 +502,8 @@ const sheets = {
     // The options show the sheet on display, for the next opening.
     showOptions(choices) {
         view.sheetCount.value = String(choices.count);
-        view.sheetTitle.value = choices.title;
+        view.sheetTitle.value = this.acceptedTitle = choices.title;
+        view.sheetTitleRefused.textContent = '';
         for (const box of view.sheetKinds)
             box.checked = choices.kinds.includes(box.value);
         this.keepOneKind();
@@ -580,6 +589,30 @@ const sheets = {
         for (const box of view.sheetKinds)
             box.disabled = on.length === 1 && box.checked;
     },
+    acceptedTitle: '',
+    // The title grows only as long as it fits the page: an addition that would not fit is
+    // refused whole, never cut short, and the field says why. An input method's text is
+    // judged when it is committed.
+    guardTitle(event) {
+        if (event?.isComposing)
+            return;
+        const field = view.sheetTitle;
+        const versions = view.sheetVersions.value.trim();
+        const why = session.titleRefusal(field.value, {
+            answers: view.sheetAnswers.checked, key: view.sheetKey.value,
+            versions: isVersionCount(versions) ? Number(versions) : 1,
+            seed: view.sheetSeed.value.normalize('NFKC').trim(),
+        });
+        if (why === '') {
+            this.acceptedTitle = field.value;
+            view.sheetTitleRefused.textContent = '';
+            return;
+        }
+        const caret = Math.max(0, field.selectionEnd - (field.value.length - this.acceptedTitle.length));
+        field.value = this.acceptedTitle;
+        field.setSelectionRange(caret, caret);
+        view.sheetTitleRefused.textContent = `${why}。`;
+    },
     // The key's form and place are asked only of a sheet with a key.
     keepKeyOptions() {
         view.sheetKey.disabled = view.sheetKeyPlace.disabled = !view.sheetAnswers.checked;
@@ -614,6 +647,8 @@ function wire() {
     for (const box of view.sheetKinds)
         box.addEventListener('change', () => sheets.keepOneKind());
     view.sheetAnswers.addEventListener('change', () => sheets.keepKeyOptions());
+    view.sheetTitle.addEventListener('input', (event) => sheets.guardTitle(event));
+    view.sheetTitle.addEventListener('compositionend', () => sheets.guardTitle());
     view.sheetTitle.addEventListener('keydown', (event) => {
         // An input method's own Enter ends its composition and makes nothing.
         if (event.key === 'Enter' && !event.shiftKey && !event.isComposing && event.keyCode !== 229) {
@@ -694,7 +729,7 @@ function applyFacts() {
     view.sheetCount.setAttribute('min', sheet.fewestProblems);
     view.sheetCount.setAttribute('max', sheet.mostProblems);
     view.sheetCount.setAttribute('value', sheet.defaultProblems);
-    view.sheetTitle.defaultValue = sheet.defaultTitle;
+    view.sheetTitle.defaultValue = sheets.acceptedTitle = sheet.defaultTitle;
     view.sheetPerPage.replaceChildren(...sheet.perPageChoices.map((n) => {
         const option = document.createElement('option');
         option.value = String(n);

@@ -430,6 +430,36 @@ describe('the options', () => {
         assertSamePages(web, desktopFor(shown.hash).all, 'the broken title');
     });
 
+    test('the title field refuses, whole, an addition that does not fit the page, and says why', async () => {
+        const { page, errors } = await openPage(browser);
+        await openOptions(page);
+        const typed = '三平方の定理の確認テスト・第三章の復習と応用問題をまとめて解いてみよう'.repeat(3);
+        await retype(page, '#sheetTitle', typed);
+        const field = await page.evaluate(() => ({
+            value: document.getElementById('sheetTitle').value,
+            line: document.getElementById('sheetTitleRefused').textContent,
+        }));
+        assert.ok(field.value.length > 20 && field.value.length < typed.length, JSON.stringify(field));
+        assert.equal(typed.slice(0, field.value.length), field.value, 'what stays is what was typed, nothing left out');
+        assert.equal(field.line, '題名が長すぎます。用紙の幅に 2 行で収まる長さにしてください。');
+        await make(page);
+        await page.waitForFunction(() => !document.getElementById('sheetView').hidden);
+        const shown = await page.evaluate(() => ({ sheet: drill.sheet(), hash: location.hash }));
+        assert.equal(shown.sheet.choices.title, field.value);
+        assert.equal(shown.sheet.message, '');
+        const web = await printed(page);
+        assert.deepEqual(errors, []);
+        await page.close();
+        assertSamePages(web, desktopFor(shown.hash).all, 'the longest title');
+
+        // One character more is too long for the page.
+        const longer = new URLSearchParams(shown.hash.slice(1));
+        longer.set('title', typed.slice(0, field.value.length + 1));
+        const again = await openPage(browser, { hash: `#${longer}` });
+        assert.match((await shownSheet(again.page)).message, /^題名が長すぎます。/);
+        await again.page.close();
+    });
+
     test('the last kind left on stays on', async () => {
         const { page } = await openPage(browser);
         await openOptions(page);
