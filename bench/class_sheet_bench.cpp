@@ -100,7 +100,28 @@ void BM_ReplayToPdf(benchmark::State& state)
     });
 }
 
+// The same class with its keys in a file of their own: one sheet made, two PDFs written.
+void BM_ClassSheetAndKeysApart(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const sheet::Sheet made(classChoices());
+        benchmark::DoNotOptimize(sheet::pdfOf(made, sheet::Pages::Problems).size());
+        benchmark::DoNotOptimize(sheet::pdfOf(made, sheet::Pages::Keys).size());
+    }
+}
+
+// The class with one table of every version's answers for its key.
+void BM_ClassSheetWithTableKey(benchmark::State& state)
+{
+    sheet::Choices choices = classChoices();
+    choices.key = sheet::KeyForm::Table;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sheet::pdfOf(sheet::Sheet(choices)).size());
+}
+
 BENCHMARK(BM_ClassSheetToPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClassSheetAndKeysApart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClassSheetWithTableKey)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplayToPdf)->Unit(benchmark::kMillisecond);
 
 } // namespace

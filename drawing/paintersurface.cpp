@@ -40,15 +40,12 @@ namespace {
 } // namespace
 
 PainterSurface::PainterSurface(
-    QPainter& painter, const QRectF& square, Clearing clearing, qreal whiteBetween)
+    QPainter& painter, const QRectF& square, Clearing clearing, float lineClearance)
     : TextSurface(lineTexts().layouts(), ascent(), perFigureUnit)
     , m_painter(painter)
     , m_clearing(clearing)
+    , m_lineClearance(lineClearance)
 {
-    // From a line's middle: half its stroke, then the white asked for, in figure units.
-    if (whiteBetween > 0 && square.width() > 0)
-        m_lineClearance = static_cast<float>(lineWidth / 2 / perFigureUnit
-            + whiteBetween * figure::surfaceUnits / square.width());
     m_painter.save();
     m_painter.translate(square.topLeft());
     m_painter.scale(square.width() / drawingUnits, square.height() / drawingUnits);

@@ -19,10 +19,10 @@ public:
     // blank there, leaves it as it is.
     enum class Clearing { PaintWhite, PageIsBlank };
 
-    // With whiteBetween, a label's ink keeps at least that much white (in the painter's units,
-    // as the square is given) from the ink of every line, however small the square is drawn.
+    // A lineClearance (figure units) asks the figure to keep its labels' ink that far from the
+    // middle of every line; 0 keeps the figure's own.
     PainterSurface(QPainter& painter, const QRectF& square,
-        Clearing clearing = Clearing::PaintWhite, qreal whiteBetween = 0);
+        Clearing clearing = Clearing::PaintWhite, float lineClearance = 0);
     ~PainterSurface() override;
     PainterSurface(const PainterSurface&) = delete;
     PainterSurface& operator=(const PainterSurface&) = delete;

@@ -1,5 +1,6 @@
 #include "sheet/layout.h"
 
+#include "figure/figure.h"
 #include "problem/working.h"
 #include "sheet/checkcode.h"
 
@@ -399,23 +400,31 @@ namespace {
             + std::to_string(choices.seed + static_cast<std::uint64_t>(choices.versions - 1))
             + " の解答";
     }
-    // The longest of them on the sheet, which the title is fitted with.
+    // The longest of them on the sheet, which the title is fitted with. Room is kept at least
+    // for five-digit numbers, so that a title fits, and breaks, the same whatever number a new
+    // sheet draws.
     std::string widestSuffix(const Choices& choices, const TextMeasure& measure)
     {
         if (!choices.answers)
             return {};
-        if (choices.key == KeyForm::Table)
-            return tableSuffix(choices);
-        std::string widest;
-        double widestAdvance = -1;
-        for (int v = 0; v < choices.versions; ++v) {
-            std::string suffix = keySuffix(choices.seed + static_cast<std::uint64_t>(v));
+        Choices reference = choices;
+        reference.seed = mostNewSeed;
+        reference.versions = 2;
+        std::string widest = choices.key == KeyForm::Table ? tableSuffix(reference)
+                                                           : keySuffix(mostNewSeed);
+        double widestAdvance = measure.advance(widest, titleFont);
+        const auto consider = [&](std::string suffix) {
             const double advance = measure.advance(suffix, titleFont);
             if (advance > widestAdvance) {
                 widestAdvance = advance;
                 widest = std::move(suffix);
             }
-        }
+        };
+        if (choices.key == KeyForm::Table)
+            consider(tableSuffix(choices));
+        else
+            for (int v = 0; v < choices.versions; ++v)
+                consider(keySuffix(choices.seed + static_cast<std::uint64_t>(v)));
         return widest;
     }
 
@@ -786,6 +795,15 @@ std::uint64_t newSeed(int versions)
 }
 
 std::string sheetNumberText(std::uint64_t seed) { return "No. " + std::to_string(seed); }
+
+float labelLineClearance(double side)
+{
+    // The ink's box is measured on the face's outlines, which the printer rounds.
+    constexpr double margin = 0.5;
+    return side > 0 ? static_cast<float>(figureLineWidth / 2
+               + (labelWhite + margin) * figure::surfaceUnits / side)
+                    : 0.0f;
+}
 
 Variety varietyOf(const Kinds& kinds)
 {

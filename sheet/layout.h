@@ -117,6 +117,15 @@ struct Line {
     double width = 0;
 };
 
+// A figure's lines on a page are a window pixel wide, in figure units.
+inline constexpr double figureLineWidth = 100.0 / 120.0;
+// The white kept on paper between a label's ink and a line's ink, in tenths of a millimetre.
+inline constexpr double labelWhite = 2.5;
+// How near a label's ink may come to the middle of a line, in figure units, in a figure drawn
+// side tenths of a millimetre square: half the stroke, then labelWhite and a little more for
+// outlines that print rounded. What every edition's sheet surface asks its figures for.
+float labelLineClearance(double side);
+
 // A problem's figure, drawn in the square with its top-left corner at (x, y).
 struct Figure {
     problem::Problem problem;

@@ -26,9 +26,6 @@ namespace sheet {
 namespace {
 
     constexpr qreal tenthsPerInch = 254;
-    // Asked for on top of labelWhite: the ink's box is measured on the face's outlines, which
-    // the printer rounds.
-    constexpr qreal labelWhiteMargin = 0.5;
 
     // A face of the page with its lines laid out once: a sheet measures and draws the same few
     // numbers and texts again and again.
@@ -238,7 +235,7 @@ namespace {
 
 FigureSurface::FigureSurface(QPainter& painter, const Figure& figure)
     : PainterSurface(painter, QRectF(figure.x, figure.y, figure.side, figure.side),
-        Clearing::PageIsBlank, labelWhite + labelWhiteMargin)
+        Clearing::PageIsBlank, labelLineClearance(figure.side))
 {
 }
 

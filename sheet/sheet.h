@@ -29,8 +29,7 @@ QString failureText(const std::exception& error);
 
 // The surface a figure of a page is drawn on: its square on a painter in the page's units
 // (tenths of a millimetre), the labels keeping labelWhite of paper clear of every line's ink at
-// whatever size the figure has.
-inline constexpr double labelWhite = 2.5;
+// whatever size the figure has (labelLineClearance).
 class FigureSurface : public drawing::PainterSurface {
 public:
     FigureSurface(QPainter& painter, const Figure& figure);

@@ -115,26 +115,16 @@ public:
     }
 };
 
-// On paper a figure's labels keep white between their ink and a line's, whatever size the
-// figure has: from the line's middle, half the line the page draws (one pixel of the window's
-// 120), then 0.25 mm of white and a margin for the ink's box being measured on outlines the
-// printer rounds, as the desktop's sheet keeps them.
-constexpr float sheetLineWidth = figure::surfaceUnits / 120;
-constexpr double paperWhite = 2.5 + 0.5; // tenths of a millimetre
-float paperLineClearance(double side)
-{
-    return sheetLineWidth / 2 + static_cast<float>(paperWhite * figure::surfaceUnits / side);
-}
-
 // A figure's calls, kept to be written out: the page draws them on each sheet page.
 class KeptSurface : public PageSurface {
 public:
-    explicit KeptSurface(float lineClearance)
+    // The labels keep the clearance the sheet asks for at the figure's size on paper.
+    explicit KeptSurface(float lineClearance = 0)
         : m_lineClearance(lineClearance)
     {
     }
-    void cls() override { m_calls.clear(); }
     float lineClearance() const override { return m_lineClearance; }
+    void cls() override { m_calls.clear(); }
     void line(float x1, float y1, float x2, float y2) override
     {
         m_calls.push_back({ false, {}, x1, y1, x2, y2 });
@@ -152,8 +142,8 @@ public:
     const std::vector<Call>& calls() const { return m_calls; }
 
 private:
-    std::vector<Call> m_calls;
     float m_lineClearance;
+    std::vector<Call> m_calls;
 };
 
 // JSON of plain values.
@@ -225,7 +215,7 @@ void writeProblem(Json& json, const problem::Problem& p)
 
 void writeFigure(Json& json, const sheet::Figure& f)
 {
-    KeptSurface kept(paperLineClearance(f.side));
+    KeptSurface kept(sheet::labelLineClearance(f.side));
     figure::drawFigure(kept, f.problem);
     json.raw("{\"x\":").number(f.x).raw(",\"y\":").number(f.y).raw(",\"side\":").number(f.side);
     json.raw(",\"problem\":");

@@ -158,8 +158,9 @@ TEST(TitleFit, BreaksTheSameOnEveryPageOfTheSheetAndItsKeys)
             ASSERT_FALSE(sheet::refusal(choices, measure).has_value());
             const sheet::Layout layout(choices, measure);
             const std::vector<std::string> first = headingOf(layout.pages().front());
-            if (!c.lines.empty())
+            if (!c.lines.empty()) {
                 EXPECT_EQ(first, c.lines);
+            }
             for (const sheet::Page& page : layout.pages()) {
                 std::vector<std::string> lines = headingOf(page);
                 ASSERT_EQ(lines.size(), first.size());
@@ -176,26 +177,48 @@ TEST(TitleFit, BreaksTheSameOnEveryPageOfTheSheetAndItsKeys)
     }
 }
 
-TEST(TitleFit, LeavesRoomForTheKeysHeading)
+TEST(TitleFit, LeavesTheSameRoomForTheKeysHeadingWhateverNumberANewSheetDraws)
 {
-    // On a key 「No. 0 の解答」 follows the title: a title that fills two lines on a problem page
-    // leaves no room for it.
+    // A title that fills two lines on a problem page leaves no room for 「No. 501 の解答」 on
+    // the key. The room kept holds five-digit numbers, so that the longest title is the same
+    // for every number a new sheet may draw; the table's heading of two numbers takes more.
     sheet::Choices choices;
     choices.title = wide(82);
     choices.answers = false;
     EXPECT_FALSE(sheet::refusal(choices, measure).has_value());
-    choices.answers = true;
-    EXPECT_TRUE(sheet::refusal(choices, measure).has_value());
-    choices.title = wide(76);
-    ASSERT_FALSE(sheet::refusal(choices, measure).has_value());
+    // 「　No. 99999 の解答」 is 7.6 ems of the stand-in face, and the table's
+    // 「　No. 99955〜99999 の解答」 11: two lines of 41 ems keep 74 and 71 characters.
+    for (const sheet::KeyForm form : { sheet::KeyForm::Sheet, sheet::KeyForm::List,
+             sheet::KeyForm::Working, sheet::KeyForm::Table })
+        for (const std::uint64_t seed : { std::uint64_t { 0 }, std::uint64_t { 99'955 } })
+            for (const int versions : { 1, 45 }) {
+                SCOPED_TRACE(testing::Message() << "form " << static_cast<int>(form) << ", No. "
+                                                << seed << ", " << versions << " versions");
+                const int longest = form == sheet::KeyForm::Table ? 71 : 74;
+                choices.answers = true;
+                choices.key = form;
+                choices.seed = seed;
+                choices.versions = versions;
+                choices.title = wide(longest + 1);
+                EXPECT_TRUE(sheet::refusal(choices, measure).has_value());
+                choices.title = wide(longest);
+                EXPECT_FALSE(sheet::refusal(choices, measure).has_value());
+            }
+    choices.key = sheet::KeyForm::Sheet;
+    choices.seed = 0;
+    choices.versions = 1;
+    choices.title = wide(74);
     const sheet::Layout layout(choices, measure);
     const sheet::Page& key = layout.pages().back();
     ASSERT_TRUE(key.key);
     const std::vector<std::string> heading = headingOf(key);
     ASSERT_EQ(heading.size(), 2u);
-    EXPECT_EQ(heading[0] + heading[1], wide(76) + "　No. 0 の解答");
+    EXPECT_EQ(heading[0] + heading[1], wide(74) + "　No. 0 の解答");
     for (const std::string& line : heading)
         EXPECT_LE(measure.advance(line, { static_cast<int>(smallestTitle), true }), right - left);
+    // A number longer than five digits takes more room.
+    choices.seed = 18'446'744'073'709'551'000u;
+    EXPECT_TRUE(sheet::refusal(choices, measure).has_value());
 }
 
 TEST(Refusal, NamesWhatTheChoicesCannotMake)
