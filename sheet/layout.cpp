@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <limits>
-#include <set>
 #include <tuple>
 #include <utility>
 
@@ -182,18 +182,45 @@ namespace {
             : 0;
     }
 
-    // A triangle by its three lengths as the sheet writes them, whatever its layout; a problem
-    // by its triangle and the length it asks for, which leaves the other two as its given ones.
-    using TriangleKey = std::array<std::string, 3>;
-    using ProblemKey = std::pair<TriangleKey, std::string>;
-    ProblemKey keyOf(const problem::Problem& p, const problem::Decoded& d)
+    // A triangle by its three lengths, whatever its layout; a problem by its triangle and the
+    // length it asks for, which leaves the other two as its given ones. A length is kept as its
+    // square, a whole number (a leg of k√3 is 3k²), the three of a triangle in order, packed
+    // into one number.
+    constexpr int squareBits = 11; // the longest side's square is 25² + 25²
+    struct ProblemKey {
+        std::uint64_t triangle, problem;
+    };
+    ProblemKey keyOf(const problem::Problem&, const problem::Decoded& d)
     {
-        TriangleKey sides { problem::sideText(p, problem::Side::LegA),
-            problem::sideText(p, problem::Side::LegB),
-            problem::sideText(p, problem::Side::Hypotenuse) };
-        std::sort(sides.begin(), sides.end());
-        return { sides, problem::sideText(p, d.unknown()) };
+        const auto a = static_cast<std::uint64_t>(std::llround(d.legA() * d.legA()));
+        const auto b = static_cast<std::uint64_t>(std::llround(d.legB() * d.legB()));
+        std::array<std::uint64_t, 3> squares { a, b, a + b };
+        const std::uint64_t asked = d.unknown() == problem::Side::LegA ? a
+            : d.unknown() == problem::Side::LegB                       ? b
+                                                                       : a + b;
+        std::sort(squares.begin(), squares.end());
+        const std::uint64_t triangle
+            = (squares[0] << (2 * squareBits)) | (squares[1] << squareBits) | squares[2];
+        return { triangle, (triangle << squareBits) | asked };
     }
+
+    // A few keys, looked through in turn: a sheet holds thirty at most.
+    class Keys {
+    public:
+        bool contains(std::uint64_t key) const
+        {
+            return std::find(m_keys.begin(), m_keys.end(), key) != m_keys.end();
+        }
+        void insert(std::uint64_t key)
+        {
+            if (!contains(key))
+                m_keys.push_back(key);
+        }
+        int size() const { return static_cast<int>(m_keys.size()); }
+
+    private:
+        std::vector<std::uint64_t> m_keys;
+    };
 
     // Draws as the generator takes them, chosen in advance: each value's own share of [0, 1).
     class ChosenDraws : public problem::RandomSource {
@@ -813,18 +840,16 @@ Variety varietyOf(const Kinds& kinds)
         std::array<Variety, 8> made {};
         for (int bits = 0; bits < 8; ++bits) {
             const Kinds chosen { (bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0 };
-            std::set<ProblemKey> problems;
-            std::set<TriangleKey> triangles;
+            Keys problems, triangles;
             for (const problem::Problem& p : every) {
                 const std::optional<problem::Decoded> d = problem::decode(p);
                 if (!d || !chosen.admits(p))
                     continue;
                 const ProblemKey key = keyOf(p, *d);
-                problems.insert(key);
-                triangles.insert(key.first);
+                problems.insert(key.problem);
+                triangles.insert(key.triangle);
             }
-            made[static_cast<std::size_t>(bits)]
-                = { static_cast<int>(problems.size()), static_cast<int>(triangles.size()) };
+            made[static_cast<std::size_t>(bits)] = { problems.size(), triangles.size() };
         }
         return made;
     }();
@@ -844,8 +869,7 @@ std::vector<problem::Problem> sheetProblems(int count, std::uint64_t seed, const
         throw TooFewFigures();
     problem::ClockSeededRandom random(seed);
     std::vector<problem::Problem> problems;
-    std::set<ProblemKey> drawn;
-    std::set<TriangleKey> triangles;
+    Keys drawn, triangles;
     int fruitless = 0;
     while (static_cast<int>(problems.size()) < count) {
         const problem::Problem p = problem::generateProblem(random);
@@ -856,11 +880,11 @@ std::vector<problem::Problem> sheetProblems(int count, std::uint64_t seed, const
             // A triangle already on the sheet again only while the triangles not yet on it are
             // fewer than the problems still to come.
             const int toCome = count - static_cast<int>(problems.size());
-            const int unused = variety.triangles - static_cast<int>(triangles.size());
-            const bool newTriangle = !triangles.contains(key.first);
-            if (!drawn.contains(key) && (newTriangle || toCome > unused)) {
-                drawn.insert(key);
-                triangles.insert(key.first);
+            const int unused = variety.triangles - triangles.size();
+            const bool newTriangle = !triangles.contains(key.triangle);
+            if (!drawn.contains(key.problem) && (newTriangle || toCome > unused)) {
+                drawn.insert(key.problem);
+                triangles.insert(key.triangle);
                 problems.push_back(p);
                 taken = true;
             }
