@@ -603,9 +603,11 @@ const sheets = {
             versions: isVersionCount(versions) ? Number(versions) : 1,
             seed: view.sheetSeed.value.normalize('NFKC').trim(),
         });
-        if (why === '') {
+        // What shortens the title is taken, even while it is still too long (the options may have
+        // changed the room it has); only an addition is refused.
+        if (why === '' || field.value.length < this.acceptedTitle.length) {
             this.acceptedTitle = field.value;
-            view.sheetTitleRefused.textContent = '';
+            view.sheetTitleRefused.textContent = why === '' ? '' : `${why}。`;
             return;
         }
         const caret = Math.max(0, field.selectionEnd - (field.value.length - this.acceptedTitle.length));

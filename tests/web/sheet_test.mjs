@@ -442,10 +442,12 @@ describe('the options', () => {
         assert.ok(field.value.length > 20 && field.value.length < typed.length, JSON.stringify(field));
         assert.equal(typed.slice(0, field.value.length), field.value, 'what stays is what was typed, nothing left out');
         assert.equal(field.line, '題名が長すぎます。用紙の幅に 2 行で収まる長さにしてください。');
+
         await make(page);
         await page.waitForFunction(() => !document.getElementById('sheetView').hidden);
         const shown = await page.evaluate(() => ({ sheet: drill.sheet(), hash: location.hash }));
-        assert.equal(shown.sheet.choices.title, field.value);
+        const title = field.value;
+        assert.equal(shown.sheet.choices.title, title);
         assert.equal(shown.sheet.message, '');
         const web = await printed(page);
         assert.deepEqual(errors, []);
@@ -454,10 +456,33 @@ describe('the options', () => {
 
         // One character more is too long for the page.
         const longer = new URLSearchParams(shown.hash.slice(1));
-        longer.set('title', typed.slice(0, field.value.length + 1));
+        longer.set('title', title + typed[field.value.length]);
         const again = await openPage(browser, { hash: `#${longer}` });
         assert.match((await shownSheet(again.page)).message, /^題名が長すぎます。/);
         await again.page.close();
+    });
+
+    test('a title the options have made too long can still be shortened, and only shortened', async () => {
+        const { page } = await openPage(browser);
+        await openOptions(page);
+        const title = () => page.$eval('#sheetTitle', (e) => e.value);
+        const line = () => page.$eval('#sheetTitleRefused', (e) => e.textContent);
+        // Without a key there is more room: the key's heading stands beside the title.
+        await page.click('#sheetAnswers');
+        await retype(page, '#sheetTitle', '三平方の定理の確認テスト・第三章の復習と応用問題をまとめて解いてみよう'.repeat(3));
+        const roomy = await title();
+        await page.click('#sheetAnswers');
+        await page.focus('#sheetTitle');
+        await page.keyboard.press('End');
+        await page.keyboard.press('Backspace');
+        assert.equal(await title(), roomy.slice(0, -1), 'a deletion is taken');
+        assert.equal(await line(), '題名が長すぎます。用紙の幅に 2 行で収まる長さにしてください。', 'and the title is still too long');
+        await page.keyboard.type('x');
+        assert.equal(await title(), roomy.slice(0, -1), 'an addition is refused');
+        await make(page);
+        assert.equal(await page.$eval('#sheetDialogError', (e) => e.textContent),
+            '題名が長すぎます。用紙の幅に 2 行で収まる長さにしてください。');
+        await page.close();
     });
 
     test('the last kind left on stays on', async () => {
