@@ -254,46 +254,75 @@ const char* colourName(sheet::Colour colour)
     return "black";
 }
 
-std::string layoutJson(const sheet::Layout& layout)
+std::string pageJson(const sheet::Page& page)
 {
     Json json;
-    json.raw("{\"seed\":").string(std::to_string(layout.choices().seed));
-    json.raw(",\"pages\":[");
-    bool firstPage = true;
-    for (const sheet::Page& page : layout.pages()) {
-        json.raw(firstPage ? "" : ",");
-        firstPage = false;
-        json.raw("{\"number\":")
-            .number(page.number)
-            .raw(",\"key\":")
-            .raw(page.key ? "true" : "false");
-        json.raw(",\"figures\":[");
-        for (std::size_t i = 0; i < page.figures.size(); ++i) {
-            json.raw(i ? "," : "");
-            writeFigure(json, page.figures[i]);
-        }
-        json.raw("],\"lines\":[");
-        for (std::size_t i = 0; i < page.lines.size(); ++i) {
-            const sheet::Line& l = page.lines[i];
-            json.raw(i ? ",[" : "[").number(l.x1).raw(",").number(l.y1).raw(",").number(l.x2);
-            json.raw(",").number(l.y2).raw(",").number(l.width).raw("]");
-        }
-        json.raw("],\"texts\":[");
-        for (std::size_t i = 0; i < page.texts.size(); ++i) {
-            const sheet::Text& t = page.texts[i];
-            json.raw(i ? ",{" : "{").raw("\"text\":").string(t.utf8);
-            json.raw(",\"x\":").number(t.x).raw(",\"y\":").number(t.y);
-            json.raw(",\"size\":")
-                .number(t.font.size)
-                .raw(",\"bold\":")
-                .raw(t.font.bold ? "true" : "false");
-            json.raw(",\"colour\":").string(colourName(t.colour)).raw("}");
-        }
-        json.raw("]}");
+    json.raw("{\"version\":").number(page.version).raw(",\"number\":").number(page.number);
+    json.raw(",\"of\":").number(page.of);
+    json.raw(",\"key\":").raw(page.key ? "true" : "false");
+    json.raw(",\"figures\":[");
+    for (std::size_t i = 0; i < page.figures.size(); ++i) {
+        json.raw(i ? "," : "");
+        writeFigure(json, page.figures[i]);
+    }
+    json.raw("],\"lines\":[");
+    for (std::size_t i = 0; i < page.lines.size(); ++i) {
+        const sheet::Line& l = page.lines[i];
+        json.raw(i ? ",[" : "[").number(l.x1).raw(",").number(l.y1).raw(",").number(l.x2);
+        json.raw(",").number(l.y2).raw(",").number(l.width).raw("]");
+    }
+    json.raw("],\"texts\":[");
+    for (std::size_t i = 0; i < page.texts.size(); ++i) {
+        const sheet::Text& t = page.texts[i];
+        json.raw(i ? ",{" : "{").raw("\"text\":").string(t.utf8);
+        json.raw(",\"x\":").number(t.x).raw(",\"y\":").number(t.y);
+        json.raw(",\"size\":")
+            .number(t.font.size)
+            .raw(",\"bold\":")
+            .raw(t.font.bold ? "true" : "false");
+        json.raw(",\"colour\":").string(colourName(t.colour)).raw("}");
     }
     json.raw("]}");
     return json.take();
 }
+
+// The kinds of problem a sheet may have, by the command line's names, comma-separated.
+std::optional<sheet::Kinds> kindsOf(std::string_view names)
+{
+    sheet::Kinds kinds { false, false, false };
+    while (true) {
+        const std::size_t comma = names.find(',');
+        const std::string_view name = names.substr(0, comma);
+        if (name == "hypotenuse")
+            kinds.hypotenuse = true;
+        else if (name == "leg")
+            kinds.leg = true;
+        else if (name == "special")
+            kinds.special = true;
+        else
+            return std::nullopt;
+        if (comma == std::string_view::npos)
+            return kinds;
+        names.remove_prefix(comma + 1);
+    }
+}
+
+std::optional<sheet::KeyForm> keyFormOf(std::string_view name)
+{
+    if (name == "sheet")
+        return sheet::KeyForm::Sheet;
+    if (name == "list")
+        return sheet::KeyForm::List;
+    if (name == "working")
+        return sheet::KeyForm::Working;
+    if (name == "table")
+        return sheet::KeyForm::Table;
+    return std::nullopt;
+}
+
+// The sheet laid out last: its pages are handed out one at a time, so that a sheet of many
+// versions never needs all its pages as text at once.
+std::optional<sheet::Layout> laidOut;
 
 std::unique_ptr<problem::ClockSeededRandom> pageRandom;
 problem::Problem current;
@@ -348,34 +377,36 @@ EMSCRIPTEN_KEEPALIVE void drill_draw()
     figure::drawFigure(surface, current);
 }
 
-// A seed for a new sheet, as decimal digits.
-EMSCRIPTEN_KEEPALIVE const char* drill_new_sheet_seed()
+// A seed for a new sheet of so many versions, as decimal digits.
+EMSCRIPTEN_KEEPALIVE const char* drill_new_sheet_seed(int versions)
 {
-    return handOut(std::to_string(sheet::newSeed()));
+    return handOut(std::to_string(sheet::newSeed(versions)));
 }
 
-// Lays out a drill sheet: count problems, drawn from the seed (decimal digits), with the title
-// and, if answers, the key in the form named ("sheet", "list" or "working", as on the command
-// line). Answers JSON: {"refusal": why} when the choices cannot make a sheet,
-// otherwise {"seed", "pages": [{number, key, figures: [{x, y, side, problem, calls}], lines:
-// [[x1, y1, x2, y2, width]], texts: [{text, x, y, size, bold, colour}]}]}, in tenths of a
-// millimetre (a figure's calls in figure units). Figures are measured with Module.surface.ink.
-EMSCRIPTEN_KEEPALIVE const char* drill_sheet(
-    int count, const char* seed, const char* title, int answers, const char* keyForm)
+// Lays out a drill sheet: count problems of the kinds named ("hypotenuse", "leg", "special",
+// comma-separated, as on the command line), perPage to a page, in as many versions, drawn from
+// the seed (decimal digits), with the title and, if answers, the key in the form named
+// ("sheet", "list", "working" or "table", as on the command line). Answers JSON: {"refusal":
+// why} when the choices cannot make a sheet, otherwise {"seed", "pageCount"}; drill_sheet_page
+// hands out its pages.
+EMSCRIPTEN_KEEPALIVE const char* drill_sheet(int count, const char* seed, const char* title,
+    int answers, const char* keyForm, const char* kinds, int perPage, int versions)
 {
+    laidOut.reset();
     sheet::Choices choices;
     choices.count = count;
     choices.title = title;
     choices.answers = answers != 0;
-    const std::string_view key(keyForm);
-    if (key == "sheet")
-        choices.key = sheet::KeyForm::Sheet;
-    else if (key == "list")
-        choices.key = sheet::KeyForm::List;
-    else if (key == "working")
-        choices.key = sheet::KeyForm::Working;
+    choices.perPage = perPage;
+    choices.versions = versions;
+    if (const std::optional<sheet::KeyForm> key = keyFormOf(keyForm))
+        choices.key = *key;
     else
-        return refuse("解答の形は sheet、list、working のどれかです");
+        return refuse("解答の形は sheet、list、working、table のどれかです");
+    if (const std::optional<sheet::Kinds> chosen = kindsOf(kinds))
+        choices.kinds = *chosen;
+    else
+        return refuse("問題の種類は hypotenuse、leg、special をコンマで区切って指定します");
     const std::string_view digits(seed);
     const auto [end, error]
         = std::from_chars(digits.data(), digits.data() + digits.size(), choices.seed);
@@ -386,12 +417,50 @@ EMSCRIPTEN_KEEPALIVE const char* drill_sheet(
         return refuse(*why);
     // A refusal, not an abort: the page stays usable whatever goes wrong in the layout.
     try {
-        return handOut(layoutJson(sheet::Layout(choices, measure)));
+        laidOut.emplace(choices, measure);
     } catch (const sheet::TooFewFigures&) {
-        return refuse("この数だけ違う図の問題を作れません。問題の数を減らしてください");
+        return refuse("この数だけ違う図の問題を作れません。問題の数を減らすか、種類を増やしてください");
     } catch (const std::exception&) {
         return refuse("プリントを作れませんでした");
     }
+    return handOut(Json()
+            .raw("{\"seed\":")
+            .string(std::to_string(choices.seed))
+            .raw(",\"pageCount\":")
+            .number(static_cast<double>(laidOut->pages().size()))
+            .raw("}")
+            .take());
+}
+
+// Why this title cannot head a sheet with a key of this form (or none) and so many versions
+// from the seed, in one Japanese sentence; empty when it can, or when what is wrong is not the
+// title. Cheap enough to ask at every key press: nothing is laid out.
+EMSCRIPTEN_KEEPALIVE const char* drill_title_refusal(
+    const char* title, int answers, const char* keyForm, int versions, const char* seed)
+{
+    sheet::Choices choices;
+    choices.answers = answers != 0;
+    choices.key = keyFormOf(keyForm).value_or(sheet::KeyForm::Sheet);
+    choices.versions = versions;
+    const std::string_view digits(seed);
+    static_cast<void>(std::from_chars(digits.data(), digits.data() + digits.size(), choices.seed));
+    const PageMeasure measure;
+    if (sheet::refusal(choices, measure))
+        return handOut("");
+    choices.title = title;
+    return handOut(sheet::refusal(choices, measure).value_or(""));
+}
+
+// Page index (from 0) of the sheet drill_sheet laid out last, as JSON: {version (from 0),
+// number and of (the page's number within its student's sheet or its key, and how many pages
+// that has), key, figures: [{x, y, side, problem, calls}], lines: [[x1, y1, x2, y2, width]],
+// texts: [{text, x, y, size, bold, colour}]}, in tenths of a millimetre (a figure's calls in
+// figure units; its labels measured with Module.surface.ink); null past the last page.
+EMSCRIPTEN_KEEPALIVE const char* drill_sheet_page(int index)
+{
+    if (!laidOut || index < 0 || static_cast<std::size_t>(index) >= laidOut->pages().size())
+        return handOut("null");
+    return handOut(pageJson(laidOut->pages()[static_cast<std::size_t>(index)]));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* drill_answer() { return handOut(problem::answerText(current)); }

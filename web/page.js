@@ -7,7 +7,9 @@ import { createBigView } from './bigview.js';
 import { hold, isHeld, release } from './focus.js';
 import { withResolution } from './png.js';
 import { startPractice } from './practice.js';
-import { isProblemCount, readSheetLink, sheetDefaults, sheetLink, sheetMeasure, svgPage } from './sheet.js';
+import {
+    isProblemCount, isVersionCount, readSheetLink, sheetDefaults, sheetLink, sheetMeasure, svgPage,
+} from './sheet.js';
 import {
     advanceOf, drawAnswer, drawWorking, figureFamily, FigureSurface, useFigureFamily, workingWidth,
 } from './surface.js';
@@ -26,6 +28,10 @@ const messages = {
     badCount: () => {
         const { fewestProblems, mostProblems } = facts().sheet;
         return `問題の数は ${fewestProblems} から ${mostProblems} までの整数で入れてください。`;
+    },
+    badVersions: () => {
+        const { fewestVersions, mostVersions } = facts().sheet;
+        return `枚数は ${fewestVersions} から ${mostVersions} までの整数で入れてください。`;
     },
 };
 
@@ -50,6 +56,16 @@ const view = {
     sheetTitle: byId('sheetTitle'),
     sheetAnswers: byId('sheetAnswers'),
     sheetKey: byId('sheetKey'),
+    sheetKinds: [...document.querySelectorAll('#sheetKinds input')],
+    sheetPerPage: byId('sheetPerPage'),
+    sheetVersions: byId('sheetVersions'),
+    sheetKeyPlace: byId('sheetKeyPlace'),
+    sheetTitleRefused: byId('sheetTitleRefused'),
+    sheetSeed: byId('sheetSeed'),
+    sheetNewSeed: byId('sheetNewSeed'),
+    sheetPart: byId('sheetPart'),
+    showProblems: byId('showProblems'),
+    showKeys: byId('showKeys'),
     sheetCancel: byId('sheetCancel'),
     sheetDialogError: byId('sheetDialogError'),
     sheetView: byId('sheetView'),
@@ -212,17 +228,34 @@ class Drill {
         return this.png;
     }
 
+    // Why the title cannot head the sheet these options make; '' when it can.
+    titleRefusal(title, { answers, key, versions, seed }) {
+        this.core.measure = sheetMeasure;
+        return this.text(this.core.ccall('drill_title_refusal', 'number',
+            ['string', 'number', 'string', 'number', 'string'], [title, answers ? 1 : 0, key, versions, seed]));
+    }
+
+    // A number for a new sheet of so many versions, short enough to be read off it and typed.
+    newSheetSeed(versions) {
+        return this.text(this.core._drill_new_sheet_seed(versions));
+    }
+
     // The sheet's pages as the core lays them out, or {refusal}; figures are measured as the
     // page's figure is.
     layOutSheet(choices) {
-        const seed = choices.seed ?? this.text(this.core._drill_new_sheet_seed());
+        const seed = choices.seed ?? this.newSheetSeed(choices.versions);
         this.core.measure = sheetMeasure;
         this.core.surface = new FigureSurface(document.createElement('canvas'));
         try {
             const laid = JSON.parse(this.text(this.core.ccall('drill_sheet', 'number',
-                ['number', 'string', 'string', 'number', 'string'],
-                [choices.count, seed, choices.title, choices.answers ? 1 : 0, choices.key])));
-            return { ...laid, choices: { ...choices, seed } };
+                ['number', 'string', 'string', 'number', 'string', 'string', 'number', 'number'],
+                [choices.count, seed, choices.title, choices.answers ? 1 : 0, choices.key,
+                    choices.kinds.join(','), choices.perPage, choices.versions])));
+            if (laid.refusal)
+                return laid;
+            const pages = Array.from({ length: laid.pageCount },
+                (_, i) => JSON.parse(this.text(this.core._drill_sheet_page(i))));
+            return { seed: laid.seed, pages, choices: { ...choices, seed } };
         } finally {
             this.core.surface = this.surface;
         }
@@ -287,6 +320,10 @@ const sheets = {
     ask() {
         if (view.sheetDialog.open || typeof view.sheetDialog.showModal !== 'function')
             return;
+        // The number stays from one opening to the next, so that the same options make the same
+        // sheet again; 「別の問題にする」 draws another.
+        if (view.sheetSeed.value.trim() === '')
+            this.drawSeed();
         view.sheetDialogError.hidden = true;
         hold(view.sheetDialog);
         view.sheetDialog.showModal();
@@ -311,12 +348,46 @@ const sheets = {
         }
         this.display(laid, message);
     },
+    drawSeed() {
+        const versions = view.sheetVersions.value.trim();
+        view.sheetSeed.value = session.newSheetSeed(isVersionCount(versions) ? Number(versions) : 1);
+    },
+    // The options show the sheet on display, for the next opening.
+    showOptions(choices) {
+        view.sheetCount.value = String(choices.count);
+        view.sheetTitle.value = this.acceptedTitle = choices.title;
+        view.sheetTitleRefused.textContent = '';
+        for (const box of view.sheetKinds)
+            box.checked = choices.kinds.includes(box.value);
+        this.keepOneKind();
+        view.sheetPerPage.value = String(choices.perPage);
+        view.sheetVersions.value = String(choices.versions);
+        view.sheetAnswers.checked = choices.answers;
+        this.keepKeyOptions();
+        view.sheetKey.value = choices.key;
+        view.sheetKeyPlace.value = choices.keys;
+        view.sheetSeed.value = choices.seed;
+    },
+    // With the keys printed on their own, the view shows the students' pages or the keys, and
+    // the browser prints what it shows.
+    showPart(keys) {
+        const pages = this.shown.pages.map((page, i) => [page, this.shown.svgs[i]]);
+        view.sheetPages.replaceChildren(...pages.filter(([page]) => !this.shown.apart || page.key === keys)
+            .map(([, svg]) => svg));
+        view.showProblems.setAttribute('aria-pressed', String(!keys));
+        view.showKeys.setAttribute('aria-pressed', String(keys));
+    },
     display(laid, message) {
         // A link followed while the options or the big view are open comes over them.
         this.closeDialog('cancel');
         big.close();
         this.shown = laid;
-        view.sheetPages.replaceChildren(...laid.pages.map(svgPage));
+        laid.svgs = laid.pages.map(svgPage);
+        laid.apart = laid.pages.length > 0 && laid.choices.keys === 'apart' && laid.pages.some((p) => p.key);
+        view.sheetPart.hidden = !laid.apart;
+        this.showPart(false);
+        if (laid.pages.length > 0)
+            this.showOptions(laid.choices);
         view.sheetMessage.textContent = message;
         view.sheetMessage.hidden = message === '';
         if (laid.pages.length > 0)
@@ -342,9 +413,19 @@ const sheets = {
             refuse(messages.badCount());
             return;
         }
+        const versions = view.sheetVersions.value.trim();
+        if (!isVersionCount(versions)) {
+            refuse(messages.badVersions());
+            return;
+        }
         const laid = session.layOutSheet({
             count: Number(count), title: view.sheetTitle.value, answers: view.sheetAnswers.checked,
-            key: view.sheetKey.value, seed: null,
+            key: view.sheetKey.value,
+            kinds: view.sheetKinds.filter((box) => box.checked).map((box) => box.value),
+            perPage: Number(view.sheetPerPage.value), versions: Number(versions),
+            keys: view.sheetKeyPlace.value,
+            // Digits typed in full width are digits.
+            seed: view.sheetSeed.value.normalize('NFKC').trim(),
         });
         if (laid.refusal) {
             refuse(`${laid.refusal}。`);
@@ -354,6 +435,42 @@ const sheets = {
         this.display(laid, '');
         // The address names the sheet now shown, so that it can be opened again or passed on.
         history.replaceState(null, '', sheetLink(laid.choices));
+    },
+    // The last kind left on stays on: a sheet needs at least one.
+    keepOneKind() {
+        const on = view.sheetKinds.filter((box) => box.checked);
+        for (const box of view.sheetKinds)
+            box.disabled = on.length === 1 && box.checked;
+    },
+    acceptedTitle: '',
+    // The title grows only as long as it fits the page: an addition that would not fit is
+    // refused whole, never cut short, and the field says why. An input method's text is
+    // judged when it is committed.
+    guardTitle(event) {
+        if (event?.isComposing)
+            return;
+        const field = view.sheetTitle;
+        const versions = view.sheetVersions.value.trim();
+        const why = session.titleRefusal(field.value, {
+            answers: view.sheetAnswers.checked, key: view.sheetKey.value,
+            versions: isVersionCount(versions) ? Number(versions) : 1,
+            seed: view.sheetSeed.value.normalize('NFKC').trim(),
+        });
+        // What shortens the title is taken, even while it is still too long (the options may have
+        // changed the room it has); only an addition is refused.
+        if (why === '' || field.value.length < this.acceptedTitle.length) {
+            this.acceptedTitle = field.value;
+            view.sheetTitleRefused.textContent = why === '' ? '' : `${why}。`;
+            return;
+        }
+        const caret = Math.max(0, field.selectionEnd - (field.value.length - this.acceptedTitle.length));
+        field.value = this.acceptedTitle;
+        field.setSelectionRange(caret, caret);
+        view.sheetTitleRefused.textContent = `${why}。`;
+    },
+    // The key's form and place are asked only of a sheet with a key.
+    keepKeyOptions() {
+        view.sheetKey.disabled = view.sheetKeyPlace.disabled = !view.sheetAnswers.checked;
     },
     close() {
         if (view.sheetView.hidden)
@@ -385,6 +502,21 @@ function wire() {
     view.sheetButton.addEventListener('click', () => sheets.ask());
     view.sheetDialog.querySelector('form').addEventListener('submit', (event) => sheets.fromDialog(event));
     view.sheetCancel.addEventListener('click', () => sheets.closeDialog('cancel'));
+    for (const box of view.sheetKinds)
+        box.addEventListener('change', () => sheets.keepOneKind());
+    view.sheetAnswers.addEventListener('change', () => sheets.keepKeyOptions());
+    view.sheetTitle.addEventListener('input', (event) => sheets.guardTitle(event));
+    view.sheetTitle.addEventListener('compositionend', () => sheets.guardTitle());
+    view.sheetTitle.addEventListener('keydown', (event) => {
+        // An input method's own Enter ends its composition and makes nothing.
+        if (event.key === 'Enter' && !event.shiftKey && !event.isComposing && event.keyCode !== 229) {
+            event.preventDefault();
+            view.sheetDialog.querySelector('form').requestSubmit();
+        }
+    });
+    view.sheetNewSeed.addEventListener('click', () => sheets.drawSeed());
+    view.showProblems.addEventListener('click', () => sheets.showPart(false));
+    view.showKeys.addEventListener('click', () => sheets.showPart(true));
     view.sheetDialog.addEventListener('close', () => sheets.closeDialog());
     view.printSheet.addEventListener('click', () => window.print());
     view.closeSheet.addEventListener('click', () => sheets.close());
@@ -449,7 +581,17 @@ function applyFacts() {
     view.sheetCount.setAttribute('min', sheet.fewestProblems);
     view.sheetCount.setAttribute('max', sheet.mostProblems);
     view.sheetCount.setAttribute('value', sheet.defaultProblems);
-    view.sheetTitle.setAttribute('value', sheet.defaultTitle);
+    view.sheetTitle.defaultValue = sheets.acceptedTitle = sheet.defaultTitle;
+    view.sheetPerPage.replaceChildren(...sheet.perPageChoices.map((n) => {
+        const option = document.createElement('option');
+        option.value = String(n);
+        option.textContent = `${n} 問`;
+        option.defaultSelected = n === sheet.defaultPerPage;
+        return option;
+    }));
+    view.sheetVersions.setAttribute('min', sheet.fewestVersions);
+    view.sheetVersions.setAttribute('max', sheet.mostVersions);
+    view.sheetVersions.setAttribute('value', sheet.fewestVersions);
 }
 
 async function start() {
@@ -513,6 +655,10 @@ window.drill = {
     sheet: () => sheets.shown && {
         choices: sheets.shown.choices,
         problems: sheets.shown.pages.filter((p) => !p.key).flatMap((p) => p.figures.map((f) => f.problem)),
+        // Each page in order: its version (from 0), whether it is a key, its number.
+        pages: sheets.shown.pages.map(({ version, key, number, of }) => ({ version, key, number, of })),
+        // The pages on display, which the browser prints: their indexes in pages.
+        shownPages: [...view.sheetPages.children].map((svg) => sheets.shown.svgs.indexOf(svg)),
         message: view.sheetMessage.textContent,
     },
     ink: (text) => new FigureSurface(document.createElement('canvas')).ink(text),

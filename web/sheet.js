@@ -1,8 +1,10 @@
 // The drill sheet in the page: the core lays out its A4 pages (in tenths of a millimetre) with
 // text measured here, and each page is drawn as SVG, so that it prints as vector. A link opens
 // a given sheet: #sheet=12&seed=4242&title=...&answers=0, with &key=list or &key=working for a
-// key other than the problem pages with their answers. Its limits, defaults and colours are the
-// core's facts.
+// key other than the problem pages with their answers (&key=table: one table of every version's
+// answers), &keys=apart for keys printed on their own, &kinds=hypotenuse,special for some kinds
+// of problem only, &per-page=6 and &versions=3; what it leaves out is the default. Its limits,
+// defaults and colours are the core's facts.
 import { facts } from './facts.js';
 import { figureFamily, figureTextPixels, layOutLine, pixelsPerUnit, rootSign } from './surface.js';
 
@@ -15,13 +17,23 @@ const paper = '#fff';
 
 // What a sheet is made of when nothing else is asked for.
 export function sheetDefaults() {
-    const { defaultProblems, defaultTitle } = facts().sheet;
-    return { count: defaultProblems, title: defaultTitle, answers: true, key: keyForms[0] };
+    const { defaultProblems, defaultTitle, defaultPerPage, fewestVersions } = facts().sheet;
+    return {
+        count: defaultProblems, title: defaultTitle, answers: true, key: keyForms[0],
+        keys: keyPlaces[0], kinds: [...kindNames], perPage: defaultPerPage, versions: fewestVersions,
+    };
 }
 
+// The kinds of problem, by the names the core takes: χ is the hypotenuse, χ is a leg, and the
+// 30-60-90 triangles.
+export const kindNames = ['hypotenuse', 'leg', 'special'];
+
 // The forms of the key, by the names the core takes: the problem pages with their answers in
-// red, a list of the answers, each figure with its working.
-export const keyForms = ['sheet', 'list', 'working'];
+// red, a list of the answers, each figure with its working, one table of every version's.
+export const keyForms = ['sheet', 'list', 'working', 'table'];
+
+// Where the keys go: after every student's sheet, or printed on their own.
+export const keyPlaces = ['after', 'apart'];
 
 // Whether a text is a count of problems that a sheet may have: a whole number in range,
 // written with no more digits than the largest count has.
@@ -29,6 +41,22 @@ export function isProblemCount(text) {
     const { fewestProblems, mostProblems } = facts().sheet;
     return new RegExp(`^\\d{1,${String(mostProblems).length}}$`).test(text)
         && Number(text) >= fewestProblems && Number(text) <= mostProblems;
+}
+
+// Whether a text is a number of versions a sheet may have, as isProblemCount.
+export function isVersionCount(text) {
+    const { fewestVersions, mostVersions } = facts().sheet;
+    return new RegExp(`^\\d{1,${String(mostVersions).length}}$`).test(text)
+        && Number(text) >= fewestVersions && Number(text) <= mostVersions;
+}
+
+// The kinds a link names, comma-separated, in the order of kindNames; null when it names one
+// that is not a kind, or none.
+function readKinds(text) {
+    const named = text.split(',');
+    if (named.some((name) => !kindNames.includes(name)))
+        return null;
+    return kindNames.filter((name) => named.includes(name));
 }
 
 function sheetFont(size, bold) {
@@ -168,6 +196,35 @@ export function readSheetLink(hash) {
         else
             wrong.push('解答の形');
     }
+    if (params.has('keys')) {
+        const keys = params.get('keys');
+        if (keyPlaces.includes(keys))
+            choices.keys = keys;
+        else
+            wrong.push('解答の置き場所');
+    }
+    if (params.has('kinds')) {
+        const kinds = readKinds(params.get('kinds'));
+        if (kinds)
+            choices.kinds = kinds;
+        else
+            wrong.push('問題の種類');
+    }
+    if (params.has('per-page')) {
+        const perPage = params.get('per-page');
+        const chosen = facts().sheet.perPageChoices.find((n) => String(n) === perPage);
+        if (chosen !== undefined)
+            choices.perPage = chosen;
+        else
+            wrong.push('1 ページの問題の数');
+    }
+    if (params.has('versions')) {
+        const versions = params.get('versions');
+        if (isVersionCount(versions))
+            choices.versions = Number(versions);
+        else
+            wrong.push('枚数');
+    }
     return { choices, wrong };
 }
 
@@ -176,7 +233,17 @@ export function sheetLink(choices) {
         sheet: String(choices.count), seed: choices.seed, title: choices.title,
         answers: choices.answers ? '1' : '0',
     });
-    if (choices.key !== keyForms[0])
+    const defaults = sheetDefaults();
+    if (choices.key !== defaults.key)
         params.set('key', choices.key);
-    return `#${params.toString()}`;
+    if (choices.keys !== defaults.keys)
+        params.set('keys', choices.keys);
+    if (choices.kinds.length !== kindNames.length)
+        params.set('kinds', choices.kinds.join(','));
+    if (choices.perPage !== defaults.perPage)
+        params.set('per-page', String(choices.perPage));
+    if (choices.versions !== defaults.versions)
+        params.set('versions', String(choices.versions));
+    // The commas between kinds read as they are typed.
+    return `#${params.toString().replace(/%2C/g, ',')}`;
 }

@@ -425,7 +425,9 @@ describe('a view or the options over the window', () => {
     // it, the first of them focused on opening (none: the view itself keeps the focus).
     for (const layer of [
         { name: 'the options', id: 'sheetDialog', from: 'Picture1', open: [ctrl('KeyP')],
-            stops: ['sheetCount', 'sheetTitle', 'sheetAnswers', 'sheetKey', 'make', 'sheetCancel'] },
+            stops: ['sheetCount', 'sheetTitle', 'kindHypotenuse', 'kindLeg', 'kindSpecial', 'sheetPerPage',
+                'sheetVersions', 'sheetAnswers', 'sheetKey', 'sheetKeyPlace', 'sheetSeed', 'sheetNewSeed', 'make',
+                'sheetCancel'] },
         { name: 'the sheet view', id: 'sheetView', from: 'Command2', open: [ctrl('KeyP'), press('Enter')],
             stops: ['printSheet', 'closeSheet', 'sheetLink'] },
         { name: '大きく表示', id: 'stage', from: 'showBig', open: [press('Enter')], stops: [] },
@@ -610,8 +612,9 @@ describe('プリントを作成', () => {
         assert.deepEqual(problems.map((c) => c.number), [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]);
         assert.ok(problems.every((c) => c.labels.length === 3 && c.blank && c.answer === null),
             'the problem page has the figures and empty blanks');
-        const sorted = (c) => [...c.labels].sort();
-        assert.deepEqual(key.map(sorted), problems.map(sorted));
+        // Poppler reads a cell's labels in an order of its own: a label is what it says.
+        const labelsOf = (c) => [...c.labels].sort();
+        assert.deepEqual(key.map(labelsOf), problems.map(labelsOf));
         assertFitsTheKey(key);
 
         const [deskProblems, deskKey] = sheetCells(desktopSheet(['--sheet', '12', '--seed', '4242'], 'desk-4242.pdf'));
@@ -621,7 +624,7 @@ describe('プリントを作成', () => {
         await page.close();
     });
 
-    test('prints its pages in the desktop\'s colours: black, and the key\'s red', async () => {
+    test('prints its pages in the desktop\'s colours: the key\'s red', async () => {
         const { page } = await openPage(browser, { hash: '#sheet=12&seed=4242' });
         const web = pageColours(await printed(page, 'web-colours.pdf'), scratch);
         await page.close();
@@ -632,7 +635,7 @@ describe('プリントを作成', () => {
             .filter((c) => c !== '255, 255, 255' && c !== key(stated.rgb.black)).sort());
         const { red } = stated.rgb;
         assert.deepEqual(inks(desk), [[], [key(red)]],
-            'the desktop prints its number in black and the key\'s answers in red');
+            'the desktop prints the key\'s answers in red, and the rest in black');
         assert.deepEqual(inks(web), inks(desk));
     });
 
@@ -990,7 +993,7 @@ describe('解き方つき', () => {
         await page.click('#makeSheet');
         await page.waitForSelector('#sheetDialog[open]');
         const offered = await page.$$eval('#sheetKey option', (options) => options.map((o) => o.textContent));
-        assert.deepEqual(offered, ['問題のページに赤で答え', '答えの一覧', '解き方つき']);
+        assert.deepEqual(offered, ['問題のページに赤で答え', '答えの一覧', '解き方つき', 'すべての版の答えの表']);
         await page.$eval('#sheetCount', (e) => { e.value = ''; });
         await page.type('#sheetCount', '7');
         await page.select('#sheetKey', 'working');

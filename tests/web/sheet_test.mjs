@@ -1,0 +1,545 @@
+// The page's drill sheets against the desktop program's: every option, from the options dialog
+// and from a link, printed by Chromium and read back with Poppler beside the desktop's PDF for
+// the same options and number.
+// Run: node --test tests/web/sheet_test.mjs (after scripts/build-web.sh; DRILL_DESKTOP names
+// the desktop program, as scripts/test-web.sh sets it).
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { launch, openPage } from './browser.mjs';
+import { pageSizes, rasterImages, sheetCells } from './pdf.mjs';
+
+function desktopProgram() {
+    const candidates = process.env.DRILL_DESKTOP ? [process.env.DRILL_DESKTOP]
+        : ['build-web/host/window/pythagoras-drill', 'build/window/pythagoras-drill'];
+    const found = candidates.map((file) => resolve(file)).find((file) => existsSync(file));
+    if (!found)
+        throw new Error(`no desktop program at ${candidates.join(' or ')}: scripts/test-web.sh or scripts/build.sh builds it`);
+    return found;
+}
+const scratch = mkdtempSync(join(tmpdir(), 'drill-sheet-test-'));
+let printedFiles = 0;
+const fileNamed = (stem) => join(scratch, `${stem}-${++printedFiles}.pdf`);
+
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => { await browser?.close(); });
+
+// Prints the page (Page.printToPDF) as the browser's print would.
+async function printed(page) {
+    const file = fileNamed('web');
+    writeFileSync(file, await page.pdf({ preferCSSPageSize: true, printBackground: true }));
+    return file;
+}
+
+// The desktop program's PDF for these command-line options.
+function desktopSheet(args) {
+    const file = fileNamed('desk');
+    execFileSync(desktopProgram(), [...args, '--output', file],
+        { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' }, stdio: ['ignore', 'ignore', 'pipe'] });
+    return file;
+}
+
+const run = (tool, args) => execFileSync(tool, args, { encoding: 'utf8', maxBuffer: 64 << 20 });
+
+// Each page's words with their boxes (points from the top-left).
+function pageWords(file) {
+    return run('pdftotext', ['-bbox', file, '-']).split('<page ').slice(1).map((page) => [...page.matchAll(
+        /<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<\/word>/g)]
+        .map((m) => ({ x: +m[1], y: +m[2], xMax: +m[3], yMax: +m[4],
+            text: m[5].replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&quot;/g, '"').replace(/&amp;/g, '&') })));
+}
+
+// Everything written on each page, as a sorted list of its pieces: runs of digits and single
+// other characters. Poppler may cut a root or a line into words differently for the two
+// programs' faces; the pieces stay the same.
+const pagePieces = (file) => pageWords(file)
+    .map((words) => words.flatMap((w) => w.text.match(/\d+|./gu)).sort());
+
+// The table of every version's answers on a page: a row a version, headed "No. N", its answers
+// under the problems' numbers "(k)" of the head row; null when the page has no table.
+function tableRows(words) {
+    const heads = words.filter((w) => /^\(\d+\)$/.test(w.text));
+    const rowHeads = words.filter((w) => w.text === 'No.' && heads.length > 0 && w.y > heads[0].y + 1
+        && w.x < heads[0].x);
+    if (heads.length === 0 || rowHeads.length === 0 || heads.some((h) => Math.abs(h.y - heads[0].y) > 1))
+        return null;
+    const columns = [...heads].sort((a, b) => a.x - b.x);
+    return rowHeads.sort((a, b) => a.y - b.y).map((head) => {
+        const line = words.filter((w) => Math.abs(w.y - head.y) < 3 && w !== head).sort((a, b) => a.x - b.x);
+        const number = line.find((w) => w.x < columns[0].x - 1)?.text;
+        const answers = columns.map((column, i) => line
+            .filter((w) => w.x >= column.x - 1 && (i + 1 === columns.length || w.x < columns[i + 1].x - 1))
+            .map((w) => w.text).join(''));
+        return { number, answers };
+    });
+}
+
+// Each problem of each page as its cell holds it: the number, the figure's labels in any
+// order and, on a key, the answer in its blank; on a list of answers, the answer beside each
+// number; on a table, each version's row.
+function pageProblems(file) {
+    const cells = sheetCells(file);
+    return pageWords(file).map((words, i) => {
+        if (cells[i].some((c) => c.blank))
+            return cells[i].map((c) => ({ number: c.number, labels: [...c.labels].sort(), answer: c.answer }));
+        const table = tableRows(words);
+        if (table)
+            return table;
+        // A list: the words on a number's line up to the next number to its right.
+        const anchors = words.filter((w) => /^\(\d+\)$/.test(w.text));
+        return anchors.map((a) => {
+            const next = Math.min(...anchors.filter((b) => b !== a && Math.abs(b.y - a.y) < 3 && b.x > a.x)
+                .map((b) => b.x), Infinity);
+            const answer = words.filter((w) => w !== a && Math.abs(w.y - a.y) < 3 && w.x > a.x && w.x < next)
+                .sort((p, q) => p.x - q.x).map((w) => w.text).join('');
+            return { number: Number(a.text.slice(1, -1)), answer };
+        }).sort((p, q) => p.number - q.number);
+    });
+}
+
+// The web's printed pages hold what the desktop's hold, page for page and cell for cell.
+function assertSamePages(web, desk, what) {
+    const webSizes = pageSizes(web);
+    assert.equal(webSizes.length, pageSizes(desk).length, `${what}: as many pages as the desktop's`);
+    for (const [w, h] of webSizes)
+        assert.ok(Math.abs(w - 595.28) < 1 && Math.abs(h - 841.89) < 1, `${what}: A4, not ${w} x ${h}`);
+    assert.deepEqual(rasterImages(web), [], `${what}: no raster image`);
+    assert.deepEqual(pageProblems(web), pageProblems(desk), `${what}: the problems of every page`);
+    assert.deepEqual(pagePieces(web), pagePieces(desk), `${what}: every text of every page`);
+}
+
+// The desktop's PDF for what a link asks; with the keys apart, its students' sheets and its
+// keys in two files.
+function desktopFor(hash) {
+    const args = desktopArgs(hash);
+    if (new URLSearchParams(hash.slice(1)).get('keys') !== 'apart')
+        return { all: desktopSheet(args) };
+    const keys = fileNamed('desk-keys');
+    return { problems: desktopSheet([...args, '--key-file', keys]), keys };
+}
+
+// The desktop's options for what a link asks.
+function desktopArgs(hash) {
+    const params = new URLSearchParams(hash.slice(1));
+    const args = ['--sheet', params.get('sheet'), '--seed', params.get('seed')];
+    const named = { title: '--title', kinds: '--kinds', 'per-page': '--per-page', versions: '--versions', key: '--key' };
+    for (const [name, option] of Object.entries(named))
+        if (params.has(name))
+            args.push(option, params.get(name));
+    if (params.get('answers') === '0')
+        args.push('--no-answers');
+    return args;
+}
+
+const shownSheet = (page) => page.evaluate(() => ({
+    sheet: drill.sheet(),
+    message: document.getElementById('sheetMessage').textContent,
+    pages: document.querySelectorAll('#sheetPages svg').length,
+}));
+
+const answersOf = (problems) => problems.map((p) => p.answer.replace(/^χ[=＝]/, ''));
+
+describe('a link with every option', () => {
+    for (const [name, hash, expected] of [
+        ['two kinds, six to a page, three versions and a list key',
+            '#sheet=12&seed=4242&kinds=hypotenuse,special&per-page=6&versions=3&key=list',
+            { pages: 9, kinds: ['hypotenuse', 'special'], perPage: 6, versions: 3, key: 'list' }],
+        ['thirty of one kind, nine to a page, two versions, the key in red',
+            '#sheet=30&seed=77&kinds=special&per-page=9&versions=2',
+            { pages: 16, kinds: ['special'], perPage: 9, versions: 2, key: 'sheet' }],
+        ['legs only, four versions with the working',
+            '#sheet=7&seed=5&kinds=leg&versions=4&key=working',
+            { pages: 12, kinds: ['leg'], perPage: 12, versions: 4, key: 'working' }],
+        ['a title, two versions and no key',
+            `#sheet=8&seed=90210&title=${encodeURIComponent('第2回 小テスト')}&answers=0&versions=2`,
+            { pages: 2, kinds: ['hypotenuse', 'leg', 'special'], perPage: 12, versions: 2, key: 'sheet' }],
+        ['a class of 35 with one table of their answers',
+            '#sheet=12&seed=501&versions=35&key=table',
+            { pages: 36, kinds: ['hypotenuse', 'leg', 'special'], perPage: 12, versions: 35, key: 'table' }],
+        ['a title broken where the teacher broke it, with the working',
+            `#sheet=9&seed=31&per-page=9&key=working&title=${encodeURIComponent('三平方の定理\n練習')}`,
+            { pages: 3, kinds: ['hypotenuse', 'leg', 'special'], perPage: 9, versions: 1, key: 'working' }],
+    ]) {
+        test(`${name}: the desktop's pages`, async () => {
+            const { page, errors } = await openPage(browser, { hash });
+            const shown = await shownSheet(page);
+            assert.equal(shown.message, '');
+            const { kinds, perPage, versions, key } = shown.sheet.choices;
+            assert.deepEqual({ pages: shown.pages, kinds, perPage, versions, key }, expected);
+            const web = await printed(page);
+            assert.deepEqual(errors, []);
+            await page.close();
+            assertSamePages(web, desktopFor(hash).all, name);
+        });
+    }
+
+    test('the table\'s rows are each version\'s answers, headed by its number', async () => {
+        const { page } = await openPage(browser, { hash: '#sheet=12&seed=501&versions=35&key=table' });
+        const shown = await shownSheet(page);
+        const web = await printed(page);
+        await page.close();
+        const problems = shown.sheet.problems;
+        assert.equal(problems.length, 35 * 12);
+        const rows = pageProblems(web).at(-1);
+        assert.deepEqual(rows, Array.from({ length: 35 }, (_, v) => ({
+            number: String(501 + v), answers: answersOf(problems.slice(v * 12, v * 12 + 12)),
+        })));
+    });
+
+    for (const [name, hash, split] of [
+        ['35 versions and their table', '#sheet=12&seed=501&versions=35&key=table&keys=apart', [35, 1]],
+        ['three versions, six to a page, keys in red', '#sheet=10&seed=64&versions=3&per-page=6&keys=apart', [6, 6]],
+        ['two versions and their lists', '#sheet=12&seed=7&versions=2&key=list&keys=apart', [2, 2]],
+    ]) {
+        test(`keys printed on their own (${name}): the desktop's sheets, then its key file`, async () => {
+            const { page, errors } = await openPage(browser, { hash });
+            const desk = desktopFor(hash);
+            const part = () => page.evaluate(() => ({
+                shown: drill.sheet().shownPages,
+                pressed: ['showProblems', 'showKeys'].map((id) => document.getElementById(id).getAttribute('aria-pressed')),
+                offered: !document.getElementById('sheetPart').hidden,
+            }));
+            const [problems, keys] = split;
+            const range = (from, n) => Array.from({ length: n }, (_, i) => from + i);
+            assert.deepEqual(await part(), { shown: range(0, problems), pressed: ['true', 'false'], offered: true });
+            assertSamePages(await printed(page), desk.problems, `${name}, the students' sheets`);
+            await page.click('#showKeys');
+            assert.deepEqual(await part(), { shown: range(problems, keys), pressed: ['false', 'true'], offered: true });
+            assertSamePages(await printed(page), desk.keys, `${name}, the keys`);
+            await page.click('#showProblems');
+            assert.deepEqual((await part()).shown, range(0, problems));
+            assert.deepEqual(errors, []);
+            await page.close();
+        });
+    }
+
+    test('keys after the sheets print in one go, every student\'s sheet first', async () => {
+        const { page } = await openPage(browser, { hash: '#sheet=12&seed=501&versions=35' });
+        const shown = await page.evaluate(() => ({
+            pages: drill.sheet().pages, shownPages: drill.sheet().shownPages,
+            offered: !document.getElementById('sheetPart').hidden,
+        }));
+        await page.close();
+        assert.equal(shown.offered, false);
+        assert.equal(shown.shownPages.length, 70);
+        assert.deepEqual(shown.pages.map((p) => [p.key, p.version]),
+            [...Array.from({ length: 35 }, (_, v) => [false, v]), ...Array.from({ length: 35 }, (_, v) => [true, v])]);
+    });
+
+    for (const [hash, line] of [
+        ['#sheet=12&seed=1&kinds=hypotenuse,triangle', 'リンクの問題の種類が読み取れなかったため、標準の設定でプリントを作りました。'],
+        ['#sheet=12&seed=1&kinds=', 'リンクの問題の種類が読み取れなかったため、標準の設定でプリントを作りました。'],
+        ['#sheet=12&seed=1&per-page=8', 'リンクの1 ページの問題の数が読み取れなかったため、標準の設定でプリントを作りました。'],
+        ['#sheet=12&seed=1&per-page=06&versions=0', 'リンクの1 ページの問題の数・枚数が読み取れなかったため、標準の設定でプリントを作りました。'],
+        ['#sheet=12&seed=1&versions=46&kinds=leg', 'リンクの枚数が読み取れなかったため、標準の設定でプリントを作りました。'],
+        ['#sheet=12&seed=1&versions=2.5&key=table2', 'リンクの解答の形・枚数が読み取れなかったため、標準の設定でプリントを作りました。'],
+        ['#sheet=12&seed=1&keys=separate', 'リンクの解答の置き場所が読み取れなかったため、標準の設定でプリントを作りました。'],
+    ]) {
+        test(`a bad value (${hash}) gets its Japanese line, and the rest is kept`, async () => {
+            const { page, errors } = await openPage(browser, { hash });
+            const shown = await shownSheet(page);
+            assert.equal(shown.message, line);
+            const params = new URLSearchParams(hash.slice(1));
+            const { choices } = shown.sheet;
+            // What was read stays; what was not is the default.
+            assert.deepEqual(choices.kinds, params.get('kinds') === 'leg' ? ['leg'] : ['hypotenuse', 'leg', 'special']);
+            assert.equal(choices.perPage, 12);
+            assert.equal(choices.versions, 1);
+            assert.equal(choices.seed, '1');
+            assert.equal(shown.sheet.problems.length, 12);
+            assert.deepEqual(errors, []);
+            await page.close();
+        });
+    }
+});
+
+describe('the figures on a sheet page', () => {
+    test('print a number with its blanks, as wide as it was measured where the labels were placed', async () => {
+        const { page } = await openPage(browser, { hash: '#sheet=30&seed=8&answers=0' });
+        const numbers = await page.evaluate(() => {
+            const ctx = document.createElement('canvas').getContext('2d');
+            return [...document.querySelectorAll('.sheetPage g text')].filter((t) => /^ \d+ $/.test(t.textContent))
+                .map((t) => {
+                    ctx.font = `${t.getAttribute('font-size')}px ${getComputedStyle(t).fontFamily}`;
+                    return { text: t.textContent, drawn: t.getComputedTextLength(), measured: ctx.measureText(t.textContent).width };
+                });
+        });
+        await page.close();
+        assert.ok(numbers.length > 20, `the sheet's figures have numbers: ${numbers.length}`);
+        for (const n of numbers)
+            assert.ok(Math.abs(n.drawn - n.measured) < n.measured * 0.01, JSON.stringify(n));
+    });
+});
+
+describe('the options', () => {
+    const openOptions = async (page) => {
+        await page.click('#makeSheet');
+        await page.waitForSelector('#sheetDialog[open]');
+    };
+    const retype = async (page, selector, text) => {
+        await page.click(selector, { clickCount: 3 });
+        await page.keyboard.press('Backspace');
+        await page.type(selector, text);
+    };
+    const make = async (page) => {
+        await page.click('#sheetDialog button[value=make]');
+    };
+
+    test('every option chosen in the dialog makes the desktop\'s sheet, and its link makes it again', async () => {
+        const { page, errors } = await openPage(browser);
+        await openOptions(page);
+        await retype(page, '#sheetCount', '10');
+        await retype(page, '#sheetTitle', '三平方 練習');
+        await page.click('#kindLeg');
+        await page.select('#sheetPerPage', '6');
+        await retype(page, '#sheetVersions', '3');
+        await page.select('#sheetKey', 'list');
+        await make(page);
+        await page.waitForFunction(() => !document.getElementById('sheetView').hidden);
+        const shown = await page.evaluate(() => ({ sheet: drill.sheet(), hash: location.hash }));
+        const { seed } = shown.sheet.choices;
+        assert.equal(shown.hash, `#sheet=10&seed=${seed}&title=${encodeURIComponent('三平方').concat('+', encodeURIComponent('練習'))}&answers=1`
+            + '&key=list&kinds=hypotenuse,special&per-page=6&versions=3');
+        assert.deepEqual(shown.sheet.pages.map((p) => [p.version, p.key]),
+            [[0, false], [0, false], [1, false], [1, false], [2, false], [2, false], [0, true], [1, true], [2, true]]);
+        const web = await printed(page);
+        assert.deepEqual(errors, []);
+        await page.close();
+        assertSamePages(web, desktopSheet(['--sheet', '10', '--seed', seed, '--title', '三平方 練習',
+            '--kinds', 'hypotenuse,special', '--per-page', '6', '--versions', '3', '--key', 'list']), 'the dialog');
+
+        const again = await openPage(browser, { hash: shown.hash });
+        assert.deepEqual(await again.page.evaluate(() => drill.sheet().problems), shown.sheet.problems);
+        await again.page.close();
+    });
+
+    test('the number: a new one of five digits at most, another on 「別の問題にする」, one typed in, kept on reopening', async () => {
+        const { page, errors } = await openPage(browser);
+        await openOptions(page);
+        const number = () => page.$eval('#sheetSeed', (e) => e.value);
+        const first = await number();
+        assert.match(first, /^[1-9]\d{0,4}$/);
+        let drawn = first;
+        for (let i = 0; i < 3 && drawn === first; ++i) {
+            await page.click('#sheetNewSeed');
+            drawn = await number();
+        }
+        assert.notEqual(drawn, first, '「別の問題にする」 draws another number');
+        assert.match(drawn, /^[1-9]\d{0,4}$/);
+
+        // Typed in full width, as a Japanese input method may give it.
+        await retype(page, '#sheetSeed', '２０２６');
+        await retype(page, '#sheetVersions', '35');
+        await page.select('#sheetKey', 'table');
+        await page.select('#sheetKeyPlace', 'apart');
+        await make(page);
+        await page.waitForFunction(() => !document.getElementById('sheetView').hidden);
+        const shown = await page.evaluate(() => ({ sheet: drill.sheet(), hash: location.hash }));
+        assert.equal(shown.sheet.choices.seed, '2026');
+        assert.equal(shown.hash, `#sheet=12&seed=2026&title=${encodeURIComponent('三平方の定理')}&answers=1`
+            + '&key=table&keys=apart&versions=35');
+        const desk = desktopFor(shown.hash);
+        assertSamePages(await printed(page), desk.problems, 'the students\' sheets');
+        await page.click('#showKeys');
+        assertSamePages(await printed(page), desk.keys, 'the table');
+
+        // Opened again, the options keep the number, and make the same sheet.
+        await page.click('#closeSheet');
+        await openOptions(page);
+        assert.equal(await number(), '2026');
+        await make(page);
+        await page.waitForFunction(() => !document.getElementById('sheetView').hidden);
+        assert.deepEqual(await page.evaluate(() => drill.sheet().problems), shown.sheet.problems);
+        assert.deepEqual(errors, []);
+        await page.close();
+    });
+
+    test('a link\'s sheet fills the options, for the next opening', async () => {
+        const hash = '#sheet=9&seed=123&title=%E7%A2%BA%E8%AA%8D&answers=1&key=working&keys=apart&kinds=leg&per-page=9&versions=4';
+        const { page } = await openPage(browser, { hash });
+        await page.click('#closeSheet');
+        await openOptions(page);
+        const options = await page.evaluate(() => ({
+            count: document.getElementById('sheetCount').value,
+            title: document.getElementById('sheetTitle').value,
+            kinds: [...document.querySelectorAll('#sheetKinds input')].map((b) => [b.checked, b.disabled]),
+            perPage: document.getElementById('sheetPerPage').value,
+            versions: document.getElementById('sheetVersions').value,
+            key: document.getElementById('sheetKey').value,
+            keys: document.getElementById('sheetKeyPlace').value,
+            seed: document.getElementById('sheetSeed').value,
+        }));
+        assert.deepEqual(options, { count: '9', title: '確認', kinds: [[false, false], [true, true], [false, false]],
+            perPage: '9', versions: '4', key: 'working', keys: 'apart', seed: '123' });
+        await make(page);
+        await page.waitForFunction(() => !document.getElementById('sheetView').hidden);
+        assert.equal(await page.evaluate(() => location.hash), hash);
+        await page.close();
+    });
+
+    for (const [typed, line] of [
+        ['12a', 'プリントの番号は 0 以上の整数です。'],
+        ['', 'プリントの番号は 0 以上の整数です。'],
+        ['18446744073709551616', 'プリントの番号は 0 以上の整数です。'],
+        ['18446744073709551615', '番号が大きすぎて、最後の版の番号を表せません。'],
+    ]) {
+        test(`a number "${typed}" is refused in Japanese, and the options stay open`, async () => {
+            const { page } = await openPage(browser);
+            await openOptions(page);
+            await retype(page, '#sheetVersions', '2');
+            await retype(page, '#sheetSeed', typed);
+            await make(page);
+            const state = await page.evaluate(() => ({
+                open: document.getElementById('sheetDialog').open,
+                line: document.getElementById('sheetDialogError').textContent,
+                sheet: !document.getElementById('sheetView').hidden,
+            }));
+            assert.deepEqual(state, { open: true, line, sheet: false });
+            await page.close();
+        });
+    }
+
+    test('a title broken with Shift+Enter keeps its break on every page, as the desktop\'s; Enter makes the sheet', async () => {
+        const { page, errors } = await openPage(browser);
+        await openOptions(page);
+        await retype(page, '#sheetTitle', '三平方の定理');
+        await page.keyboard.down('Shift');
+        await page.keyboard.press('Enter');
+        await page.keyboard.up('Shift');
+        await page.keyboard.type('確認テスト');
+        assert.equal(await page.evaluate(() => document.getElementById('sheetDialog').open), true,
+            'Shift+Enter breaks the title and makes nothing');
+        await retype(page, '#sheetVersions', '2');
+        await page.select('#sheetKey', 'list');
+        await page.focus('#sheetTitle');
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => !document.getElementById('sheetView').hidden);
+        const shown = await page.evaluate(() => ({ sheet: drill.sheet(), hash: location.hash }));
+        assert.equal(shown.sheet.choices.title, '三平方の定理\n確認テスト');
+        assert.equal(new URLSearchParams(shown.hash.slice(1)).get('title'), '三平方の定理\n確認テスト');
+        const web = await printed(page);
+        assert.deepEqual(errors, []);
+        await page.close();
+        const heads = pageWords(web).map((words) => words.filter((w) => w.y < 60).map((w) => w.text).join(' '));
+        assert.deepEqual(heads.map((head) => /三平方の定理/.test(head) && /確認テスト/.test(head)), [true, true, true, true],
+            `each page is headed by both lines: ${JSON.stringify(heads)}`);
+        assertSamePages(web, desktopFor(shown.hash).all, 'the broken title');
+    });
+
+    test('the title field refuses, whole, an addition that does not fit the page, and says why', async () => {
+        const { page, errors } = await openPage(browser);
+        await openOptions(page);
+        const typed = '三平方の定理の確認テスト・第三章の復習と応用問題をまとめて解いてみよう'.repeat(3);
+        await retype(page, '#sheetTitle', typed);
+        const field = await page.evaluate(() => ({
+            value: document.getElementById('sheetTitle').value,
+            line: document.getElementById('sheetTitleRefused').textContent,
+        }));
+        assert.ok(field.value.length > 20 && field.value.length < typed.length, JSON.stringify(field));
+        assert.equal(typed.slice(0, field.value.length), field.value, 'what stays is what was typed, nothing left out');
+        assert.equal(field.line, '題名が長すぎます。用紙の幅に 2 行で収まる長さにしてください。');
+
+        await make(page);
+        await page.waitForFunction(() => !document.getElementById('sheetView').hidden);
+        const shown = await page.evaluate(() => ({ sheet: drill.sheet(), hash: location.hash }));
+        const title = field.value;
+        assert.equal(shown.sheet.choices.title, title);
+        assert.equal(shown.sheet.message, '');
+        const web = await printed(page);
+        assert.deepEqual(errors, []);
+        await page.close();
+        assertSamePages(web, desktopFor(shown.hash).all, 'the longest title');
+
+        // One character more is too long for the page.
+        const longer = new URLSearchParams(shown.hash.slice(1));
+        longer.set('title', title + typed[field.value.length]);
+        const again = await openPage(browser, { hash: `#${longer}` });
+        assert.match((await shownSheet(again.page)).message, /^題名が長すぎます。/);
+        await again.page.close();
+    });
+
+    test('a title the options have made too long can still be shortened, and only shortened', async () => {
+        const { page } = await openPage(browser);
+        await openOptions(page);
+        const title = () => page.$eval('#sheetTitle', (e) => e.value);
+        const line = () => page.$eval('#sheetTitleRefused', (e) => e.textContent);
+        // Without a key there is more room: the key's heading stands beside the title.
+        await page.click('#sheetAnswers');
+        await retype(page, '#sheetTitle', '三平方の定理の確認テスト・第三章の復習と応用問題をまとめて解いてみよう'.repeat(3));
+        const roomy = await title();
+        await page.click('#sheetAnswers');
+        await page.focus('#sheetTitle');
+        await page.keyboard.press('End');
+        await page.keyboard.press('Backspace');
+        assert.equal(await title(), roomy.slice(0, -1), 'a deletion is taken');
+        assert.equal(await line(), '題名が長すぎます。用紙の幅に 2 行で収まる長さにしてください。', 'and the title is still too long');
+        await page.keyboard.type('x');
+        assert.equal(await title(), roomy.slice(0, -1), 'an addition is refused');
+        await make(page);
+        assert.equal(await page.$eval('#sheetDialogError', (e) => e.textContent),
+            '題名が長すぎます。用紙の幅に 2 行で収まる長さにしてください。');
+        await page.close();
+    });
+
+    test('the last kind left on stays on', async () => {
+        const { page } = await openPage(browser);
+        await openOptions(page);
+        const state = () => page.$$eval('#sheetKinds input', (boxes) => boxes.map((b) => [b.value, b.checked, b.disabled]));
+        await page.click('#kindHypotenuse');
+        assert.deepEqual(await state(), [['hypotenuse', false, false], ['leg', true, false], ['special', true, false]]);
+        await page.click('#kindSpecial');
+        assert.deepEqual(await state(), [['hypotenuse', false, false], ['leg', true, true], ['special', false, false]]);
+        await page.click('#kindLeg'); // disabled: nothing changes
+        assert.deepEqual(await state(), [['hypotenuse', false, false], ['leg', true, true], ['special', false, false]]);
+        await page.click('#kindSpecial');
+        assert.deepEqual(await state(), [['hypotenuse', false, false], ['leg', true, false], ['special', true, false]]);
+        await make(page);
+        await page.waitForFunction(() => !document.getElementById('sheetView').hidden);
+        const { kinds, problems } = await page.evaluate(() => ({ kinds: drill.sheet().choices.kinds, problems: drill.sheet().problems }));
+        assert.deepEqual(kinds, ['leg', 'special']);
+        assert.ok(problems.every((p) => p.problemKind >= 13 || p.unknown !== 'hypotenuse'),
+            `no problem asks for a generic hypotenuse: ${JSON.stringify(problems)}`);
+        await page.close();
+    });
+
+    test('offers the core\'s choices of problems to a page and its range of versions', async () => {
+        const { page } = await openPage(browser);
+        await openOptions(page);
+        const offered = await page.evaluate(() => ({
+            perPage: [...document.querySelectorAll('#sheetPerPage option')].map((o) => [o.value, o.textContent, o.selected]),
+            versions: ['min', 'max', 'value'].map((a) => document.getElementById('sheetVersions').getAttribute(a)),
+            keyForms: [...document.querySelectorAll('#sheetKey option')].map((o) => [o.value, o.textContent]),
+            keyPlaces: [...document.querySelectorAll('#sheetKeyPlace option')].map((o) => [o.value, o.textContent]),
+            kinds: [...document.querySelectorAll('#sheetKinds label')].map((l) => l.textContent.trim()),
+        }));
+        assert.deepEqual(offered, {
+            perPage: [['6', '6 問', false], ['9', '9 問', false], ['12', '12 問', true]],
+            versions: ['1', '45', '1'],
+            keyForms: [['sheet', '問題のページに赤で答え'], ['list', '答えの一覧'], ['working', '解き方つき'],
+                ['table', 'すべての版の答えの表']],
+            keyPlaces: [['after', 'すべてのプリントのあとに'], ['apart', '別に印刷する']],
+            kinds: ['斜辺を求める', '直角をはさむ辺を求める', '30°・60°・90° の三角形'],
+        });
+        await page.close();
+    });
+
+    for (const wrong of ['0', '46', '', '2.5']) {
+        test(`a number of versions "${wrong}" is refused in Japanese, and the options stay open`, async () => {
+            const { page } = await openPage(browser);
+            await openOptions(page);
+            await retype(page, '#sheetVersions', wrong);
+            await make(page);
+            const state = await page.evaluate(() => ({
+                open: document.getElementById('sheetDialog').open,
+                line: document.getElementById('sheetDialogError').textContent,
+                sheet: !document.getElementById('sheetView').hidden,
+            }));
+            assert.deepEqual(state, { open: true, line: '枚数は 1 から 45 までの整数で入れてください。', sheet: false });
+            await page.close();
+        });
+    }
+});
