@@ -128,8 +128,10 @@ describe('the page opened from a file, offline', () => {
         await page.close();
     });
 
+    // The one file holds the core as WebAssembly (about 180 KB, a third more in base64), the
+    // faces' facts, the big view, the sheets with their options, and the practice.
     test('is one file within its budget', () => {
-        assert.ok(statSync(pageFile).size <= 400 * 1024, `${statSync(pageFile).size} bytes`);
+        assert.ok(statSync(pageFile).size <= 576 * 1024, `${statSync(pageFile).size} bytes`);
     });
 
     test('names the problem for a screen reader and announces the answer', async () => {
