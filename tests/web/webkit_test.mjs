@@ -8,6 +8,8 @@
 // no console messages (a hook in the page keeps its errors), sets no device pixel ratio (the
 // figures are checked at the screen's ratio of 1) and cannot make MiniBrowser's window narrower
 // than its toolbar (small screens are frames of their size in a page of the test server's).
+// The big view and the practice are pressed here as on an iPad where full-screen keys may be
+// withheld: by taps on the view and on the practice's keypad, as well as by keys.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile, execFileSync } from 'node:child_process';
@@ -198,66 +200,142 @@ for (const [origin, address] of origins) {
             });
         });
 
-        test('大きく表示 opens full screen, hides the answer until asked, and closes on Escape', async () => {
-            await open(address());
-            const state = () => wk.run(() => ({
-                open: !document.getElementById('stage').hidden,
+        // What the big view shows, as a user or a screen reader meets it.
+        const bigView = () => wk.run(() => {
+            const shown = (id) => document.getElementById(id).getClientRects().length > 0;
+            return {
+                open: shown('stage'),
                 fullscreen: document.fullscreenElement?.id ?? null,
-                answerVisible: getComputedStyle(document.getElementById('bigAnswerArt')).visibility === 'visible',
                 problem: JSON.stringify(drill.problem()),
-            }));
+                revealed: document.getElementById('bigSaid').textContent === `答え ${drill.answer().replace('√', 'ルート')}`,
+                count: document.getElementById('bigCount').textContent,
+                covers: (() => {
+                    const box = document.getElementById('stage').getBoundingClientRect();
+                    return box.left <= 0 && box.top <= 0 && box.right >= innerWidth && box.bottom >= innerHeight;
+                })(),
+                figure: document.getElementById('bigFigure').getBoundingClientRect().toJSON(),
+                size: [innerWidth, innerHeight],
+            };
+        });
+        const seen = (v) => ({ problem: v.problem, revealed: v.revealed, count: v.count });
+
+        test('大きく表示: full screen, the answer on Space, the next on →, back on ← as it was, a tap and a swipe, Esc', async () => {
+            await open(address());
             await wk.click('#showBig');
             await wk.waitFor(() => document.fullscreenElement !== null, { what: 'full screen' });
-            let s = await state();
-            assert.deepEqual([s.open, s.fullscreen, s.answerVisible], [true, 'stage', false]);
+            let v = await bigView();
+            assert.deepEqual([v.open, v.fullscreen, v.revealed, v.count], [true, 'stage', false, '1 問目']);
             await wk.press([Keys.Space]);
-            assert.equal((await state()).answerVisible, true, 'Space shows the answer');
-            const shown = (await state()).problem;
-            let next = false;
-            for (let i = 0; i < 3 && !next; ++i) {
-                await wk.press([Keys.ArrowRight]);
-                next = (await state()).problem !== shown;
-            }
-            assert.ok(next, '→ gives the next problem');
-            assert.equal((await state()).answerVisible, false, 'the next problem comes with its answer hidden');
-            const [width, height] = await wk.run(() => [innerWidth, innerHeight]);
-            await wk.tap(Math.round(width / 2), height - 60);
-            assert.equal((await state()).answerVisible, true, 'a tap shows the answer');
-            const tapped = (await state()).problem;
-            let swiped = false;
-            for (let i = 0; i < 3 && !swiped; ++i) {
-                await wk.swipe([Math.round(width * 0.7), Math.round(height / 2)], [Math.round(width * 0.4), Math.round(height / 2) + 10]);
-                swiped = (await state()).problem !== tapped;
-            }
-            assert.ok(swiped, 'a swipe gives the next problem');
+            const first = seen(await bigView());
+            assert.equal(first.revealed, true, 'Space shows the answer');
+            await wk.press([Keys.ArrowRight]);
+            const second = seen(await bigView());
+            assert.deepEqual([second.revealed, second.count], [false, '2 問目'], '→ gives the next problem, its answer hidden');
+            await wk.press([Keys.ArrowLeft]);
+            assert.deepEqual(seen(await bigView()), first, '← gives back the problem before, as it was shown');
+            await wk.press([Keys.PageDown]);
+            assert.deepEqual(seen(await bigView()), second, 'forward again, the same problem');
+            const [width, height] = v.size;
+            await wk.tap(Math.round(width / 2), Math.round(height / 2));
+            assert.deepEqual(seen(await bigView()), { ...second, revealed: true }, 'a tap shows the answer');
+            await wk.swipe([Math.round(width * 0.3), Math.round(height / 2)], [Math.round(width * 0.7), Math.round(height / 2) + 10]);
+            assert.deepEqual(seen(await bigView()), first, 'a swipe to the right goes back');
             await wk.press([Keys.Escape]);
             await wk.waitFor(() => document.getElementById('stage').hidden && !document.fullscreenElement, { what: 'the view closed' });
             assert.equal(await wk.run(() => document.activeElement.id), 'showBig');
+            assert.equal(await wk.run(() => JSON.stringify(drill.problem())), first.problem, 'the window shows the last problem seen');
             assert.deepEqual(await errors(), []);
         });
 
-        test('大きく表示 where full screen is refused still shows the view over the window', async () => {
+        test('大きく表示 where full screen is refused still fills the window and works by taps', async () => {
             await open(address());
             await wk.run(() => {
                 Element.prototype.requestFullscreen = () => Promise.reject(new TypeError('refused'));
             });
             await wk.click('#showBig');
             await wk.waitFor(() => !document.getElementById('stage').hidden, { what: 'the view open' });
-            const view = await wk.run(() => {
-                const box = document.getElementById('stage').getBoundingClientRect();
-                return {
-                    fullscreen: document.fullscreenElement,
-                    covers: box.left <= 0 && box.top <= 0 && box.right >= innerWidth && box.bottom >= innerHeight,
-                    figure: document.getElementById('bigFigure').getBoundingClientRect().width,
-                    answerVisible: getComputedStyle(document.getElementById('bigAnswerArt')).visibility === 'visible',
-                };
-            });
-            assert.deepEqual([view.fullscreen, view.covers, view.answerVisible], [null, true, false], JSON.stringify(view));
-            assert.ok(view.figure >= 400, `the figure is ${view.figure} px wide`);
-            await wk.press([Keys.Space]);
-            assert.equal(await wk.run(() => getComputedStyle(document.getElementById('bigAnswerArt')).visibility), 'visible');
+            const v = await bigView();
+            assert.deepEqual([v.fullscreen, v.covers, v.revealed], [null, true, false], JSON.stringify(v));
+            const [width, height] = v.size;
+            const fill = Math.max((v.figure.right - v.figure.left) / width, (v.figure.bottom - v.figure.top) / height);
+            assert.ok(fill >= 0.5, `the figure takes ${fill} of the window`);
+            await wk.tap(Math.round(width / 2), Math.round(height / 2));
+            assert.equal((await bigView()).revealed, true, 'a tap shows the answer');
+            await wk.tap(Math.round(width / 2), Math.round(height / 2));
+            const next = await bigView();
+            assert.deepEqual([next.revealed, next.count], [false, '2 問目'], 'a tap again gives the next problem');
             await wk.press([Keys.Escape]);
             await wk.waitFor(() => document.getElementById('stage').hidden, { what: 'the view closed' });
+            assert.deepEqual(await errors(), []);
+        });
+
+        test('練習する: answers typed and tapped on the keypad are marked and said, and the result counts them', async () => {
+            await open(address(), '#practice=5&seed=4242');
+            await wk.waitFor(() => !document.getElementById('practiceQuestion').hidden, { what: 'the practice open' });
+            const now = () => wk.run(() => {
+                const field = document.getElementById('practiceField');
+                return {
+                    answer: JSON.parse(document.getElementById('practiceFigure').dataset.problem).answer,
+                    progress: document.getElementById('practiceProgress').textContent,
+                    marking: document.getElementById('practiceMarking').textContent,
+                    field: field.textContent,
+                    locked: field.getAttribute('aria-readonly') === 'true',
+                };
+            });
+            const says = (words) => wk.waitFor((w) => document.getElementById('practiceMarking').textContent === w,
+                { args: [words], what: `the live region says ${words}` });
+            // The answer c√r as typed with "r" for the root sign, the same value unsimplified, and a
+            // wrong whole number.
+            const forms = (answer) => {
+                const [, c = '', r] = answer.match(/^χ=(\d*)(?:√(\d+))?$/);
+                const coefficient = c === '' ? 1 : Number(c), radicand = r ? Number(r) : 1;
+                const square = coefficient * coefficient * radicand;
+                return {
+                    right: r ? `${c}r${r}` : c,
+                    unsimplified: r && c === '' ? `1r${r}` : `r${square}`,
+                    wrong: String(square + 1),
+                };
+            };
+            const tapKeys = async (typed) => {
+                for (const key of typed)
+                    await wk.click(`#practiceKeypad button[aria-label="${key === 'r' ? 'ルート' : key}"]`);
+            };
+            const marks = [];
+            for (let i = 0; i < 5; ++i) {
+                let p = await now();
+                assert.deepEqual([p.progress, p.field, p.locked], [`${i + 1} / 5`, '', false]);
+                const f = forms(p.answer);
+                if (i === 1) {
+                    await wk.press([...f.wrong, Keys.Enter]);
+                    await says('ちがいます');
+                    marks.push('×');
+                } else if (i === 2) {
+                    await tapKeys(f.unsimplified);
+                    await wk.click('#practiceKeypad .mark');
+                    await says('正しい値ですが、もっと簡単な形にできます');
+                    assert.equal((await now()).locked, false, 'another try after an unsimplified root');
+                    for (const _ of f.unsimplified)
+                        await wk.click('#practiceKeypad .erase');
+                    await tapKeys(f.right);
+                    assert.equal((await now()).field, f.right.replace('r', 'ルート'));
+                    await wk.click('#practiceKeypad .mark');
+                    await says('正解');
+                    marks.push('○');
+                } else {
+                    await wk.press([...f.right, Keys.Enter]);
+                    await says('正解');
+                    marks.push('○');
+                }
+                p = await now();
+                assert.equal(p.locked, true, 'a marked answer stays as it was');
+                await wk.press([Keys.Enter]);
+            }
+            await wk.waitFor(() => !document.getElementById('practiceResult').hidden, { what: 'the result' });
+            const result = await wk.run(() => ({
+                score: document.getElementById('practiceScore').textContent,
+                marks: [...document.querySelectorAll('#practiceMarks li .sign')].map((s) => s.textContent),
+            }));
+            assert.deepEqual(result, { score: '5 問中 4 問正解', marks });
             assert.deepEqual(await errors(), []);
         });
     });
