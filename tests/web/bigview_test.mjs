@@ -1,11 +1,17 @@
-// 「大きく表示」 in Debian's Chromium, headless: the figure fitted to the screen, what the class
-// reads measured on the screenshot's pixels, and the keys, clicks, taps and swipes as the browser
-// delivers them.
-// Run: node --test tests/web/bigview_test.mjs (after scripts/build-web.sh).
+// 「大きく表示」 in Debian's Chromium or Firefox ESR, headless: the figure fitted to the screen,
+// what the class reads measured on the screenshot's pixels, and the keys, clicks, taps and swipes
+// as the browser delivers them.
+// Run: [DRILL_BROWSER=firefox] node --test tests/web/bigview_test.mjs (after scripts/build-web.sh).
+// What differs by engine: Firefox's full screen takes the size of its headless screen, not of the
+// page's viewport, so each screen size runs in a Firefox of its own whose screen is that size
+// (MOZ_HEADLESS_WIDTH and MOZ_HEADLESS_HEIGHT); touches go through Chromium's CDP
+// (Input.dispatchTouchEvent) or through BiDi's input actions with a touch pointer, both the
+// browser's own input; the screen reader's view is Chromium's accessibility tree, or in Firefox
+// (no CDP) the roles and ARIA attributes of the elements shown; Space is pressed as ' '.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { inflateSync } from 'node:zlib';
-import { launch, openPage } from './browser.mjs';
+import { chromium, launch, openPage as openIn } from './browser.mjs';
 import { headerFacts } from './headers.mjs';
 import { pngChunks } from './png.mjs';
 
@@ -14,7 +20,37 @@ const screens = [[1366, 768], [1920, 1080]];
 
 let browser;
 before(async () => { browser = await launch(); });
-after(async () => { await browser?.close(); });
+after(async () => { await Promise.all([browser, ...screenBrowsers.values()].map((b) => b?.close())); });
+
+// The browser for a screen of a size: Chromium's full screen fills the viewport, Firefox's its
+// headless screen, which is 1366 x 768 unless the environment it starts in says otherwise.
+const screenBrowsers = new Map();
+async function browserFor(width, height) {
+    if (chromium || (width === 1366 && height === 768))
+        return browser;
+    const size = `${width}x${height}`;
+    if (!screenBrowsers.has(size)) {
+        const kept = [process.env.MOZ_HEADLESS_WIDTH, process.env.MOZ_HEADLESS_HEIGHT];
+        process.env.MOZ_HEADLESS_WIDTH = String(width);
+        process.env.MOZ_HEADLESS_HEIGHT = String(height);
+        try {
+            screenBrowsers.set(size, await launch());
+        } finally {
+            for (const [name, value] of [['MOZ_HEADLESS_WIDTH', kept[0]], ['MOZ_HEADLESS_HEIGHT', kept[1]]]) {
+                if (value === undefined)
+                    delete process.env[name];
+                else
+                    process.env[name] = value;
+            }
+        }
+    }
+    return screenBrowsers.get(size);
+}
+// The page in a window the size of the screen it is shown on.
+async function openPage(options = {}) {
+    const { width = 1024, height = 768 } = options;
+    return openIn(await browserFor(width, height), options);
+}
 
 // A screenshot's pixels: 8-bit RGB or RGBA, not interlaced, as Chromium writes them.
 function decodePng(png) {
@@ -137,15 +173,15 @@ const closeView = async (page) => {
 
 describe('大きく表示', () => {
     test('opens full screen on the window\'s problem, its answer veiled, and Esc gives the window back', async () => {
-        const { page, errors } = await openPage(browser, { width: 1024, height: 768 });
+        const { page, errors } = await openPage({ width: 1024, height: 768 });
         await page.evaluate(() => drill.choose(5, 12, 3));
         const chosen = (await state(page)).problem;
         await page.click('#showBig');
         await page.waitForFunction(() => document.fullscreenElement !== null);
         let s = await state(page);
         assert.deepEqual([s.open, s.fullscreen, s.problem, await isRevealed(page)], [true, 'stage', chosen, false]);
-        await page.keyboard.press('Space');
-        await page.keyboard.press('Space');
+        await page.keyboard.press(' ');
+        await page.keyboard.press(' ');
         s = await state(page);
         assert.notEqual(s.problem, chosen);
         // The window under it shows the problem on the screen.
@@ -200,7 +236,7 @@ describe('大きく表示 with the working', () => {
 
     for (const [width, height] of [[1366, 768], [390, 844]]) {
         test(`W shows it line by line and Shift+W all of it, clear of the figure and the answer (${width} x ${height})`, async () => {
-            const { page, errors } = await openPage(browser, { width, height });
+            const { page, errors } = await openPage({ width, height });
             for (const draws of [[3, 4, 3], [5, 5, 3], [3, 4, kindCount, 5, 7]]) {
                 await page.evaluate((d) => drill.choose(...d), draws);
                 const spoken = (await page.evaluate(() => drill.working())).lines.map((l) => l.spoken);
@@ -209,7 +245,7 @@ describe('大きく表示 with the working', () => {
                 let v = await laidOut(page);
                 assert.deepEqual(v.names, [], 'nothing before the answer is shown');
                 assert.equal(v.button, null, 'no button before the answer is shown');
-                await page.keyboard.press('Space');
+                await page.keyboard.press(' ');
                 v = await laidOut(page);
                 assert.ok(v.button && v.button.width >= 44 && v.button.height >= 44, JSON.stringify(v.button));
                 let last = null;
@@ -232,7 +268,7 @@ describe('大きく表示 with the working', () => {
                 await page.keyboard.press('ArrowRight');
                 v = await laidOut(page);
                 assert.deepEqual(v.names, [], 'the next problem comes without working');
-                await page.keyboard.press('Space');
+                await page.keyboard.press(' ');
                 await shiftW(page);
                 v = await laidOut(page);
                 const next = (await page.evaluate(() => drill.working())).lines.map((l) => l.spoken);
@@ -247,7 +283,7 @@ describe('大きく表示 with the working', () => {
     }
 
     test('its button does what W does, and the view\'s keys work as before', async () => {
-        const { page } = await openPage(browser, { width: 390, height: 844 });
+        const { page } = await openPage({ width: 390, height: 844 });
         await page.evaluate((k) => drill.choose(3, 4, k, 2, 2), kindCount);
         const spoken = (await page.evaluate(() => drill.working())).lines.map((l) => l.spoken);
         const problem = (await state(page)).problem;
@@ -340,7 +376,7 @@ async function labelsSeen(page, image, s) {
 describe('the figure fitted to the screen', () => {
     let extremes;
     before(async () => {
-        const { page } = await openPage(browser);
+        const { page } = await openPage();
         extremes = await page.evaluate(extremeFigures, stated.problem);
         await page.close();
     });
@@ -351,7 +387,7 @@ describe('the figure fitted to the screen', () => {
 
     for (const [width, height] of screens) {
         test(`fills the free area, its labels clear of the lines and read from the back row (${width} x ${height})`, async () => {
-            const { page, errors } = await openPage(browser, { width, height });
+            const { page, errors } = await openPage({ width, height });
             for (const name of ['widest', 'tallest', 'thinnest', 'squarest']) {
                 await openView(page, extremes[name]);
                 await hideCount(page); // the figure and the answer alone
@@ -391,13 +427,13 @@ describe('the figure fitted to the screen', () => {
 describe('the answer line', () => {
     for (const [width, height] of screens) {
         test(`「χ＝？」 becomes the answer with 「χ＝」 and the figure unmoved, its digits the labels' size (${width} x ${height})`, async () => {
-            const { page } = await openPage(browser, { width, height });
+            const { page } = await openPage({ width, height });
             // 6-8-χ: the labels are digits alone, and so is the answer.
             await openView(page, [6, 8, 3]);
             await hideCount(page);
             assert.equal(await page.evaluate(() => drill.answer()), 'χ=10');
             const before = await shot(page);
-            await page.keyboard.press('Space');
+            await page.keyboard.press(' ');
             const after = await shot(page);
             const s = await state(page);
             // The middle of the answer line, clear of the corners' count and button.
@@ -433,14 +469,14 @@ const press = (key) => (page) => page.keyboard.press(key);
 const click = (page) => page.mouse.click(683, 300);
 
 describe('the keys and the clicker', () => {
-    const reveals = [['Space', press('Space')], ['Enter', press('Enter')], ['↓', press('ArrowDown')], ['a click', click]];
+    const reveals = [['Space', press(' ')], ['Enter', press('Enter')], ['↓', press('ArrowDown')], ['a click', click]];
     const nexts = [['→', press('ArrowRight')], ['Page Down', press('PageDown')], ['N', press('KeyN')],
         ['Shift+N', async (page) => { await page.keyboard.down('Shift'); await page.keyboard.press('KeyN'); await page.keyboard.up('Shift'); }],
-        ['Space after the answer', press('Space')], ['a click after the answer', click]];
+        ['Space after the answer', press(' ')], ['a click after the answer', click]];
     const backs = [['←', press('ArrowLeft')], ['Page Up', press('PageUp')], ['Backspace', press('Backspace')]];
 
     test('reveal, next and back, each key; back shows what was shown, and forward again the same problems', async () => {
-        const { page, errors } = await openPage(browser, { width: 1366, height: 768 });
+        const { page, errors } = await openPage({ width: 1366, height: 768 });
         await openView(page);
         const first = await where(page);
         assert.deepEqual({ revealed: first.revealed, count: first.count }, { revealed: false, count: '1 問目' });
@@ -501,7 +537,7 @@ describe('the keys and the clicker', () => {
     });
 
     test('B and 「.」 blank the screen to black and back; H hides the count and shows it again', async () => {
-        const { page } = await openPage(browser, { width: 1920, height: 1080 });
+        const { page } = await openPage({ width: 1920, height: 1080 });
         await openView(page);
         const everything = { left: 0, top: 0, right: 1920, bottom: 1080 };
         const before = await shot(page);
@@ -534,7 +570,7 @@ describe('the keys and the clicker', () => {
     });
 
     test('the key help and the menu go after the first seconds', async () => {
-        const { page } = await openPage(browser, { width: 1366, height: 768 });
+        const { page } = await openPage({ width: 1366, height: 768 });
         await page.click('#showBig');
         const opened = await state(page);
         assert.deepEqual([opened.hint, opened.menu], [true, true], 'shown on opening');
@@ -549,7 +585,7 @@ describe('the keys and the clicker', () => {
 describe('a lesson\'s kinds', () => {
     const kindOf = (p) => (p.layout.startsWith('S') ? 2 : p.unknown === 'hypotenuse' ? 0 : 1);
     test('1, 2 and 3 choose them, shown a while in the menu, one always on; the problems follow', async () => {
-        const { page, errors } = await openPage(browser, { width: 1366, height: 768 });
+        const { page, errors } = await openPage({ width: 1366, height: 768 });
         await openView(page);
         assert.deepEqual((await state(page)).kinds, [true, true, true]);
         assert.deepEqual(await page.$$eval('#bigMenu [role=button]', (b) => b.map((e) => e.textContent)),
@@ -588,15 +624,32 @@ describe('a lesson\'s kinds', () => {
     });
 });
 
-// Touches through the browser's own input: a tap, and a swipe from one point to another.
+// Touches through the browser's own input: a tap, and a swipe from one point to another. Chromium
+// takes them through CDP; Firefox through BiDi's input actions with a touch pointer (puppeteer's
+// own touchscreen sends those with an altitude angle that Firefox 153 refuses).
+const touchPointer = (actions) => [{ type: 'pointer', id: 'finger', parameters: { pointerType: 'touch' }, actions }];
+async function tap(page, [x, y]) {
+    if (chromium)
+        return page.touchscreen.tap(x, y);
+    await page.mainFrame().browsingContext.performActions(touchPointer([
+        { type: 'pointerMove', x: Math.round(x), y: Math.round(y) },
+        { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }]));
+}
 async function swipe(page, from, to) {
+    const along = [1, 2, 3, 4, 5].map((k) => [from[0] + (to[0] - from[0]) * k / 5, from[1] + (to[1] - from[1]) * k / 5]);
+    if (!chromium) {
+        await page.mainFrame().browsingContext.performActions(touchPointer([
+            { type: 'pointerMove', x: Math.round(from[0]), y: Math.round(from[1]) },
+            { type: 'pointerDown', button: 0 },
+            ...along.map(([x, y]) => ({ type: 'pointerMove', x: Math.round(x), y: Math.round(y), duration: 20 })),
+            { type: 'pointerUp', button: 0 }]));
+        return;
+    }
     const client = await page.createCDPSession();
     const point = ([x, y]) => [{ x, y, id: 1 }];
     await client.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
-    for (let k = 1; k <= 5; ++k) {
-        const at = [from[0] + (to[0] - from[0]) * k / 5, from[1] + (to[1] - from[1]) * k / 5];
+    for (const at of along)
         await client.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(at) });
-    }
     await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     await client.detach();
 }
@@ -613,16 +666,16 @@ describe('taps and swipes', () => {
     for (const [how, prepare] of Object.entries(withoutFullScreen)) {
         for (const [width, height] of screens) {
             test(`tap to reveal, tap again for the next, swipe right for back (full screen ${how}, ${width} x ${height})`, async () => {
-                const { page, errors } = await openPage(browser, { width, height, prepare: prepare ?? undefined });
+                const { page, errors } = await openPage({ width, height, prepare: prepare ?? undefined });
                 await openView(page);
                 const s = await state(page);
                 assert.equal(s.fullscreen, how === 'granted' ? 'stage' : null);
                 assert.deepEqual([s.stage.width, s.stage.height], [width, height], 'the view fills the window');
                 const middle = [width / 2, height / 2];
                 const first = await where(page);
-                await page.touchscreen.tap(...middle);
+                await tap(page, middle);
                 assert.deepEqual(await where(page), { ...first, revealed: true }, 'a tap shows the answer');
-                await page.touchscreen.tap(...middle);
+                await tap(page, middle);
                 const second = await where(page);
                 assert.equal(second.count, '2 問目', 'a second tap goes on');
                 assert.equal(second.revealed, false);
@@ -641,11 +694,27 @@ describe('taps and swipes', () => {
 
 describe('a screen reader', () => {
     test('reads the problem, then the answer once shown', async () => {
-        const { page } = await openPage(browser, { width: 1366, height: 768 });
-        const client = await page.createCDPSession();
+        const { page } = await openPage({ width: 1366, height: 768 });
+        // The live regions of the view and the figure: in Chromium as it gives them to a screen
+        // reader (its accessibility tree, through CDP); in Firefox, which BiDi gives no such tree,
+        // from the roles and ARIA attributes of the elements shown.
+        const client = chromium ? await page.createCDPSession() : null;
         const property = (node, name) => node.properties?.find((p) => p.name === name)?.value.value;
-        // The live regions of the view as Chromium gives them to a screen reader, and the figure.
         const heard = async () => {
+            if (!chromium) {
+                return page.evaluate(() => {
+                    // What a screen reader is given: nothing hidden, inert or left out of it.
+                    const shown = (e) => e.getClientRects().length > 0 && !e.closest('[hidden], [inert], [aria-hidden=true]')
+                        && (e.checkVisibility({ visibilityProperty: true }) || e.classList.contains('unseen'));
+                    const live = [...document.querySelectorAll('[aria-live=polite][aria-atomic=true]')].filter(shown);
+                    return {
+                        said: live.map((e) => [...e.childNodes].filter((c) => c.nodeType === Node.TEXT_NODE
+                            || c.getAttribute('aria-hidden') !== 'true').map((c) => c.textContent).join('')),
+                        figures: [...document.querySelectorAll('[role=img][aria-label="図"]')].filter(shown)
+                            .map((e) => document.getElementById(e.getAttribute('aria-describedby'))?.textContent),
+                    };
+                });
+            }
             const { nodes } = await client.send('Accessibility.getFullAXTree');
             const live = nodes.filter((n) => !n.ignored && property(n, 'live') === 'polite' && property(n, 'atomic') === true);
             return {
@@ -660,10 +729,10 @@ describe('a screen reader', () => {
             let h = await heard();
             assert.deepEqual(h.said, [spoken], 'the problem in words');
             assert.deepEqual(h.figures, [spoken], 'the figure described by it');
-            await page.keyboard.press('Space');
+            await page.keyboard.press(' ');
             h = await heard();
             assert.deepEqual(h.said, [spokenAnswer(await page.evaluate(() => drill.answer()))], 'then the answer');
-            await page.keyboard.press('Space');
+            await page.keyboard.press(' ');
         }
         await closeView(page);
         await page.close();

@@ -1,15 +1,20 @@
-// The practice in Debian's Chromium, headless, opened from file:// with the network off: problems
-// answered through the keyboard and through the keypad by taps, the marking said in its live
-// region, the result and the wrong problems again, a link's set the same everywhere, nothing
-// asked of the network or kept, and a printed sheet opened by the check code read off its PDF.
-// Run: node --test tests/web/practice_test.mjs (after scripts/build-web.sh).
+// The practice in Debian's Chromium or Firefox ESR, headless, opened from file:// (with the
+// network off in Chromium): problems answered through the keyboard and through the keypad by
+// taps, the marking said in its live region, the result and the wrong problems again, a link's
+// set the same everywhere, nothing asked of the network or kept, and a printed sheet opened by
+// the check code read off its PDF.
+// Run: [DRILL_BROWSER=firefox] node --test tests/web/practice_test.mjs (after scripts/build-web.sh).
+// What differs by engine: in Firefox (BiDi, no CDP, no offline mode) the network is left on and
+// every request the page makes is listed and checked instead, as in Chromium; the keypad's taps
+// go through puppeteer's touchscreen in Chromium and through BiDi's input actions with a touch
+// pointer in Firefox, both the browser's own input.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { launch, openPage, pageFile } from './browser.mjs';
+import { chromium, launch, openPage, pageFile } from './browser.mjs';
 import { sheetCells, squareOf } from './pdf.mjs';
 
 const words = {
@@ -269,7 +274,19 @@ describe('practice', () => {
             const handle = await page.evaluateHandle((text) => [...document.querySelectorAll('#practiceKeypad button')]
                 .find((b) => b.textContent === text && b.getClientRects().length > 0), label);
             assert.ok(handle.asElement(), `a key 「${label}」 on screen`);
-            await handle.tap();
+            if (chromium) {
+                await handle.tap();
+                return;
+            }
+            // puppeteer's own touchscreen sends an altitude angle that Firefox 153 refuses: the
+            // same tap at the key's middle, as BiDi's input actions with a touch pointer.
+            await handle.scrollIntoView();
+            const box = await handle.boundingBox();
+            const [x, y] = [Math.round(box.x + box.width / 2), Math.round(box.y + box.height / 2)];
+            await page.mainFrame().browsingContext.performActions([{
+                type: 'pointer', id: 'finger', parameters: { pointerType: 'touch' },
+                actions: [{ type: 'pointerMove', x, y }, { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }],
+            }]);
         };
         const tapIn = async (typed) => {
             for (const c of typed)
