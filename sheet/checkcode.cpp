@@ -1,5 +1,7 @@
 #include "sheet/checkcode.h"
 
+#include "problem/utf8.h"
+
 #include <array>
 
 namespace sheet {
@@ -41,36 +43,6 @@ namespace {
     // One character as typed, decoded from UTF-8: its value in the alphabet, a separator to pass
     // over, or neither.
     enum class Typed { Digit, Separator, Foreign };
-
-    char32_t nextCodePoint(std::string_view text, std::size_t& at)
-    {
-        const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-        const unsigned char lead = byte(at);
-        int extra = 0;
-        char32_t cp = 0;
-        if (lead < 0x80) {
-            cp = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            cp = lead & 0x1F;
-            extra = 1;
-        } else if ((lead & 0xF0) == 0xE0) {
-            cp = lead & 0x0F;
-            extra = 2;
-        } else if ((lead & 0xF8) == 0xF0) {
-            cp = lead & 0x07;
-            extra = 3;
-        } else {
-            ++at;
-            return 0xFFFD;
-        }
-        ++at;
-        for (int i = 0; i < extra; ++i, ++at) {
-            if (at >= text.size() || (byte(at) & 0xC0) != 0x80)
-                return 0xFFFD;
-            cp = (cp << 6) | (byte(at) & 0x3F);
-        }
-        return cp;
-    }
 
     Typed classify(char32_t cp, int& digit)
     {
@@ -138,7 +110,7 @@ std::optional<CheckCode> readCheckCode(std::string_view typed)
     int read = 0;
     for (std::size_t at = 0; at < typed.size();) {
         int digit = 0;
-        switch (classify(nextCodePoint(typed, at), digit)) {
+        switch (classify(problem::nextCodePoint(typed, at), digit)) {
         case Typed::Separator:
             continue;
         case Typed::Foreign:
