@@ -7,7 +7,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -16,17 +16,10 @@ import { assertPlacementsBesideTheDesktop, everyFigure, expectedSpoken, figuresI
 import { headerFacts } from './headers.mjs';
 import { pageColours, pageSizes, rasterImages, sheetCells, squareOf } from './pdf.mjs';
 import { pngChunks } from './png.mjs';
+import { desktopProgram } from './desktop.mjs';
 
 // The desktop program, for its sheets: DRILL_DESKTOP, or the one scripts/test-web.sh builds, or
 // the native build's. Without it the tests that need it fail.
-function desktopProgram() {
-    const candidates = process.env.DRILL_DESKTOP ? [process.env.DRILL_DESKTOP]
-        : ['build-web/host/window/pythagoras-drill', 'build/window/pythagoras-drill'];
-    const found = candidates.map((file) => resolve(file)).find((file) => existsSync(file));
-    if (!found)
-        throw new Error(`no desktop program at ${candidates.join(' or ')}: scripts/test-web.sh or scripts/build.sh builds it`);
-    return found;
-}
 const stated = headerFacts();
 const scratch = mkdtempSync(join(tmpdir(), 'drill-web-test-'));
 

@@ -11,11 +11,12 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { chromium, launch, openPage, pageFile } from './browser.mjs';
 import { sheetCells, squareOf } from './pdf.mjs';
+import { desktopProgram } from './desktop.mjs';
 
 const words = {
     right: '正解',
@@ -31,14 +32,6 @@ after(async () => { await browser?.close(); });
 
 const scratch = mkdtempSync(join(tmpdir(), 'drill-practice-test-'));
 
-function desktopProgram() {
-    const candidates = process.env.DRILL_DESKTOP ? [process.env.DRILL_DESKTOP]
-        : ['build-web/host/window/pythagoras-drill', 'build/window/pythagoras-drill'];
-    const found = candidates.map((file) => resolve(file)).find((file) => existsSync(file));
-    if (!found)
-        throw new Error(`no desktop program at ${candidates.join(' or ')}: scripts/test-web.sh or scripts/build.sh builds it`);
-    return found;
-}
 
 const outside = (requests) => requests.filter((url) => !url.startsWith('data:') && !url.startsWith('blob:')
     && url.replace(/#.*/, '') !== `file://${pageFile}`);

@@ -6,20 +6,13 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { launch, openPage } from './browser.mjs';
 import { pageSizes, rasterImages, sheetCells } from './pdf.mjs';
+import { desktopProgram } from './desktop.mjs';
 
-function desktopProgram() {
-    const candidates = process.env.DRILL_DESKTOP ? [process.env.DRILL_DESKTOP]
-        : ['build-web/host/window/pythagoras-drill', 'build/window/pythagoras-drill'];
-    const found = candidates.map((file) => resolve(file)).find((file) => existsSync(file));
-    if (!found)
-        throw new Error(`no desktop program at ${candidates.join(' or ')}: scripts/test-web.sh or scripts/build.sh builds it`);
-    return found;
-}
 const scratch = mkdtempSync(join(tmpdir(), 'drill-sheet-test-'));
 let printedFiles = 0;
 const fileNamed = (stem) => join(scratch, `${stem}-${++printedFiles}.pdf`);

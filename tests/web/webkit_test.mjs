@@ -23,19 +23,12 @@ import { assertPlacementsBesideTheDesktop, everyFigure, expectedSpoken, figuresI
 import { pageSizes, rasterImages, sheetCells } from './pdf.mjs';
 import { pngChunks } from './png.mjs';
 import { Keys, startWebKit } from './webdriver.mjs';
+import { desktopProgram } from './desktop.mjs';
 
 const scratch = mkdtempSync(join(tmpdir(), 'drill-webkit-test-'));
 const printer = resolve(import.meta.dirname ?? new URL('.', import.meta.url).pathname, 'webkit_print.py');
 
 // The desktop program, whose sheets the page's must match (as in page_test.mjs).
-function desktopProgram() {
-    const candidates = process.env.DRILL_DESKTOP ? [process.env.DRILL_DESKTOP]
-        : ['build-web/host/window/pythagoras-drill', 'build/window/pythagoras-drill'];
-    const found = candidates.map((file) => resolve(file)).find((file) => existsSync(file));
-    if (!found)
-        throw new Error(`no desktop program at ${candidates.join(' or ')}: scripts/test-web.sh or scripts/build.sh builds it`);
-    return found;
-}
 
 let wk, server, base;
 const asked = [];
