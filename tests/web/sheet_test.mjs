@@ -1,15 +1,19 @@
 // The page's drill sheets against the desktop program's: every option, from the options dialog
-// and from a link, printed by Chromium and read back with Poppler beside the desktop's PDF for
+// and from a link, printed by the browser and read back with Poppler beside the desktop's PDF for
 // the same options and number.
 // Run: node --test tests/web/sheet_test.mjs (after scripts/build-web.sh; DRILL_DESKTOP names
 // the desktop program, as scripts/test-web.sh sets it).
+// In Chromium and in Firefox alike (DRILL_BROWSER=firefox), with one difference in how a field
+// is emptied before it is typed into: Chromium takes a triple click as selecting the field's
+// whole value, while in Firefox a triple click sent over WebDriver BiDi selects nothing (the
+// Backspace after it takes one character), so there the value is selected with Ctrl+A.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { launch, openPage } from './browser.mjs';
+import { chromium, launch, openPage } from './browser.mjs';
 import { pageSizes, rasterImages, sheetCells } from './pdf.mjs';
 import { desktopProgram } from './desktop.mjs';
 
@@ -274,8 +278,16 @@ describe('the options', () => {
         await page.waitForSelector('#sheetDialog[open]');
     };
     const retype = async (page, selector, text) => {
-        await page.click(selector, { clickCount: 3 });
+        if (chromium) {
+            await page.click(selector, { clickCount: 3 });
+        } else {
+            await page.click(selector);
+            await page.keyboard.down('Control');
+            await page.keyboard.press('a');
+            await page.keyboard.up('Control');
+        }
         await page.keyboard.press('Backspace');
+        assert.equal(await page.$eval(selector, (e) => e.value), '', `${selector} is emptied before it is typed into`);
         await page.type(selector, text);
     };
     const make = async (page) => {
