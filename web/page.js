@@ -8,7 +8,7 @@ import { hold, isHeld, release } from './focus.js';
 import { withResolution } from './png.js';
 import { startPractice } from './practice.js';
 import {
-    isProblemCount, isVersionCount, readSheetLink, sheetDefaults, sheetLink, sheetMeasure, svgPage,
+    isProblemCount, isVersionCount, readSheetLink, sheetDefaults, sheetFigureMeasure, sheetLink, sheetMeasure, svgPage,
 } from './sheet.js';
 import {
     advanceOf, drawAnswer, drawWorking, figureFamily, FigureSurface, useFigureFamily, workingWidth,
@@ -240,12 +240,12 @@ class Drill {
         return this.text(this.core._drill_new_sheet_seed(versions));
     }
 
-    // The sheet's pages as the core lays them out, or {refusal}; figures are measured as the
-    // page's figure is.
+    // The sheet's pages as the core lays them out, or {refusal}; figures' labels are measured
+    // as the sheet draws them.
     layOutSheet(choices) {
         const seed = choices.seed ?? this.newSheetSeed(choices.versions);
         this.core.measure = sheetMeasure;
-        this.core.surface = new FigureSurface(document.createElement('canvas'));
+        this.core.surface = sheetFigureMeasure;
         try {
             const laid = JSON.parse(this.text(this.core.ccall('drill_sheet', 'number',
                 ['number', 'string', 'string', 'number', 'string', 'string', 'number', 'number'],

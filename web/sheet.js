@@ -124,6 +124,31 @@ function svgTextLine(parent, text, x, y, size, bold, fill) {
     }, parent);
 }
 
+// A sheet's figure labels are measured ten times as large as they are drawn, as the desktop's
+// sheet surface measures them: at the figure's own 10 units the browser rounds its font metrics
+// and ink to whole pixels, and the printed label then stands off from where it was placed.
+const figureMeasureScale = 10;
+const figureLabelSize = () => figureTextPixels() / pixelsPerUnit;
+const figureAscent = () =>
+    sheetMeasure.metrics(figureLabelSize() * figureMeasureScale, false).ascent / figureMeasureScale;
+
+// The ink of a figure's label in figure units relative to its text position, as the sheet
+// draws it: the core places the labels of a sheet's figures with it.
+export const sheetFigureMeasure = {
+    ink(text) {
+        const line = sheetMeasure.line(text, figureLabelSize() * figureMeasureScale, false);
+        if (!line.ink)
+            return { left: 0, top: 0, right: 0, bottom: 0 };
+        const ascent = figureAscent() * figureMeasureScale;
+        return {
+            left: line.ink.left / figureMeasureScale,
+            top: (line.ink.top + ascent) / figureMeasureScale,
+            right: line.ink.right / figureMeasureScale,
+            bottom: (line.ink.bottom + ascent) / figureMeasureScale,
+        };
+    },
+};
+
 // A figure in its square, from the calls the core made for it.
 function svgFigure(parent, figure, ascent) {
     const group = svg('g', {
@@ -152,7 +177,7 @@ export function svgPage(page) {
     });
     svg('rect', { x: 0, y: 0, width: pageWidth, height: pageHeight, fill: paper }, element);
     // The figure's items stand one ascent of their face below the text position.
-    const ascent = sheetMeasure.metrics(figureTextPixels() / pixelsPerUnit, false).ascent;
+    const ascent = figureAscent();
     for (const figure of page.figures)
         svgFigure(element, figure, ascent);
     for (const [x1, y1, x2, y2, width] of page.lines)

@@ -10,7 +10,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium, launch, openPage } from './browser.mjs';
@@ -545,6 +545,101 @@ describe('the options', () => {
             }));
             assert.deepEqual(state, { open: true, line: '枚数は 1 から 45 までの整数で入れてください。', sheet: false });
             await page.close();
+        });
+    }
+});
+
+// A page's ink read back at 600 dots per inch without smoothing: its width, height and, for each
+// pixel, whether it has ink.
+const clearanceDpi = 600;
+function inkPages(file) {
+    const prefix = file.replace(/\.pdf$/, '');
+    run('pdftoppm', ['-r', String(clearanceDpi), '-aa', 'no', '-aaVector', 'no', '-gray', file, prefix]);
+    const pages = [];
+    const count = pageSizes(file).length;
+    for (let n = 1; n <= count; ++n) {
+        const digits = String(count).length;
+        const pgm = readFileSync(`${prefix}-${String(n).padStart(digits, '0')}.pgm`);
+        const header = pgm.toString('latin1', 0, 64).match(/^P5\s+(\d+)\s+(\d+)\s+255\s/);
+        const width = Number(header[1]), height = Number(header[2]);
+        const ink = new Uint8Array(width * height);
+        for (let i = 0; i < ink.length; ++i)
+            ink[i] = pgm[header[0].length + i] < 128 ? 1 : 0;
+        pages.push({ width, height, ink });
+    }
+    return pages;
+}
+
+// The least distance on a page, in millimetres, between a pixel of label ink and one of line ink
+// (measured between pixel centres, less one pixel for the two halves), looked for within `within`
+// millimetres; Infinity when none is that near.
+function leastWhite(labels, lines, within) {
+    const perMm = clearanceDpi / 25.4;
+    const reach = Math.ceil(within * perMm) + 1;
+    let least = Infinity;
+    const { width, height } = labels;
+    // Which blocks of the page have line ink near them, so that labels far from any line are
+    // passed over.
+    const block = 32;
+    const across = Math.ceil(width / block), down = Math.ceil(height / block);
+    const near = new Uint8Array(across * down);
+    for (let y = 0; y < height; ++y)
+        for (let x = 0; x < width; ++x)
+            if (lines.ink[y * width + x])
+                for (let by = Math.max(0, Math.floor((y - reach) / block)); by <= Math.min(down - 1, Math.floor((y + reach) / block)); ++by)
+                    for (let bx = Math.max(0, Math.floor((x - reach) / block)); bx <= Math.min(across - 1, Math.floor((x + reach) / block)); ++bx)
+                        near[by * across + bx] = 1;
+    for (let y = 0; y < height; ++y)
+        for (let x = 0; x < width; ++x) {
+            if (!labels.ink[y * width + x] || !near[Math.floor(y / block) * across + Math.floor(x / block)])
+                continue;
+            for (let dy = -reach; dy <= reach; ++dy) {
+                const yy = y + dy;
+                if (yy < 0 || yy >= height)
+                    continue;
+                for (let dx = -reach; dx <= reach; ++dx) {
+                    const xx = x + dx;
+                    if (xx >= 0 && xx < width && lines.ink[yy * width + xx])
+                        least = Math.min(least, (Math.hypot(dx, dy) - 1) / perMm);
+                }
+            }
+        }
+    return least;
+}
+
+describe('the figures on a sheet page', () => {
+    // Printed twice, the figures' lines alone and their labels alone, so that each ink is known
+    // wherever the two come close.
+    const layers = {
+        lines: '.sheetPage text, .sheetPage polyline, .sheetPage > line { visibility: hidden; }',
+        labels: '.sheetPage line { visibility: hidden; }',
+    };
+    for (const perPage of [6, 9, 12]) {
+        test(`keep 0.25 mm of white between every label and every line, ${perPage} to a page`, async () => {
+            const least = [];
+            for (const seed of [1, 8]) {
+                const { page } = await openPage(browser, { hash: `#sheet=30&seed=${seed}&per-page=${perPage}` });
+                const files = {};
+                for (const [layer, css] of Object.entries(layers)) {
+                    await page.evaluate((text) => {
+                        document.getElementById('layer')?.remove();
+                        const style = document.createElement('style');
+                        style.id = 'layer';
+                        style.textContent = `@media print { ${text} }`;
+                        document.head.append(style);
+                    }, css);
+                    files[layer] = await printed(page);
+                }
+                await page.close();
+                const labels = inkPages(files.labels), lines = inkPages(files.lines);
+                assert.equal(labels.length, lines.length);
+                for (let i = 0; i < labels.length; ++i) {
+                    assert.ok(labels[i].ink.some((v) => v) && lines[i].ink.some((v) => v), `page ${i + 1} has labels and lines`);
+                    least.push({ seed, page: i + 1, white: leastWhite(labels[i], lines[i], 0.5) });
+                }
+            }
+            const close = least.filter((p) => p.white < 0.25);
+            assert.deepEqual(close, [], `pages with less than 0.25 mm of white: ${JSON.stringify(close)}`);
         });
     }
 });
