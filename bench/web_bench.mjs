@@ -85,4 +85,4 @@ console.log(`open to first figure on screen: median ${median(opened).toFixed(1)}
 console.log(`one problem generated and drawn: ${drawing.drawn.toFixed(1)} µs; its ${drawing.calls} ` +
     `canvas calls replayed: ${drawing.replayed.toFixed(1)} µs; ratio ${(drawing.drawn / drawing.replayed).toFixed(2)} ` +
     `(medians of ${runs} batches of 200)`);
-console.log(`the file: ${size} bytes (${(size / 1024).toFixed(1)} KB of the 400 KB budget)`);
+console.log(`the file: ${size} bytes (${(size / 1024).toFixed(1)} KiB of the 576 KiB budget)`);
