@@ -55,7 +55,8 @@ void click(PresentationView& view, Qt::MouseButton button = Qt::LeftButton)
 
 QImage pixels(PresentationView& view) { return rgb(view.grab().toImage()); }
 
-// The window and its big view, opened with F5, on a screen of 1366 x 768.
+// The window and its big view, opened with F5, on a screen of 1366 x 768 where the system lets a
+// full-screen window be resized (on Windows it keeps the screen's size: the tests take the view's).
 struct Opened {
     std::unique_ptr<ScriptedRandom> random;
     std::unique_ptr<CopyCountingForm> form;
@@ -235,7 +236,7 @@ TEST(BigViewShowing, BlanksTheScreenToBlackAndBackWithNothingChangedMeanwhile)
         SCOPED_TRACE(blankKey == Qt::Key_B ? "B" : ".");
         key(view, blankKey);
         ASSERT_TRUE(view.blank());
-        QImage black(screenSize, QImage::Format_RGB32);
+        QImage black(view.size(), QImage::Format_RGB32);
         black.fill(Qt::black);
         EXPECT_EQ(pixels(view), black);
         // While it is dark the class misses nothing: no reveal, no new problem.
@@ -261,7 +262,7 @@ TEST(BigViewShowing, ShowsAGreyCountInTheCornerThatHHides)
     ASSERT_TRUE(o.view);
     PresentationView& view = *o.view;
     const QRect corner = view.countBox().toAlignedRect();
-    ASSERT_TRUE(QRect(QPoint(0, 0), screenSize).contains(corner));
+    ASSERT_TRUE(QRect(QPoint(0, 0), view.size()).contains(corner));
     const auto countInk = [&] {
         const QImage part = pixels(view).copy(corner);
         QRect found;
@@ -279,8 +280,8 @@ TEST(BigViewShowing, ShowsAGreyCountInTheCornerThatHHides)
     };
     const auto [ink, grey] = countInk();
     // 「1 問目」: readable across a room, yet smaller than the problem.
-    EXPECT_GE(ink.height(), screenSize.height() / 50);
-    EXPECT_LT(ink.height(), screenSize.height() * figure::bigDigitsShareOfHeight);
+    EXPECT_GE(ink.height(), view.height() / 50);
+    EXPECT_LT(ink.height(), view.height() * figure::bigDigitsShareOfHeight);
     EXPECT_TRUE(grey);
     key(view, Qt::Key_H);
     EXPECT_FALSE(view.countShown());
@@ -313,7 +314,7 @@ TEST(BigViewShowing, KeepsToTheKindsChosenWithOneAlwaysOnAndShowsThemForAMoment)
     // Shown in the corner, then gone.
     EXPECT_TRUE(view.kindsNoteShown());
     const QRect note = view.kindsNoteBox().toAlignedRect();
-    ASSERT_TRUE(QRect(QPoint(0, 0), screenSize).contains(note));
+    ASSERT_TRUE(QRect(QPoint(0, 0), view.size()).contains(note));
     const auto hasInk = [&] {
         const QImage part = pixels(view).copy(note);
         for (int y = 0; y < part.height(); ++y)
