@@ -4,6 +4,7 @@
 #include "figure/shapes.h"
 #include "problem/kinds.h"
 #include "problem/utf8.h"
+#include "support/kindcensus.h"
 #include "support/recordingsurface.h"
 
 #include <gtest/gtest.h>
@@ -88,41 +89,7 @@ private:
     float m_x = 0, m_y = 0;
 };
 
-// The problems a census draws: all of a kind up to this many, else an even sample of them with
-// the first and last of every question.
-constexpr std::size_t censusSize = 5000;
-
-std::vector<KindProblem> censusOf(const problem::Kind& kind)
-{
-    const std::vector<KindProblem> all = problem::everyProblem(kind);
-    if (all.size() <= censusSize)
-        return all;
-    std::vector<KindProblem> sample;
-    const double stride = static_cast<double>(all.size()) / censusSize;
-    for (std::size_t i = 0; i < censusSize; ++i)
-        sample.push_back(all[static_cast<std::size_t>(i * stride)]);
-    for (int form = 0; form < kind.formCount; ++form) {
-        for (const KindProblem& p : all) {
-            if (p.form == form && (p.index == 0 || p.index + 1 == kind.caseCount(form)))
-                sample.push_back(p);
-        }
-    }
-    return sample;
-}
-
 bool inside(Point p) { return p.x >= 0 && p.x <= figure::surfaceUnits && p.y >= 0 && p.y <= figure::surfaceUnits; }
-
-float ringDistance(const Box& box, const figure::Circle& c)
-{
-    const float nx = std::clamp(c.centre.x, box.left, box.right) - c.centre.x;
-    const float ny = std::clamp(c.centre.y, box.top, box.bottom) - c.centre.y;
-    const float fx = std::max(std::abs(box.left - c.centre.x), std::abs(box.right - c.centre.x));
-    const float fy = std::max(std::abs(box.top - c.centre.y), std::abs(box.bottom - c.centre.y));
-    const float nearest = std::hypot(nx, ny), farthest = std::hypot(fx, fy);
-    if (c.radius >= nearest && c.radius <= farthest)
-        return 0;
-    return c.radius < nearest ? nearest - c.radius : c.radius - farthest;
-}
 
 // What the census finds wrong with one figure, measured on what the surface recorded: empty
 // when every stroke lies in the area and every letter and label is clear of every stroke, point
@@ -149,28 +116,7 @@ std::string figureFaults(const KindProblem& p)
     std::vector<Box> inks;
     for (const ShapeRecording::Item& item : surface.items) {
         const Box ink = figure::translated(tableInk(item.text), item.at.x, item.at.y);
-        if (ink.left < edge || ink.top < edge || ink.right > figure::surfaceUnits - edge
-            || ink.bottom > figure::surfaceUnits - edge)
-            faults += "「" + item.text + "」 clipped; ";
-        for (const Segment& s : strokes) {
-            if (figure::nearerThan(ink, s, meets)) {
-                faults += "「" + item.text + "」 on a line; ";
-                break;
-            }
-        }
-        for (const figure::Circle& c : surface.circles) {
-            if (ringDistance(ink, c) < meets)
-                faults += "「" + item.text + "」 on a circle; ";
-        }
-        for (const figure::Circle& d : surface.dots) {
-            const Box disc { d.centre.x - d.radius, d.centre.y - d.radius, d.centre.x + d.radius, d.centre.y + d.radius };
-            if (figure::gapBetween(ink, disc) < meets)
-                faults += "「" + item.text + "」 on a point; ";
-        }
-        for (const Box& other : inks) {
-            if (figure::gapBetween(ink, other) < meets)
-                faults += "「" + item.text + "」 on another; ";
-        }
+        faults += testing_support::inkFaults(ink, item.text, strokes, surface.circles, surface.dots, inks, meets, edge);
         inks.push_back(ink);
     }
     // Every tag printed once, χ among them where the figure asks for a length.
@@ -184,17 +130,9 @@ std::string figureFaults(const KindProblem& p)
     return faults;
 }
 
-std::vector<problem::Kind> appliedKinds()
-{
-    std::vector<problem::Kind> out;
-    for (const problem::Kind* kind : problem::kindsOf(problem::KindGroup::Application))
-        out.push_back(*kind);
-    return out;
-}
-
 class KindFigure : public testing::TestWithParam<problem::Kind> { };
 
-INSTANTIATE_TEST_SUITE_P(Applied, KindFigure, testing::ValuesIn(appliedKinds()),
+INSTANTIATE_TEST_SUITE_P(Applied, KindFigure, testing::ValuesIn(testing_support::appliedKinds()),
     [](const testing::TestParamInfo<problem::Kind>& info) {
         std::string name(info.param.name);
         std::erase(name, '-');
@@ -204,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Applied, KindFigure, testing::ValuesIn(appliedKinds()),
 TEST_P(KindFigure, CensusKeepsEveryLabelClearAndInside)
 {
     int faulty = 0;
-    for (const KindProblem& p : censusOf(GetParam())) {
+    for (const KindProblem& p : testing_support::censusOf(GetParam())) {
         const std::string faults = figureFaults(p);
         if (!faults.empty() && ++faulty <= 5)
             ADD_FAILURE() << p.spoken << ": " << faults;
@@ -214,7 +152,7 @@ TEST_P(KindFigure, CensusKeepsEveryLabelClearAndInside)
 
 TEST_P(KindFigure, LabelsShowTheGivenValuesAndTheirSide)
 {
-    for (const KindProblem& p : censusOf(GetParam())) {
+    for (const KindProblem& p : testing_support::censusOf(GetParam())) {
         ShapeRecording measure;
         const DrawList list = figure::kindFigure(p, measure);
         for (const figure::Tag& tag : list.labels) {
