@@ -61,9 +61,11 @@ namespace {
     {
         if (isPointTag(tag))
             return unit({ tag.side.from.x - tag.away.x, tag.side.from.y - tag.away.y });
-        const Point along = unit({ tag.side.to.x - tag.side.from.x, tag.side.to.y - tag.side.from.y });
+        const Point along
+            = unit({ tag.side.to.x - tag.side.from.x, tag.side.to.y - tag.side.from.y });
         Point normal { -along.y, along.x };
-        const Point mid { (tag.side.from.x + tag.side.to.x) / 2, (tag.side.from.y + tag.side.to.y) / 2 };
+        const Point mid { (tag.side.from.x + tag.side.to.x) / 2,
+            (tag.side.from.y + tag.side.to.y) / 2 };
         if ((tag.away.x - mid.x) * normal.x + (tag.away.y - mid.y) * normal.y > 0)
             normal = { -normal.x, -normal.y };
         return normal;
@@ -103,14 +105,17 @@ namespace {
                 // nearest and farthest distance from the centre.
                 const float nx = std::clamp(c.centre.x, box.left, box.right) - c.centre.x;
                 const float ny = std::clamp(c.centre.y, box.top, box.bottom) - c.centre.y;
-                const float fx = std::max(std::abs(box.left - c.centre.x), std::abs(box.right - c.centre.x));
-                const float fy = std::max(std::abs(box.top - c.centre.y), std::abs(box.bottom - c.centre.y));
+                const float fx
+                    = std::max(std::abs(box.left - c.centre.x), std::abs(box.right - c.centre.x));
+                const float fy
+                    = std::max(std::abs(box.top - c.centre.y), std::abs(box.bottom - c.centre.y));
                 const float nearest = std::hypot(nx, ny), farthest = std::hypot(fx, fy);
                 if (c.radius > nearest - keep && c.radius < farthest + keep)
                     return false;
             }
             for (const Point& d : dots) {
-                const Box disc { d.x - dotRadius, d.y - dotRadius, d.x + dotRadius, d.y + dotRadius };
+                const Box disc { d.x - dotRadius, d.y - dotRadius, d.x + dotRadius,
+                    d.y + dotRadius };
                 if (gapBetween(box, disc) < keep)
                     return false;
             }
@@ -128,7 +133,8 @@ namespace {
             std::array<Point, ringDirections> out {};
             for (int k = 0; k < ringDirections; ++k) {
                 const double a = 2 * std::numbers::pi * k / ringDirections;
-                out[static_cast<std::size_t>(k)] = { static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a)) };
+                out[static_cast<std::size_t>(k)]
+                    = { static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a)) };
             }
             return out;
         }();
@@ -199,7 +205,8 @@ namespace {
             void printNumber(double) override { }
             std::vector<Segment> out;
         } collect;
-        arcSegments(collect, arc.centre.x, arc.centre.y, arc.radius, arc.fromDegrees, arc.toDegrees);
+        arcSegments(
+            collect, arc.centre.x, arc.centre.y, arc.radius, arc.fromDegrees, arc.toDegrees);
         return collect.out;
     }
 
@@ -252,10 +259,12 @@ std::vector<Segment> tickStrokes(const Ticks& ticks)
     const Point mid { (s.from.x + s.to.x) / 2, (s.from.y + s.to.y) / 2 };
     std::vector<Segment> out;
     for (int i = 0; i < ticks.count; ++i) {
-        const float shift = (static_cast<float>(i) - static_cast<float>(ticks.count - 1) / 2) * tickSpacing;
+        const float shift
+            = (static_cast<float>(i) - static_cast<float>(ticks.count - 1) / 2) * tickSpacing;
         const Point c { mid.x + along.x * shift, mid.y + along.y * shift };
         const float h = tickLength / 2;
-        out.push_back({ { c.x - across.x * h, c.y - across.y * h }, { c.x + across.x * h, c.y + across.y * h } });
+        out.push_back({ { c.x - across.x * h, c.y - across.y * h },
+            { c.x + across.x * h, c.y + across.y * h } });
     }
     return out;
 }
@@ -317,8 +326,10 @@ void drawList(Surface& surface, const DrawList& list)
             if (i == 0)
                 continue; // the axes stand there
             const Point v = plane.at(i, 0), h = plane.at(0, i);
-            const Segment across { { v.x, plane.origin.y - reach }, { v.x, plane.origin.y + reach } };
-            const Segment along { { plane.origin.x - reach, h.y }, { plane.origin.x + reach, h.y } };
+            const Segment across { { v.x, plane.origin.y - reach },
+                { v.x, plane.origin.y + reach } };
+            const Segment along { { plane.origin.x - reach, h.y },
+                { plane.origin.x + reach, h.y } };
             if (shapes) {
                 for (const Segment& s : { across, along })
                     shapes->gridLine(s.from.x, s.from.y, s.to.x, s.to.y);

@@ -11,7 +11,8 @@ namespace figure {
 namespace {
 
     // Pieces of `on` units with `off` between them along the line, the last cut at its end.
-    void brokenSegments(Surface& surface, float x1, float y1, float x2, float y2, float on, float off)
+    void brokenSegments(
+        Surface& surface, float x1, float y1, float x2, float y2, float on, float off)
     {
         const float length = std::hypot(x2 - x1, y2 - y1);
         if (!(length > 0))
@@ -38,14 +39,16 @@ void dottedSegments(Surface& surface, float x1, float y1, float x2, float y2)
     brokenSegments(surface, x1, y1, x2, y2, gridDotLength, gridDotGap);
 }
 
-void arcSegments(Surface& surface, float cx, float cy, float radius, float fromDegrees, float toDegrees)
+void arcSegments(
+    Surface& surface, float cx, float cy, float radius, float fromDegrees, float toDegrees)
 {
     while (toDegrees < fromDegrees)
         toDegrees += 360;
     const float sweep = toDegrees - fromDegrees;
     const int pieces = std::max(1, static_cast<int>(std::ceil(sweep / 360 * circleSegments)));
     const auto point = [&](int i) {
-        const float a = (fromDegrees + sweep * static_cast<float>(i) / static_cast<float>(pieces)) * degrees;
+        const float a
+            = (fromDegrees + sweep * static_cast<float>(i) / static_cast<float>(pieces)) * degrees;
         return Point { cx + radius * std::cos(a), cy - radius * std::sin(a) };
     };
     Point from = point(0);

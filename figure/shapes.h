@@ -24,7 +24,8 @@ public:
 
 // The default bodies, for any surface: each stroke as Surface::line() segments.
 void dashedSegments(Surface& surface, float x1, float y1, float x2, float y2);
-void arcSegments(Surface& surface, float cx, float cy, float radius, float fromDegrees, float toDegrees);
+void arcSegments(
+    Surface& surface, float cx, float cy, float radius, float fromDegrees, float toDegrees);
 void dotSegments(Surface& surface, float x, float y, float radius);
 // A grid line as a dotted line, the nearest a surface of black lines comes to light grey.
 void dottedSegments(Surface& surface, float x1, float y1, float x2, float y2);

@@ -61,8 +61,8 @@ namespace {
             break;
         case KindTerm::Form::Difference:
             return std::string(spokenBracket) + " " + spokenSigned(t.first) + " "
-                + spokenLine(WorkingLine { { { Term::Kind::Sign, 0, 1, false, minusSign } } })
-                + " " + spokenSigned(t.second) + " " + std::string(spokenBracket)
+                + spokenLine(WorkingLine { { { Term::Kind::Sign, 0, 1, false, minusSign } } }) + " "
+                + spokenSigned(t.second) + " " + std::string(spokenBracket)
                 + (t.squared ? std::string(spokenSquared) : "");
         case KindTerm::Form::Fraction:
             return std::to_string(t.second) + std::string(spokenOver) + std::to_string(t.first);

@@ -36,6 +36,9 @@ std::string exactText(Exact value);
 // As the spoken form reads it: "5ルート2", "−3".
 std::string spokenExact(Exact value);
 
+// The value asked, in every figure, statement and spoken form.
+inline constexpr std::string_view unknownMarker = "χ";
+
 // The sign of a division, which the kinds' working writes beside working.h's: "64 ÷ 2".
 inline constexpr std::string_view dividedSign = "÷";
 

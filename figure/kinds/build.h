@@ -33,11 +33,11 @@ inline Tag letter(std::string name, Point vertex, Point away)
 // a whole number in the number form, a root as "5√2".
 inline Tag label(const problem::KindProblem& p, std::size_t place, Segment side, Point away)
 {
-    const auto unknown = std::string("χ");
     if (place == p.asked)
-        return { Item::ofText(unknown), side, away, {} };
+        return { Item::ofText(std::string(problem::unknownMarker)), side, away, {} };
     const problem::Exact value = p.values.at(place);
-    Item item = value.isWhole() ? Item::ofNumber(value.coefficient) : Item::ofText(problem::exactText(value));
+    Item item = value.isWhole() ? Item::ofNumber(value.coefficient)
+                                : Item::ofText(problem::exactText(value));
     return { std::move(item), side, away, {} };
 }
 

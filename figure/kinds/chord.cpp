@@ -17,7 +17,7 @@ namespace {
     // How far below the centre the chord is drawn, as a share of the radius: as far as it is,
     // but never so near the centre or the circle that OH or the segment under AB has no room.
     constexpr double nearest = 0.45, farthest = 0.72;
-}
+} // namespace
 
 DrawList chordFigure(const problem::KindProblem& p)
 {

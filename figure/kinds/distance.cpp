@@ -12,7 +12,7 @@ namespace {
     constexpr int planeExtent = 7; // grid lines from −7 to 7, one past the farthest point
     constexpr float planeUnit = 6;
     constexpr float axisOverhang = 3.5f;
-}
+} // namespace
 
 DrawList distanceFigure(const problem::KindProblem& p)
 {
@@ -30,10 +30,10 @@ DrawList distanceFigure(const problem::KindProblem& p)
     list.rightAngles = { rightAngle(corner, a, b) };
     list.dots = { a, b };
     // x under the end of its axis, y to the right of its end, O below left of the origin.
-    list.letters = { letter("x", x.to, { x.to.x, x.to.y - 1 }),
-        letter("y", y.to, { y.to.x - 1, y.to.y }),
-        letter("O", plane.origin, { plane.origin.x + 1, plane.origin.y - 1 }),
-        letter("A", a, b), letter("B", b, a) };
+    list.letters
+        = { letter("x", x.to, { x.to.x, x.to.y - 1 }), letter("y", y.to, { y.to.x - 1, y.to.y }),
+              letter("O", plane.origin, { plane.origin.x + 1, plane.origin.y - 1 }),
+              letter("A", a, b), letter("B", b, a) };
     list.labels = { label(p, Length, segment(a, b), corner) };
     return list;
 }

@@ -14,7 +14,7 @@ namespace {
     constexpr float longest = 60; // the base or the height, whichever is longer
     // A narrow or flat triangle is drawn no narrower or flatter, so that its labels have room.
     constexpr float shortestBase = 30, shortestHeight = 24;
-}
+} // namespace
 
 DrawList isoscelesFigure(const problem::KindProblem& p)
 {

@@ -14,7 +14,7 @@ namespace {
     constexpr float longSide = 60;
     // A long thin rectangle is drawn no thinner, so that its mark and labels have room.
     constexpr float shortestSide = 14;
-}
+} // namespace
 
 DrawList rectangleFigure(const problem::KindProblem& p)
 {

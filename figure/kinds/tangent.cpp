@@ -14,7 +14,7 @@ namespace {
     constexpr float span = 74; // from the circle's left to A
     constexpr float left = 10;
     constexpr float centreY = 58;
-}
+} // namespace
 
 DrawList tangentFigure(const problem::KindProblem& p)
 {
@@ -25,7 +25,8 @@ DrawList tangentFigure(const problem::KindProblem& p)
     const Point o { left + radius, centreY };
     const Point a { o.x + static_cast<float>(d * scale), centreY };
     const double cosine = r / d, sine = std::sqrt(1 - cosine * cosine);
-    const Point touch { o.x + static_cast<float>(radius * cosine), o.y - static_cast<float>(radius * sine) };
+    const Point touch { o.x + static_cast<float>(radius * cosine),
+        o.y - static_cast<float>(radius * sine) };
     DrawList list;
     list.circles = { { o, radius } };
     list.lines = { segment(a, touch) };
@@ -33,8 +34,8 @@ DrawList tangentFigure(const problem::KindProblem& p)
     list.rightAngles = { rightAngle(touch, o, a) };
     list.dots = { o, a };
     list.letters = { letter("O", o, touch), letter("A", a, o), letter("P", touch, o) };
-    list.labels = { label(p, Radius, segment(o, touch), a), label(p, Distance, segment(o, a), touch),
-        label(p, Tangent, segment(a, touch), o) };
+    list.labels = { label(p, Radius, segment(o, touch), a),
+        label(p, Distance, segment(o, a), touch), label(p, Tangent, segment(a, touch), o) };
     return list;
 }
 

@@ -53,7 +53,8 @@ namespace {
         p.heading = distanceKind().japaneseName;
         p.form = form;
         p.index = index;
-        p.values = { Exact { ax, 1 }, Exact { ay, 1 }, Exact { bx, 1 }, Exact { by, 1 }, rootOf(square) };
+        p.values = { Exact { ax, 1 }, Exact { ay, 1 }, Exact { bx, 1 }, Exact { by, 1 },
+            rootOf(square) };
         p.asked = Length;
         p.working = workingOf({
             { { named("AB", true), sign(equalsSign), difference(ax, bx, true), sign(plusSign),

@@ -16,7 +16,8 @@ namespace {
     constexpr int sideLimit = 20; // an even side: 2 to 20
     constexpr int rootThree = 3;
     enum Form { HeightAsked, AreaAsked, formCount };
-    constexpr std::array<std::string_view, formCount> headings { "正三角形の高さ", "正三角形の面積" };
+    constexpr std::array<std::string_view, formCount> headings { "正三角形の高さ",
+        "正三角形の面積" };
 
     constexpr std::string_view heightIs = "高さが";
     constexpr std::string_view therefore = "だから";

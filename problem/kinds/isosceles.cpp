@@ -48,7 +48,8 @@ namespace {
         p.heading = isoscelesKind().japaneseName;
         p.form = form;
         p.index = index;
-        p.values = { Exact { c.side, 1 }, Exact { c.base, 1 }, rootOf(c.side * c.side - half * half) };
+        p.values
+            = { Exact { c.side, 1 }, Exact { c.base, 1 }, rootOf(c.side * c.side - half * half) };
         p.asked = Height;
         std::vector<KindLine> lines { halfLine("BH", c.base) };
         for (KindLine& line : legLines("AH", { half, 1 }, { c.side, 1 }))

@@ -55,7 +55,10 @@ namespace {
         return all.at(static_cast<std::size_t>(form));
     }
 
-    std::size_t caseCount(int form) { return form >= 0 && form < formCount ? cases(form).size() : 0; }
+    std::size_t caseCount(int form)
+    {
+        return form >= 0 && form < formCount ? cases(form).size() : 0;
+    }
 
     KindProblem make(int form, std::size_t index)
     {

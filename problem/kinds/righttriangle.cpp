@@ -177,7 +177,8 @@ namespace {
     }
     template <Asks which> KindProblem draw(RandomSource& random)
     {
-        return fromTriangle(which, nextAdmitted(random, [](const Problem& p) { return asks(which, p); }));
+        return fromTriangle(
+            which, nextAdmitted(random, [](const Problem& p) { return asks(which, p); }));
     }
 
     constexpr int hypotenusePlace = 0, legPlace = 1, specialPlace = 2;
@@ -186,8 +187,8 @@ namespace {
 
 const Kind& hypotenuseKind()
 {
-    static const Kind kind { "hypotenuse", kindNames[0], KindGroup::RightTriangle, hypotenusePlace, 1,
-        caseCount<Asks::Hypotenuse>, make<Asks::Hypotenuse>, draw<Asks::Hypotenuse> };
+    static const Kind kind { "hypotenuse", kindNames[0], KindGroup::RightTriangle, hypotenusePlace,
+        1, caseCount<Asks::Hypotenuse>, make<Asks::Hypotenuse>, draw<Asks::Hypotenuse> };
     return kind;
 }
 

@@ -34,7 +34,10 @@ namespace {
         return all.at(static_cast<std::size_t>(form));
     }
 
-    std::size_t caseCount(int form) { return form >= 0 && form < formCount ? cases(form).size() : 0; }
+    std::size_t caseCount(int form)
+    {
+        return form >= 0 && form < formCount ? cases(form).size() : 0;
+    }
 
     KindProblem make(int form, std::size_t index)
     {
@@ -48,15 +51,16 @@ namespace {
         if (form == DiagonalAsked) {
             p.asked = Diagonal;
             p.working = workingOf(hypotenuseLines("AC", c[SideLength], c[SideLength]));
-            p.statement = "1 辺 " + writtenValue(p, SideLength) + " の正方形で、対角線の長さ χ を求めなさい。";
+            p.statement = "1 辺 " + writtenValue(p, SideLength)
+                + " の正方形で、対角線の長さ χ を求めなさい。";
         } else {
             p.asked = SideLength;
             p.working = workingOf(equalLegLines("AB", c[Diagonal]));
-            p.statement
-                = "対角線 " + writtenValue(p, Diagonal) + " の正方形で、1 辺の長さ χ を求めなさい。";
+            p.statement = "対角線 " + writtenValue(p, Diagonal)
+                + " の正方形で、1 辺の長さ χ を求めなさい。";
         }
-        p.spoken = "正方形。1 辺 " + spokenValue(p, SideLength) + "、対角線は " + spokenValue(p, Diagonal)
-            + "。";
+        p.spoken = "正方形。1 辺 " + spokenValue(p, SideLength) + "、対角線は "
+            + spokenValue(p, Diagonal) + "。";
         return p;
     }
 

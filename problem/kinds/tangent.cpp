@@ -64,8 +64,8 @@ namespace {
 
 const Kind& tangentKind()
 {
-    static const Kind kind { "tangent", "円の接線", KindGroup::Application, codePlace, 1,
-        caseCount, make };
+    static const Kind kind { "tangent", "円の接線", KindGroup::Application, codePlace, 1, caseCount,
+        make };
     return kind;
 }
 

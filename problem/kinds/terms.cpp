@@ -11,7 +11,8 @@ KindLine positiveRoot(std::string_view segment, int square)
             { word(also), number(square), sign(equalsSign), number(root.coefficient, true),
                 sign(timesSign), number(root.radicand) });
     }
-    line.terms.insert(line.terms.end(), { word(since), named(segment), sign(equalsSign), exact(root) });
+    line.terms.insert(
+        line.terms.end(), { word(since), named(segment), sign(equalsSign), exact(root) });
     return line;
 }
 
@@ -46,8 +47,8 @@ std::vector<KindLine> equalLegLines(std::string_view segment, Exact hypotenuse)
     return {
         { { named(segment, true), sign(plusSign), named(segment, true), sign(equalsSign),
             exact(hypotenuse, true) } },
-        { { named(segment, true), sign(equalsSign), number(hypotenuse.square()),
-            sign(dividedSign), number(legs), sign(equalsSign), number(square) } },
+        { { named(segment, true), sign(equalsSign), number(hypotenuse.square()), sign(dividedSign),
+            number(legs), sign(equalsSign), number(square) } },
         positiveRoot(segment, square),
     };
 }

@@ -10,7 +10,6 @@
 // How the kinds' modules write their working: the terms, and the lines every kind shares.
 namespace problem::modules {
 
-inline constexpr std::string_view unknownMarker = "χ";
 inline constexpr std::string_view since = "より";
 inline constexpr std::string_view also = "と";
 
@@ -30,8 +29,14 @@ inline KindTerm exact(Exact value, bool squared = false)
         return number(value.coefficient, squared);
     return plain({ Term::Kind::Root, value.coefficient, value.radicand, squared, {} });
 }
-inline KindTerm sign(std::string_view text) { return plain({ Term::Kind::Sign, 0, 1, false, text }); }
-inline KindTerm word(std::string_view text) { return plain({ Term::Kind::Word, 0, 1, false, text }); }
+inline KindTerm sign(std::string_view text)
+{
+    return plain({ Term::Kind::Sign, 0, 1, false, text });
+}
+inline KindTerm word(std::string_view text)
+{
+    return plain({ Term::Kind::Word, 0, 1, false, text });
+}
 inline KindTerm difference(int first, int second, bool squared)
 {
     return { KindTerm::Form::Difference, {}, first, second, squared };

@@ -12,7 +12,7 @@
 
 namespace problem {
 void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.name; }
-}
+} // namespace problem
 
 namespace {
 
@@ -23,7 +23,8 @@ constexpr float edge = 1.0f;
 
 class WindowKindFigure : public testing::TestWithParam<problem::Kind> { };
 
-INSTANTIATE_TEST_SUITE_P(Applied, WindowKindFigure, testing::ValuesIn(testing_support::appliedKinds()),
+INSTANTIATE_TEST_SUITE_P(Applied, WindowKindFigure,
+    testing::ValuesIn(testing_support::appliedKinds()),
     [](const testing::TestParamInfo<problem::Kind>& info) {
         std::string name(info.param.name);
         std::erase(name, '-');

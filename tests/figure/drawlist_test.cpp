@@ -24,7 +24,7 @@ using testing_support::RecordingSurface;
 
 namespace problem {
 void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.name; }
-}
+} // namespace problem
 
 namespace {
 
@@ -65,20 +65,35 @@ public:
     };
 
     void cls() override { ++clears; }
-    void line(float x1, float y1, float x2, float y2) override { lines.push_back({ { x1, y1 }, { x2, y2 } }); }
+    void line(float x1, float y1, float x2, float y2) override
+    {
+        lines.push_back({ { x1, y1 }, { x2, y2 } });
+    }
     void setCurrentX(float x) override { m_x = x; }
     void setCurrentY(float y) override { m_y = y; }
     float currentX() const override { return m_x; }
     float currentY() const override { return m_y; }
-    void printText(std::string_view utf8) override { items.push_back({ { m_x, m_y }, std::string(utf8) }); }
-    void printNumber(double n) override { items.push_back({ { m_x, m_y }, figure::numberForm(n) }); }
+    void printText(std::string_view utf8) override
+    {
+        items.push_back({ { m_x, m_y }, std::string(utf8) });
+    }
+    void printNumber(double n) override
+    {
+        items.push_back({ { m_x, m_y }, figure::numberForm(n) });
+    }
     Box textInk(std::string_view utf8) const override { return tableInk(utf8); }
     Box numberInk(double n) const override { return tableInk(figure::numberForm(n)); }
 
-    void dashedLine(float x1, float y1, float x2, float y2) override { dashed.push_back({ { x1, y1 }, { x2, y2 } }); }
+    void dashedLine(float x1, float y1, float x2, float y2) override
+    {
+        dashed.push_back({ { x1, y1 }, { x2, y2 } });
+    }
     void circle(float cx, float cy, float r) override { circles.push_back({ { cx, cy }, r }); }
     void dot(float x, float y, float r) override { dots.push_back({ { x, y }, r }); }
-    void gridLine(float x1, float y1, float x2, float y2) override { grid.push_back({ { x1, y1 }, { x2, y2 } }); }
+    void gridLine(float x1, float y1, float x2, float y2) override
+    {
+        grid.push_back({ { x1, y1 }, { x2, y2 } });
+    }
 
     int clears = 0;
     std::vector<Segment> lines, dashed, grid;
@@ -89,7 +104,10 @@ private:
     float m_x = 0, m_y = 0;
 };
 
-bool inside(Point p) { return p.x >= 0 && p.x <= figure::surfaceUnits && p.y >= 0 && p.y <= figure::surfaceUnits; }
+bool inside(Point p)
+{
+    return p.x >= 0 && p.x <= figure::surfaceUnits && p.y >= 0 && p.y <= figure::surfaceUnits;
+}
 
 // What the census finds wrong with one figure, measured on what the surface recorded: empty
 // when every stroke lies in the area and every letter and label is clear of every stroke, point
@@ -107,7 +125,8 @@ std::string figureFaults(const KindProblem& p)
             faults += "a stroke leaves the area; ";
     }
     for (const figure::Circle& c : surface.circles) {
-        if (!inside({ c.centre.x - c.radius, c.centre.y - c.radius }) || !inside({ c.centre.x + c.radius, c.centre.y + c.radius }))
+        if (!inside({ c.centre.x - c.radius, c.centre.y - c.radius })
+            || !inside({ c.centre.x + c.radius, c.centre.y + c.radius }))
             faults += "a circle leaves the area; ";
     }
     // Letters and labels, from what was printed.
@@ -116,7 +135,8 @@ std::string figureFaults(const KindProblem& p)
     std::vector<Box> inks;
     for (const ShapeRecording::Item& item : surface.items) {
         const Box ink = figure::translated(tableInk(item.text), item.at.x, item.at.y);
-        faults += testing_support::inkFaults(ink, item.text, strokes, surface.circles, surface.dots, inks, meets, edge);
+        faults += testing_support::inkFaults(
+            ink, item.text, strokes, surface.circles, surface.dots, inks, meets, edge);
         inks.push_back(ink);
     }
     // Every tag printed once, χ among them where the figure asks for a length.
@@ -156,7 +176,9 @@ TEST_P(KindFigure, LabelsShowTheGivenValuesAndTheirSide)
         ShapeRecording measure;
         const DrawList list = figure::kindFigure(p, measure);
         for (const figure::Tag& tag : list.labels) {
-            const std::string shown = tag.item.isNumber ? std::to_string(static_cast<int>(tag.item.number)) : tag.item.text;
+            const std::string shown = tag.item.isNumber
+                ? std::to_string(static_cast<int>(tag.item.number))
+                : tag.item.text;
             const bool known = shown == "χ"
                 || std::any_of(p.values.begin(), p.values.end(),
                     [&](const problem::Exact& v) { return problem::exactText(v) == shown; });
@@ -166,7 +188,8 @@ TEST_P(KindFigure, LabelsShowTheGivenValuesAndTheirSide)
             const Point c { (ink.left + ink.right) / 2, (ink.top + ink.bottom) / 2 };
             const auto sideOf = [&](Point q) {
                 const Segment& s = tag.side;
-                return (s.to.x - s.from.x) * (q.y - s.from.y) - (s.to.y - s.from.y) * (q.x - s.from.x);
+                return (s.to.x - s.from.x) * (q.y - s.from.y)
+                    - (s.to.y - s.from.y) * (q.x - s.from.x);
             };
             EXPECT_LT(sideOf(c) * sideOf(tag.away), 0) << p.spoken << ": " << shown;
         }
@@ -227,9 +250,11 @@ TEST(DrawList, ShapesReachASurfaceOfLinesAsSegmentsOfThemselves)
         const auto at = [](Point p, Point c) { return std::hypot(p.x - c.x, p.y - c.y); };
         if (fromLine(s.from, dashedSide) < 1e-3f && fromLine(s.to, dashedSide) < 1e-3f) {
             dashedLength += length(s);
-        } else if (std::abs(at(s.from, { 50, 50 }) - 30) < 1e-3f && std::abs(at(s.to, { 50, 50 }) - 30) < 1e-3f) {
+        } else if (std::abs(at(s.from, { 50, 50 }) - 30) < 1e-3f
+            && std::abs(at(s.to, { 50, 50 }) - 30) < 1e-3f) {
             ++onCircle;
-        } else if (std::abs(at(s.from, { 50, 50 }) - 20) < 1e-3f && std::abs(at(s.to, { 50, 50 }) - 20) < 1e-3f) {
+        } else if (std::abs(at(s.from, { 50, 50 }) - 20) < 1e-3f
+            && std::abs(at(s.to, { 50, 50 }) - 20) < 1e-3f) {
             // The quarter from the x axis up (y falls on the screen).
             EXPECT_GE(s.from.x, 50 - 1e-3f);
             EXPECT_LE(s.from.y, 50 + 1e-3f);

@@ -30,7 +30,7 @@ using testing_support::ScriptedRandom;
 
 namespace problem {
 void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.name; }
-}
+} // namespace problem
 
 namespace {
 
@@ -102,7 +102,8 @@ using Names = std::map<std::string, double, std::less<>>;
 
 bool isSign(const KindTerm& t, std::string_view text)
 {
-    return t.form == KindTerm::Form::Plain && t.term.kind == Term::Kind::Sign && t.term.text == text;
+    return t.form == KindTerm::Form::Plain && t.term.kind == Term::Kind::Sign
+        && t.term.text == text;
 }
 
 bool isWord(const KindTerm& t)
@@ -153,7 +154,7 @@ std::optional<double> evaluate(const std::vector<KindTerm>& terms, const Names& 
             const std::optional<double> v = valueOf(t, names);
             if (!v)
                 return std::nullopt;
-            product = pending.empty() ? *v
+            product = pending.empty()           ? *v
                 : pending == problem::timesSign ? product * *v
                                                 : product / *v;
             expectValue = false;
@@ -264,8 +265,10 @@ std::string chainFaults(const KindProblem& p)
                 if (!lastRatio.empty()) {
                     for (std::size_t i = 0; i < ratio.size(); ++i) {
                         if (ratio.size() != lastRatio.size()
-                            || !(std::abs(ratio[i] * lastRatio[0] - lastRatio[i] * ratio[0]) < 1e-9))
-                            faults += "ratio out of proportion in 「" + problem::lineText(line) + "」; ";
+                            || !(
+                                std::abs(ratio[i] * lastRatio[0] - lastRatio[i] * ratio[0]) < 1e-9))
+                            faults += "ratio out of proportion in 「" + problem::lineText(line)
+                                + "」; ";
                     }
                 }
                 lastRatio = ratio;
@@ -297,7 +300,8 @@ std::string chainFaults(const KindProblem& p)
 // diagonal given as k√2, and the seed's long leg k√3).
 long long expectedAnswerSquare(const KindProblem& p)
 {
-    const auto sq = [&](std::size_t place) { return static_cast<long long>(p.values[place].square()); };
+    const auto sq
+        = [&](std::size_t place) { return static_cast<long long>(p.values[place].square()); };
     const std::string_view kind = p.kind;
     if (kind == "hypotenuse" || kind == "leg" || kind == "special") {
         using namespace m::triangle;
@@ -371,9 +375,9 @@ std::string rangeFaults(const KindProblem& p)
     } else if (kind == "rectangle") {
         using namespace m::rectangle;
         fits = p.values[Height] != p.values[Width]
-            && (p.asked == Diagonal ? whole(Height, 1, 15) && whole(Width, 1, 15)
-                                    : whole(p.asked == Height ? Width : Height, 1, 15)
-                        && whole(Diagonal, 2, 20));
+            && (p.asked == Diagonal
+                    ? whole(Height, 1, 15) && whole(Width, 1, 15)
+                    : whole(p.asked == Height ? Width : Height, 1, 15) && whole(Diagonal, 2, 20));
     } else if (kind == "equilateral") {
         fits = whole(m::equilateral::SideLength, 2, 20) && p.values[0].coefficient % 2 == 0;
     } else if (kind == "isosceles") {
@@ -398,7 +402,8 @@ std::string rangeFaults(const KindProblem& p)
 
 class EveryKind : public testing::TestWithParam<Kind> { };
 
-INSTANTIATE_TEST_SUITE_P(List, EveryKind, testing::ValuesIn(problem::kinds().begin(), problem::kinds().end()),
+INSTANTIATE_TEST_SUITE_P(List, EveryKind,
+    testing::ValuesIn(problem::kinds().begin(), problem::kinds().end()),
     [](const testing::TestParamInfo<Kind>& info) {
         std::string name(info.param.name);
         std::erase(name, '-');
@@ -454,7 +459,8 @@ TEST_P(EveryKind, ProblemsAreAllDifferentAndMadeAgainFromTheirPlace)
         EXPECT_EQ(p.kind, kind.name);
         const KindProblem again = kind.make(p.form, p.index);
         EXPECT_TRUE(problem::sameProblem(p, again)) << p.statement;
-        EXPECT_TRUE(problem::sameProblem(p, all[&p == &all.front() ? all.size() - 1 : 0]) == (all.size() == 1))
+        EXPECT_TRUE(problem::sameProblem(p, all[&p == &all.front() ? all.size() - 1 : 0])
+            == (all.size() == 1))
             << p.statement;
     }
 }
@@ -558,7 +564,8 @@ TEST(SeedKinds, TogetherHoldEveryProblemOfTheGeneratorOnce)
     std::size_t generic = 0, special = 0;
     for (const problem::Problem& p : testing_support::everyProblem())
         (p.isSpecial() ? special : generic) += 1;
-    EXPECT_EQ(problem::problemCount(kindNamed("hypotenuse")) + problem::problemCount(kindNamed("leg")),
+    EXPECT_EQ(
+        problem::problemCount(kindNamed("hypotenuse")) + problem::problemCount(kindNamed("leg")),
         generic);
     EXPECT_EQ(problem::problemCount(kindNamed("special")), special);
     for (const Kind* kind : problem::defaultKinds()) {
@@ -598,16 +605,16 @@ TEST_P(SpokenForm, ReadsAsWritten)
 constexpr std::nullopt_t asked = std::nullopt;
 
 INSTANTIATE_TEST_SUITE_P(Examples, SpokenForm,
-    testing::Values(
-        SpokenCase { "isosceles right, side given", "isosceles-right", { 5, asked },
-            "直角二等辺三角形。等しい辺は 5、斜辺は χ。" },
+    testing::Values(SpokenCase { "isosceles right, side given", "isosceles-right", { 5, asked },
+                        "直角二等辺三角形。等しい辺は 5、斜辺は χ。" },
         SpokenCase { "isosceles right, hypotenuse given", "isosceles-right", { asked, 8 },
             "直角二等辺三角形。等しい辺は χ、斜辺は 8。" },
         SpokenCase { "rectangle, diagonal asked", "rectangle", { 5, 12, asked },
             "長方形。縦 5、横 12、対角線は χ。" },
         SpokenCase { "rectangle, height asked", "rectangle", { asked, 12, 13 },
             "長方形。縦 χ、横 12、対角線は 13。" },
-        SpokenCase { "square, diagonal asked", "square", { 4, asked }, "正方形。1 辺 4、対角線は χ。" },
+        SpokenCase {
+            "square, diagonal asked", "square", { 4, asked }, "正方形。1 辺 4、対角線は χ。" },
         SpokenCase { "square, side asked", "square", { asked, 8 }, "正方形。1 辺 χ、対角線は 8。" },
         SpokenCase { "equilateral height", "equilateral", { 6, asked, anyValue },
             "正三角形。1 辺 6、高さは χ。" },
@@ -624,12 +631,16 @@ INSTANTIATE_TEST_SUITE_P(Examples, SpokenForm,
 
 TEST(SpokenForm, ReadsARootAndTheAreaAsWritten)
 {
-    const std::optional<KindProblem> root = problemWhere(kindNamed("isosceles-right"),
-        [](const KindProblem& p) { return p.values[1] == Exact { 5, 2 } && p.asked == 0; });
+    const std::optional<KindProblem> root
+        = problemWhere(kindNamed("isosceles-right"), [](const KindProblem& p) {
+              return p.values[1] == Exact { 5, 2 } && p.asked == 0;
+          });
     ASSERT_TRUE(root.has_value());
     EXPECT_EQ(root->spoken, "直角二等辺三角形。等しい辺は χ、斜辺は 5ルート2。");
-    const std::optional<KindProblem> area = problemWhere(kindNamed("equilateral"),
-        [](const KindProblem& p) { return p.values[0] == Exact { 6, 1 } && p.asked == 2; });
+    const std::optional<KindProblem> area
+        = problemWhere(kindNamed("equilateral"), [](const KindProblem& p) {
+              return p.values[0] == Exact { 6, 1 } && p.asked == 2;
+          });
     ASSERT_TRUE(area.has_value());
     EXPECT_EQ(area->spoken, "正三角形。1 辺 6、面積は χ。");
 }
@@ -652,20 +663,21 @@ TEST_P(KindWorkingText, IsWrittenAsOnTheBoard)
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, KindWorkingText,
-    testing::Values(
-        WrittenCase { "rectangle's diagonal", "rectangle", { 5, 12, asked },
-            { "AC² ＝ 5² ＋ 12²", "＝ 25 ＋ 144 ＝ 169", "AC ＞ 0 より AC ＝ 13" } },
+    testing::Values(WrittenCase { "rectangle's diagonal", "rectangle", { 5, 12, asked },
+                        { "AC² ＝ 5² ＋ 12²", "＝ 25 ＋ 144 ＝ 169", "AC ＞ 0 より AC ＝ 13" } },
         WrittenCase { "rectangle's width", "rectangle", { 5, asked, 13 },
             { "BC² ＋ 5² ＝ 13²", "BC² ＝ 169 − 25 ＝ 144", "BC ＞ 0 より BC ＝ 12" } },
         WrittenCase { "isosceles right hypotenuse", "isosceles-right", { 5, asked },
             { "AC² ＝ 5² ＋ 5²", "＝ 25 ＋ 25 ＝ 50", "AC ＞ 0 と 50 ＝ 5² × 2 より AC ＝ 5√2" } },
         WrittenCase { "square's side", "square", { asked, 8 },
-            { "AB² ＋ AB² ＝ 8²", "AB² ＝ 64 ÷ 2 ＝ 32", "AB ＞ 0 と 32 ＝ 4² × 2 より AB ＝ 4√2" } },
+            { "AB² ＋ AB² ＝ 8²", "AB² ＝ 64 ÷ 2 ＝ 32",
+                "AB ＞ 0 と 32 ＝ 4² × 2 より AB ＝ 4√2" } },
         WrittenCase { "distance", "distance", { 1, 2, -3, 5, asked },
             { "AB² ＝ (1 − (−3))² ＋ (2 − 5)²", "＝ 4² ＋ (−3)²", "＝ 16 ＋ 9 ＝ 25",
                 "AB ＞ 0 より AB ＝ 5" } },
         WrittenCase { "isosceles height", "isosceles", { 5, 6, asked },
-            { "BH ＝ 6 ÷ 2 ＝ 3", "AH² ＋ 3² ＝ 5²", "AH² ＝ 25 − 9 ＝ 16", "AH ＞ 0 より AH ＝ 4" } },
+            { "BH ＝ 6 ÷ 2 ＝ 3", "AH² ＋ 3² ＝ 5²", "AH² ＝ 25 − 9 ＝ 16",
+                "AH ＞ 0 より AH ＝ 4" } },
         WrittenCase { "chord", "chord", { 5, 3, asked },
             { "AH² ＋ 3² ＝ 5²", "AH² ＝ 25 − 9 ＝ 16", "AH ＞ 0 より AH ＝ 4",
                 "AB ＝ 2 × AH ＝ 2 × 4 ＝ 8" } },
@@ -676,8 +688,10 @@ INSTANTIATE_TEST_SUITE_P(Examples, KindWorkingText,
 
 TEST(KindWorkingText, TheEquilateralAreaTakesHalfAsAFraction)
 {
-    const std::optional<KindProblem> p = problemWhere(kindNamed("equilateral"),
-        [](const KindProblem& q) { return q.values[0] == Exact { 6, 1 } && q.asked == 2; });
+    const std::optional<KindProblem> p
+        = problemWhere(kindNamed("equilateral"), [](const KindProblem& q) {
+              return q.values[0] == Exact { 6, 1 } && q.asked == 2;
+          });
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(writtenLines(*p),
         (std::vector<std::string> { "BH ＝ 6 ÷ 2 ＝ 3", "AH² ＋ 3² ＝ 6²", "AH² ＝ 36 − 9 ＝ 27",
@@ -691,7 +705,8 @@ TEST(KindWorkingText, TheEquilateralAreaTakesHalfAsAFraction)
     EXPECT_EQ(half->second, 2);
     EXPECT_FALSE(problem::asWorkingLine(area).has_value());
     EXPECT_EQ(problem::spokenLine(area),
-        "高さが 3 ルート 3 だから 面積は 2 ぶんの 1 かける 6 かける 3 ルート 3 イコール 9 ルート 3");
+        "高さが 3 ルート 3 だから 面積は 2 ぶんの 1 かける 6 かける 3 ルート 3 イコール 9 ルート "
+        "3");
 }
 
 TEST(KindWorkingText, ReadsADifferenceAndANegativeNumberAloud)
@@ -699,8 +714,10 @@ TEST(KindWorkingText, ReadsADifferenceAndANegativeNumberAloud)
     const std::optional<KindProblem> p = problemWith("distance", { 1, 2, -3, 5, asked });
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(problem::spokenLine(p->working.lines[0]),
-        "AB の 2 乗 イコール かっこ 1 ひく マイナス 3 かっこ の 2 乗 たす かっこ 2 ひく 5 かっこ の 2 乗");
-    EXPECT_EQ(problem::spokenLine(p->working.lines[1]), "イコール 4 の 2 乗 たす マイナス 3 の 2 乗");
+        "AB の 2 乗 イコール かっこ 1 ひく マイナス 3 かっこ の 2 乗 たす かっこ 2 ひく 5 かっこ "
+        "の 2 乗");
+    EXPECT_EQ(
+        problem::spokenLine(p->working.lines[1]), "イコール 4 の 2 乗 たす マイナス 3 の 2 乗");
 }
 
 // The chain check itself finds a wrong step: the same working with one number changed fails.
@@ -733,7 +750,8 @@ TEST_P(KindRange, MakesWhatItShouldAndNothingElse)
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, KindRange,
-    testing::Values(RangeCase { "rectangle's longest sides", "rectangle", { 15, 14, asked }, false },
+    testing::Values(
+        RangeCase { "rectangle's longest sides", "rectangle", { 15, 14, asked }, false },
         RangeCase { "rectangle 1 by 2", "rectangle", { 1, 2, asked }, true },
         RangeCase { "no rectangle is a square", "rectangle", { 7, 7, asked }, false },
         RangeCase { "rectangle beyond 15", "rectangle", { 16, 1, asked }, false },

@@ -98,7 +98,8 @@ inline std::string listFaults(
     for (const std::vector<figure::Tag>* tags : { &list.letters, &list.labels }) {
         for (const figure::Tag& tag : *tags) {
             const figure::Box ink = figure::translated(tag.item.ink(measure), tag.at.x, tag.at.y);
-            const std::string text = tag.item.isNumber ? figure::numberForm(tag.item.number) : tag.item.text;
+            const std::string text
+                = tag.item.isNumber ? figure::numberForm(tag.item.number) : tag.item.text;
             faults += inkFaults(ink, text, strokes, list.circles, dots, inks, meets, edge);
             inks.push_back(ink);
         }
