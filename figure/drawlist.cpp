@@ -244,7 +244,7 @@ Point CoordinatePlane::at(double x, double y) const
 
 std::vector<Segment> markStrokes(const RightAngleMark& mark)
 {
-    const float s = rightAngleMarkSize;
+    const float s = mark.size;
     const Point a { mark.corner.x + mark.along1.x * s, mark.corner.y + mark.along1.y * s };
     const Point b { mark.corner.x + mark.along2.x * s, mark.corner.y + mark.along2.y * s };
     const Point c { a.x + mark.along2.x * s, a.y + mark.along2.y * s };

@@ -17,6 +17,13 @@ struct KindProblem;
 
 namespace figure {
 
+// The sizes every kind's figure draws with, in figure units.
+inline constexpr float rightAngleMarkSize = 4.0f;
+inline constexpr float tickLength = 3.0f;
+inline constexpr float tickSpacing = 1.2f;
+inline constexpr float dotRadius = 1.0f;
+inline constexpr float axisArrowSize = 2.0f;
+
 struct Circle {
     Point centre;
     float radius = 0;
@@ -30,10 +37,12 @@ struct Arc {
     float fromDegrees = 0, toDegrees = 0;
 };
 
-// The small square in a right angle at a corner, its sides along the two unit directions.
+// The small square in a right angle at a corner, its sides along the two unit directions; smaller
+// than usual beside short sides.
 struct RightAngleMark {
     Point corner;
     Point along1, along2;
+    float size = rightAngleMarkSize;
 };
 
 // Short strokes across the middle of a side, as many as the side's mark of equality.
@@ -92,13 +101,6 @@ struct DrawList {
     std::vector<Tag> letters; // A, B, C, O, H, x, y
     std::vector<Tag> labels; // the lengths and χ
 };
-
-// The sizes every kind's figure draws with, in figure units.
-inline constexpr float rightAngleMarkSize = 4.0f;
-inline constexpr float tickLength = 3.0f;
-inline constexpr float tickSpacing = 1.2f;
-inline constexpr float dotRadius = 1.0f;
-inline constexpr float axisArrowSize = 2.0f;
 
 // The strokes every mark is drawn with: a right-angle mark's two, a side's ticks, an axis's
 // arrowhead.

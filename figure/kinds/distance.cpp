@@ -6,12 +6,17 @@
 
 #include "problem/kinds/modules.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace figure::kinds {
 
 namespace {
     constexpr int planeExtent = 7; // grid lines from −7 to 7, one past the farthest point
     constexpr float planeUnit = 6;
     constexpr float axisOverhang = 3.5f;
+    // Beside a leg of one or two grid steps the mark keeps to this share of it.
+    constexpr float markShareOfLeg = 0.4f;
 } // namespace
 
 DrawList distanceFigure(const problem::KindProblem& p)
@@ -27,7 +32,10 @@ DrawList distanceFigure(const problem::KindProblem& p)
     list.plane = plane;
     list.lines = { segment(a, b) };
     list.dashed = { segment(a, corner), segment(corner, b) };
-    list.rightAngles = { rightAngle(corner, a, b) };
+    RightAngleMark mark = rightAngle(corner, a, b);
+    mark.size = std::min(rightAngleMarkSize,
+        markShareOfLeg * std::min(std::abs(corner.x - a.x), std::abs(corner.y - b.y)));
+    list.rightAngles = { mark };
     list.dots = { a, b };
     // x under the end of its axis, y to the right of its end, O below left of the origin.
     list.letters

@@ -297,6 +297,36 @@ TEST(DrawList, AShapeSurfaceGetsEachShapeWhole)
     }
 }
 
+TEST(DrawList, ARightAngleMarkClosesASquareWithTheTwoSides)
+{
+    const figure::RightAngleMark mark { { 10, 10 }, { 1, 0 }, { 0, -1 }, 3 };
+    const std::vector<Segment> strokes = figure::markStrokes(mark);
+    ASSERT_EQ(strokes.size(), 2u);
+    EXPECT_EQ(strokes[0].from.x, 13);
+    EXPECT_EQ(strokes[0].from.y, 10);
+    EXPECT_EQ(strokes[0].to.x, 13);
+    EXPECT_EQ(strokes[0].to.y, 7);
+    EXPECT_EQ(strokes[1].to.x, 10);
+    EXPECT_EQ(strokes[1].to.y, 7);
+}
+
+TEST(DrawList, TicksCrossTheMiddleOfTheirSide)
+{
+    const Segment side { { 20, 40 }, { 60, 40 } };
+    for (const int count : { 1, 2, 3 }) {
+        const std::vector<Segment> strokes = figure::tickStrokes({ side, count });
+        ASSERT_EQ(strokes.size(), static_cast<std::size_t>(count));
+        float meanX = 0;
+        for (const Segment& s : strokes) {
+            EXPECT_EQ(s.from.x, s.to.x); // across the side
+            EXPECT_FLOAT_EQ(std::abs(s.to.y - s.from.y), figure::tickLength);
+            EXPECT_FLOAT_EQ((s.from.y + s.to.y) / 2, 40);
+            meanX += s.from.x / static_cast<float>(count);
+        }
+        EXPECT_FLOAT_EQ(meanX, 40);
+    }
+}
+
 // A label whose own place a line crosses moves clear of it, and no further than it must.
 TEST(PlaceTags, MovesALabelOffALineThroughItsPlace)
 {
