@@ -136,10 +136,14 @@ bool sameProblem(const KindProblem& a, const KindProblem& b)
     if (a.kind != b.kind || a.form != b.form || a.values != b.values
         || a.triangle.has_value() != b.triangle.has_value())
         return false;
-    // The seed's triangles on the same sides differ by where they stand.
-    return !a.triangle
-        || (a.triangle->problemKind == b.triangle->problemKind
-            && a.triangle->specialKind == b.triangle->specialKind);
+    // The seed's triangles on the same sides differ by where they stand: a generic one's kind
+    // says so, a 30-60-90 one's special kind (its three kinds draw alike).
+    if (!a.triangle)
+        return true;
+    if (a.triangle->isSpecial() != b.triangle->isSpecial())
+        return false;
+    return a.triangle->isSpecial() ? a.triangle->specialKind == b.triangle->specialKind
+                                   : a.triangle->problemKind == b.triangle->problemKind;
 }
 
 std::string_view groupName(KindGroup group)

@@ -135,13 +135,13 @@ namespace {
             + " の直角三角形で、もう 1 つの辺の長さ χ を求めなさい。";
     }
 
-    KindProblem fromTriangle(Asks which, const Problem& p)
+    KindProblem fromTriangle(Asks which, const Problem& p, std::size_t index)
     {
         const Decoded d = *decode(p);
         KindProblem out;
         out.kind = nameOf(which);
         out.form = 0;
-        out.index = indexOf(which, p);
+        out.index = index;
         const int k = d.unitLength();
         if (d.isSpecial())
             out.values = { { k, longLegRadicand }, { k, 1 }, { 2 * k, 1 } };
@@ -173,12 +173,12 @@ namespace {
     {
         if (form != 0)
             throw std::out_of_range("the seed's triangles have one question");
-        return fromTriangle(which, generated(cases(which).at(index)));
+        return fromTriangle(which, generated(cases(which).at(index)), index);
     }
     template <Asks which> KindProblem draw(RandomSource& random)
     {
-        return fromTriangle(
-            which, nextAdmitted(random, [](const Problem& p) { return asks(which, p); }));
+        const Problem p = nextAdmitted(random, [](const Problem& q) { return asks(which, q); });
+        return fromTriangle(which, p, indexOf(which, p));
     }
 
     constexpr int hypotenusePlace = 0, legPlace = 1, specialPlace = 2;

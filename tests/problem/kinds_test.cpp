@@ -545,6 +545,8 @@ TEST(SeedKinds, DrawAsTheGenerator)
             problem::ClockSeededRandom a(seed), b(seed);
             const KindProblem p = problem::drawProblem(*kind, a);
             ASSERT_TRUE(p.triangle.has_value());
+            // Its place names it, as for every kind.
+            EXPECT_TRUE(problem::sameProblem(p, kind->make(p.form, p.index))) << p.statement;
             const std::function<bool(const problem::Problem&)> same
                 = [&](const problem::Problem& q) {
                       return problem::answerText(q) == problem::answerText(*p.triangle)
