@@ -1,0 +1,32 @@
+#pragma once
+
+#include "problem/kind.h"
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+// The one list of the kinds, in the order the front ends show them: the seed's right triangles,
+// then the figures the theorem is used on.
+namespace problem {
+
+std::span<const Kind> kinds();
+// The kind of that name; nullptr for none.
+const Kind* findKind(std::string_view name);
+// The kind a problem is of; the problem must come from the list.
+const Kind& kindOf(const KindProblem& p);
+
+// The kinds a sheet or a showing takes when none are named: the seed's three.
+std::vector<const Kind*> defaultKinds();
+// Every kind of a group, in the list's order.
+std::vector<const Kind*> kindsOf(KindGroup group);
+
+// A problem of the kind: its own draw, or its question and then one of that question's problems,
+// each evenly, from randomUpTo.
+KindProblem drawProblem(const Kind& kind, RandomSource& random);
+// Every problem the kind can make, question by question, each in its cases' order.
+std::vector<KindProblem> everyProblem(const Kind& kind);
+// How many problems the kind can make.
+std::size_t problemCount(const Kind& kind);
+
+} // namespace problem

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "problem/kind.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// How the kinds' modules write their working: the terms, and the lines every kind shares.
+namespace problem::modules {
+
+inline constexpr std::string_view since = "より";
+inline constexpr std::string_view also = "と";
+
+inline KindTerm plain(Term term) { return { KindTerm::Form::Plain, term, 0, 1, false }; }
+inline KindTerm named(std::string_view segment, bool squared = false)
+{
+    return plain({ Term::Kind::Unknown, 0, 1, squared, segment });
+}
+inline KindTerm number(int value, bool squared = false)
+{
+    return plain({ Term::Kind::Number, value, 1, squared, {} });
+}
+// c√r, a plain number when nothing stays under the root.
+inline KindTerm exact(Exact value, bool squared = false)
+{
+    if (value.radicand == 1)
+        return number(value.coefficient, squared);
+    return plain({ Term::Kind::Root, value.coefficient, value.radicand, squared, {} });
+}
+inline KindTerm sign(std::string_view text)
+{
+    return plain({ Term::Kind::Sign, 0, 1, false, text });
+}
+inline KindTerm word(std::string_view text)
+{
+    return plain({ Term::Kind::Word, 0, 1, false, text });
+}
+inline KindTerm difference(int first, int second, bool squared)
+{
+    return { KindTerm::Form::Difference, {}, first, second, squared };
+}
+inline KindTerm fraction(int numerator, int denominator)
+{
+    return { KindTerm::Form::Fraction, {}, numerator, denominator, false };
+}
+
+// "<segment> ＞ 0 より <segment> ＝ c√r", with "と s ＝ c² × r" where the root is simplified.
+KindLine positiveRoot(std::string_view segment, int square);
+// The right triangle worked out for its hypotenuse: "AC² ＝ 5² ＋ 12²", "＝ 25 ＋ 144 ＝ 169",
+// then positiveRoot.
+std::vector<KindLine> hypotenuseLines(std::string_view segment, Exact legA, Exact legB);
+// For a leg beside a known one under the hypotenuse: "AH² ＋ 3² ＝ 5²", "AH² ＝ 25 − 9 ＝ 16",
+// then positiveRoot.
+std::vector<KindLine> legLines(std::string_view segment, Exact otherLeg, Exact hypotenuse);
+// The equal legs under a known hypotenuse: "AB² ＋ AB² ＝ 8²", "AB² ＝ 64 ÷ 2 ＝ 32", then
+// positiveRoot.
+std::vector<KindLine> equalLegLines(std::string_view segment, Exact hypotenuse);
+// "BH ＝ 6 ÷ 2 ＝ 3": half of an even length.
+KindLine halfLine(std::string_view segment, int whole);
+
+// A kind's working from its lines: the answer on the last.
+KindWorking workingOf(std::vector<KindLine> lines);
+
+// "χ" for the asked value, else its spoken form.
+std::string spokenValue(const KindProblem& p, std::size_t place);
+// "χ" for the asked value, else its text.
+std::string writtenValue(const KindProblem& p, std::size_t place);
+
+} // namespace problem::modules
