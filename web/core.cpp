@@ -647,6 +647,10 @@ const char* verdictName(problem::Verdict verdict)
         return "notSimplest";
     case problem::Verdict::Decimal:
         return "decimal";
+    case problem::Verdict::Unfinished:
+        return "unfinished";
+    case problem::Verdict::LeadingZero:
+        return "leadingZero";
     case problem::Verdict::Wrong:
         break;
     }
@@ -736,8 +740,8 @@ EMSCRIPTEN_KEEPALIVE const char* drill_answer_as_read(const char* typed)
     return handOut(problem::answerAsRead(typed));
 }
 
-// Marks a typed answer to problem i: {"verdict": "right", "notSimplest", "decimal", "wrong" or
-// "empty", "words": what the pupil is told, "final": whether the problem is done with,
+// Marks a typed answer to problem i: {"verdict": "right", "notSimplest", "decimal",
+// "unfinished", "leadingZero", "wrong" or "empty", "words": what the pupil is told, "final": whether the problem is done with,
 // "answer", "spokenAnswer" and, for a wrong answer, "working": [{text, spoken}]}.
 EMSCRIPTEN_KEEPALIVE const char* drill_practice_mark(int i, const char* typed)
 {
