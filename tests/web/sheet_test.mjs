@@ -364,7 +364,7 @@ describe('the options', () => {
     });
 
     test('a link\'s sheet fills the options, for the next opening', async () => {
-        const hash = '#sheet=9&seed=123&title=%E7%A2%BA%E8%AA%8D&answers=1&key=working&keys=apart&kinds=leg&per-page=9&versions=4';
+        const hash = '#sheet=9&seed=123&title=%E7%A2%BA%E8%AA%8D&key=working&keys=apart&kinds=leg&per-page=9&versions=4';
         const { page } = await openPage(browser, { hash });
         await page.click('#closeSheet');
         await openOptions(page);
