@@ -38,8 +38,8 @@ namespace {
     // part of the answer.
     bool isInvisible(char32_t cp)
     {
-        return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0xAD || cp == 0x34F
-            || cp == 0x61C || cp == 0x115F || cp == 0x1160 || (cp >= 0x17B4 && cp <= 0x17B5)
+        return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0xAD || cp == 0x34F || cp == 0x61C
+            || cp == 0x115F || cp == 0x1160 || (cp >= 0x17B4 && cp <= 0x17B5)
             || (cp >= 0x180B && cp <= 0x180F) || (cp >= 0x200B && cp <= 0x200F)
             || (cp >= 0x2028 && cp <= 0x202E) || (cp >= 0x2060 && cp <= 0x206F) || cp == 0x3164
             || (cp >= 0xFE00 && cp <= 0xFE0F) || cp == 0xFEFF || cp == 0xFFA0
@@ -252,8 +252,8 @@ namespace {
     constexpr std::uint64_t largestWholePart = 9'999;
     constexpr std::uint64_t largestSquare = 1'000'000'000;
 
-    bool isAnswerToTheDigits(std::u32string_view whole, std::u32string_view fraction,
-        const RootForm& answer)
+    bool isAnswerToTheDigits(
+        std::u32string_view whole, std::u32string_view fraction, const RootForm& answer)
     {
         const Number w = readDigits(whole);
         const std::uint64_t exact = squareOf(answer);

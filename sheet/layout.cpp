@@ -908,9 +908,9 @@ namespace {
     std::string seedRefusal(int versions)
     {
         const std::string largest = std::to_string(largestSheetSeed(versions));
-        return versions == 1 ? "プリントの番号は " + largest + " までです"
-                             : std::to_string(versions) + " 枚のプリントの番号は " + largest
-                + " までです";
+        return versions == 1
+            ? "プリントの番号は " + largest + " までです"
+            : std::to_string(versions) + " 枚のプリントの番号は " + largest + " までです";
     }
 
 } // namespace

@@ -553,8 +553,9 @@ extern "C" {
 
 // What the page needs to know of the program, as the C++ states it, so that the page never
 // states it again: {"problem": the generator's ranges, "sheet": its limits (with "largestSeed",
-// the largest number of a sheet of one version), defaults and texts, "faces": the faces in order of preference, "textPixels": {figure, instruction,
-// answer, window}, "colours": {black, red, grey} as CSS colours}.
+// the largest number of a sheet of one version), defaults and texts, "faces": the faces in order of
+// preference, "textPixels": {figure, instruction, answer, window}, "colours": {black, red, grey} as
+// CSS colours}.
 EMSCRIPTEN_KEEPALIVE const char* drill_facts() { return handOut(factsJson()); }
 }
 

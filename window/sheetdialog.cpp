@@ -58,7 +58,10 @@ namespace {
 
     // A number typed in: digits alone, as many as the largest number whose sheet has its check
     // code; a larger number of as many digits is refused in the sheet's own words.
-    int mostSeedDigits() { return static_cast<int>(std::to_string(sheet::largestSheetSeed(1)).size()); }
+    int mostSeedDigits()
+    {
+        return static_cast<int>(std::to_string(sheet::largestSheetSeed(1)).size());
+    }
     // The title field shows two lines, as the page does, and a little more.
     constexpr qreal titleFieldLines = 2.6;
 

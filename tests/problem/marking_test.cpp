@@ -115,14 +115,14 @@ INSTANTIATE_TEST_SUITE_P(Typed, Marking,
         Typed { "a point with nothing after it", "7.", fiveRootTwo, Verdict::Unfinished },
         Typed { "a point alone", ".", five, Verdict::Unfinished },
         Typed { "a product with nothing after it", "5×", fiveRootTwo, Verdict::Unfinished },
-        Typed { "the root sign said, nothing after it", "5ルート", fiveRootTwo,
-            Verdict::Unfinished },
+        Typed {
+            "the root sign said, nothing after it", "5ルート", fiveRootTwo, Verdict::Unfinished },
         // a number begun with 0: another try
         Typed { "leading zeros on a whole number", "005", five, Verdict::LeadingZero },
         Typed { "a leading zero on the coefficient", "05√37", RootForm { 5, 37 },
             Verdict::LeadingZero },
-        Typed { "a leading zero under the root", "5√037", RootForm { 5, 37 },
-            Verdict::LeadingZero },
+        Typed {
+            "a leading zero under the root", "5√037", RootForm { 5, 37 }, Verdict::LeadingZero },
         Typed { "a leading zero on a coefficient of 1", "01√2", rootTwo, Verdict::LeadingZero },
         Typed { "a leading zero on a wrong answer", "05√3", fiveRootTwo, Verdict::LeadingZero },
         Typed { "leading zeros before the point", "00.5", rootTwo, Verdict::LeadingZero },
@@ -180,14 +180,15 @@ TEST(Marking, marksVeryLongInputWithoutOverflow)
         { "ten thousand spaces", std::string(10'000, ' '), five, Verdict::Empty },
         { "a long decimal far from the answer", "7." + manyNines, fiveRootTwo, Verdict::Wrong },
         { "a long decimal, its first twelve places the answer's", "7.071067811865" + manyNines,
-            fiveRootTwo,
-            Verdict::Decimal },
-        { "ten thousand root signs said", [] {
-             std::string said;
-             for (int i = 0; i < 10'000; ++i)
-                 said += "ルート";
-             return said;
-         }(), fiveRootTwo, Verdict::Wrong },
+            fiveRootTwo, Verdict::Decimal },
+        { "ten thousand root signs said",
+            [] {
+                std::string said;
+                for (int i = 0; i < 10'000; ++i)
+                    said += "ルート";
+                return said;
+            }(),
+            fiveRootTwo, Verdict::Wrong },
         // A NUL in the middle is no more part of the answer than a space.
         { "a NUL inside", std::string("5") + '\0' + "√2", fiveRootTwo, Verdict::Right },
         { "a NUL alone", std::string(1, '\0'), five, Verdict::Empty },
@@ -265,7 +266,8 @@ TEST(Marking, onlyTheAnswersOwnDecimalEarnsTheHint)
     std::map<std::uint64_t, RootForm> roots;
     for (const problem::Problem& p : testing_support::everyProblem())
         if (const RootForm a = *problem::exactAnswer(p); a.radicand > 1)
-            roots.emplace(static_cast<std::uint64_t>(a.coefficient * a.coefficient * a.radicand), a);
+            roots.emplace(
+                static_cast<std::uint64_t>(a.coefficient * a.coefficient * a.radicand), a);
     ASSERT_GT(roots.size(), 20u);
     const auto decimal = [](long long scaled, int places) {
         long long unit = 1;

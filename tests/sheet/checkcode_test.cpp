@@ -94,7 +94,8 @@ TEST(CheckCode, theLargestNumberOfEachCountOfVersionsHasACodeOnItsLastVersion)
 {
     EXPECT_EQ(sheet::largestSheetSeed(1), 8'576'917'434u);
     for (int versions = sheet::fewestVersions; versions <= sheet::mostVersions; ++versions) {
-        const std::uint64_t last = sheet::largestSheetSeed(versions) + static_cast<std::uint64_t>(versions - 1);
+        const std::uint64_t last
+            = sheet::largestSheetSeed(versions) + static_cast<std::uint64_t>(versions - 1);
         EXPECT_TRUE(sheet::checkCode(last, sheet::mostProblems, Kinds {})) << versions;
         EXPECT_FALSE(sheet::checkCode(last + 1, sheet::mostProblems, Kinds {})) << versions;
     }

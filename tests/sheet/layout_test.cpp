@@ -774,7 +774,8 @@ TEST(Layout, TheLargestNumberAcceptedPrintsACodeOnEveryVersionThatOpensItsProble
             const std::vector<problem::Problem> opened
                 = sheet::sheetProblems(read->count, read->seed, read->kinds);
             const std::vector<problem::Problem>& printed = layout.versions()[v];
-            EXPECT_TRUE(std::equal(opened.begin(), opened.end(), printed.begin(), printed.end(), same))
+            EXPECT_TRUE(
+                std::equal(opened.begin(), opened.end(), printed.begin(), printed.end(), same))
                 << codes[v];
         }
     }

@@ -183,13 +183,15 @@ TEST_F(SheetDialogSaving, TheLargestNumberItTakesPrintsItsCheckCodeAndOneMoreIsR
     const QRegularExpressionMatch code
         = QRegularExpression(QStringLiteral("答え合わせ番号\\s*([0-9A-Z]{10})")).match(saved);
     ASSERT_TRUE(code.hasMatch()) << saved.toStdString();
-    const std::optional<sheet::CheckCode> read = sheet::readCheckCode(code.captured(1).toStdString());
+    const std::optional<sheet::CheckCode> read
+        = sheet::readCheckCode(code.captured(1).toStdString());
     ASSERT_TRUE(read);
     EXPECT_EQ(read->seed, sheet::largestSheetSeed(1));
     EXPECT_EQ(read->count, dialog.options().count);
 
     child<QSpinBox>(dialog, "versions")->setValue(2);
-    EXPECT_EQ(count->text(), QStringLiteral("2 枚のプリントの番号は %1 までです").arg(sheet::largestSheetSeed(2)));
+    EXPECT_EQ(count->text(),
+        QStringLiteral("2 枚のプリントの番号は %1 までです").arg(sheet::largestSheetSeed(2)));
     seed->selectAll();
     QTest::keyClicks(seed, QString::number(sheet::largestSheetSeed(1) + 1));
     child<QSpinBox>(dialog, "versions")->setValue(1);
