@@ -2,6 +2,7 @@
 
 #include "platform/startup.h"
 #include "problem/working.h"
+#include "sheet/checkcode.h"
 #include "sheet/layout.h"
 #include "sheet/output.h"
 #include "sheet/sheet.h"
@@ -61,8 +62,8 @@ namespace {
             "        問題 N 問 (%2) のプリントを PDF に書き出します。画面は要りません。\n"
             "\n"
             "  --sheet N          問題の数 (%2)\n"
-            "  --seed S           プリントの番号 (0 "
-            "以上の整数)。同じ番号から同じプリントができます。\n"
+            "  --seed S           プリントの番号 (0〜%8 の整数。V 枚のときは S+V−1 が %8 まで)。\n"
+            "                     同じ番号から同じプリントができます。\n"
             "                     省略すると新しい番号になります。\n"
             "  --title T          題名 (省略すると「%3」)。\\n で改行します\n"
             "  --kinds LIST       問題の種類をコンマで区切って: hypotenuse (斜辺を求める)、\n"
@@ -87,7 +88,8 @@ namespace {
                 (QStringLiteral("--per-page ") + perPage).leftJustified(18, QLatin1Char(' ')))
             .arg(sheet::defaultPerPage)
             .arg(versions)
-            .arg(sheet::workingPerPage);
+            .arg(sheet::workingPerPage)
+            .arg(QString::number(sheet::largestSheetSeed(1)));
     }
 
     // A whole number of decimal digits only.

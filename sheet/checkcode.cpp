@@ -79,6 +79,11 @@ namespace {
 
 std::uint64_t largestCheckCodeSeed() { return seedLimit - 1; }
 
+std::uint64_t largestSheetSeed(int versions)
+{
+    return largestCheckCodeSeed() - static_cast<std::uint64_t>(versions - 1);
+}
+
 std::optional<std::string> checkCode(std::uint64_t seed, int count, const Kinds& kinds)
 {
     if (count < fewestProblems || count > mostProblems || !kinds.any() || seed >= seedLimit)

@@ -43,4 +43,8 @@ std::optional<CheckCode> readCheckCode(std::string_view typed);
 // The largest sheet number a code holds.
 std::uint64_t largestCheckCodeSeed();
 
+// The largest number a sheet of so many versions may have: version i has the number seed + i - 1,
+// and every version's number must have its code. Versions must be at least 1.
+std::uint64_t largestSheetSeed(int versions);
+
 } // namespace sheet

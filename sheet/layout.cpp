@@ -902,6 +902,19 @@ TitleFit fitTitle(std::string_view heading, const TextMeasure& measure)
     return fitHeading(heading, {}, measure);
 }
 
+namespace {
+
+    // The number past which the last version's code would not fit, named in the refusal.
+    std::string seedRefusal(int versions)
+    {
+        const std::string largest = std::to_string(largestSheetSeed(versions));
+        return versions == 1
+            ? "プリントの番号は " + largest + " までです"
+            : std::to_string(versions) + " 枚のプリントの番号は " + largest + " までです";
+    }
+
+} // namespace
+
 std::optional<std::string> refusal(const Choices& choices, const TextMeasure& measure)
 {
     if (choices.count < fewestProblems || choices.count > mostProblems)
@@ -918,8 +931,8 @@ std::optional<std::string> refusal(const Choices& choices, const TextMeasure& me
     if (const int most = varietyOf(choices.kinds).problems; choices.count > most)
         return "選んだ種類では、違う問題は " + std::to_string(most)
             + " 問までしか作れません。問題の数を減らすか、種類を増やしてください";
-    if (choices.seed > std::numeric_limits<std::uint64_t>::max() - (choices.versions - 1))
-        return std::string("番号が大きすぎて、最後の版の番号を表せません");
+    if (choices.seed > largestSheetSeed(choices.versions))
+        return seedRefusal(choices.versions);
     const std::string_view title = choices.title;
     if (std::count(title.begin(), title.end(), '\n') > 1)
         return std::string("題名の改行は 1 か所までです");

@@ -522,6 +522,8 @@ std::string factsJson()
     json.raw(",\"defaultProblems\":").number(sheet::defaultProblems);
     json.raw(",\"fewestVersions\":").number(sheet::fewestVersions);
     json.raw(",\"mostVersions\":").number(sheet::mostVersions);
+    // Below 2^53, so that JavaScript holds it exactly.
+    json.raw(",\"largestSeed\":").number(static_cast<double>(sheet::largestSheetSeed(1)));
     json.raw(",\"perPageChoices\":[");
     for (std::size_t i = 0; i < std::size(sheet::perPageChoices); ++i)
         json.raw(i ? "," : "").number(sheet::perPageChoices[i]);
@@ -550,9 +552,10 @@ std::string factsJson()
 extern "C" {
 
 // What the page needs to know of the program, as the C++ states it, so that the page never
-// states it again: {"problem": the generator's ranges, "sheet": its limits, defaults and
-// texts, "faces": the faces in order of preference, "textPixels": {figure, instruction,
-// answer, window}, "colours": {black, red, grey} as CSS colours}.
+// states it again: {"problem": the generator's ranges, "sheet": its limits (with "largestSeed",
+// the largest number of a sheet of one version), defaults and texts, "faces": the faces in order of
+// preference, "textPixels": {figure, instruction, answer, window}, "colours": {black, red, grey} as
+// CSS colours}.
 EMSCRIPTEN_KEEPALIVE const char* drill_facts() { return handOut(factsJson()); }
 }
 
@@ -647,6 +650,10 @@ const char* verdictName(problem::Verdict verdict)
         return "notSimplest";
     case problem::Verdict::Decimal:
         return "decimal";
+    case problem::Verdict::Unfinished:
+        return "unfinished";
+    case problem::Verdict::LeadingZero:
+        return "leadingZero";
     case problem::Verdict::Wrong:
         break;
     }
@@ -736,9 +743,10 @@ EMSCRIPTEN_KEEPALIVE const char* drill_answer_as_read(const char* typed)
     return handOut(problem::answerAsRead(typed));
 }
 
-// Marks a typed answer to problem i: {"verdict": "right", "notSimplest", "decimal", "wrong" or
-// "empty", "words": what the pupil is told, "final": whether the problem is done with,
-// "answer", "spokenAnswer" and, for a wrong answer, "working": [{text, spoken}]}.
+// Marks a typed answer to problem i: {"verdict": "right", "notSimplest", "decimal",
+// "unfinished", "leadingZero", "wrong" or "empty", "words": what the pupil is told, "final":
+// whether the problem is done with, "answer", "spokenAnswer" and, for a wrong answer,
+// "working": [{text, spoken}]}.
 EMSCRIPTEN_KEEPALIVE const char* drill_practice_mark(int i, const char* typed)
 {
     if (i < 0 || static_cast<std::size_t>(i) >= practiceProblems.size())

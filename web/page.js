@@ -5,6 +5,7 @@ import { coreWasm, createDrillModule } from './drill-module.js';
 import { facts, takeFacts } from './facts.js';
 import { createBigView } from './bigview.js';
 import { hold, isHeld, release } from './focus.js';
+import { linkMessage, refusedLink } from './links.js';
 import { withResolution } from './png.js';
 import { startPractice } from './practice.js';
 import {
@@ -23,7 +24,7 @@ const messages = {
     copyRefused: 'このブラウザーでは図をクリップボードにコピーできません。「画像を保存」で保存してから挿入してください。',
     noPicture: '図の画像を用意できませんでした。もう一度「コピー」を押してください。',
     noCore: 'このブラウザーでは問題を作れません。新しいブラウザー（Chrome、Edge、Safari、Firefox）で開いてください。',
-    badLink: (names) => `リンクの${names.join('・')}が読み取れなかったため、標準の設定でプリントを作りました。`,
+    sheetMade: 'プリントを作りました',
     badTitle: (why) => `${why}。題名は「${sheetDefaults().title}」にしました。`,
     badCount: () => {
         const { fewestProblems, mostProblems } = facts().sheet;
@@ -398,8 +399,16 @@ const sheets = {
         view.printSheet.focus();
     },
     fromLink(hash) {
-        const { choices, wrong } = readSheetLink(hash);
-        this.show(choices, wrong.length > 0 ? messages.badLink(wrong) : '');
+        const { choices, wrong, refused } = readSheetLink(hash);
+        if (refused) {
+            showFault(refusedLink);
+            return;
+        }
+        // A number the link gets wrong is replaced by a new one, and the message names it.
+        const newSeed = wrong.includes('番号') ? session.newSheetSeed(choices.versions) : null;
+        if (newSeed !== null)
+            choices.seed = newSeed;
+        this.show(choices, wrong.length > 0 ? linkMessage(wrong, newSeed, messages.sheetMade) : '');
     },
     // The options as given; what they get wrong is said in the dialog, which stays open.
     fromDialog(event) {

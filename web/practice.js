@@ -3,6 +3,7 @@
 // printed beside its number, and its problems are answered the same way. Nothing is kept or
 // sent anywhere: a reload starts afresh.
 import { hold, release } from './focus.js';
+import { isWholeNumber, linkFields, linkMessage, refusedLink } from './links.js';
 import { advanceOf, drawAnswer, drawWorking, figurePixels, FigureSurface } from './surface.js';
 
 const byId = (id) => document.getElementById(id);
@@ -50,6 +51,7 @@ const words = {
     setName: (seed, kinds) => `問題の番号 ${seed}　種類：${kinds}`,
     sheetName: (seed, count, kinds, code) => `プリント No. ${seed}（${count} 問）　種類：${kinds}　答え合わせ番号 ${code}`,
     retried: (name) => `まちがえた問題をもう一度　${name}`,
+    checkRetried: (seed) => `プリントの答え合わせ　No. ${seed}`,
     answerIs: '答え',
     yours: (typed) => `あなたの答え ${typed}`,
     right: '○',
@@ -58,6 +60,12 @@ const words = {
     next: '次の問題',
     toResult: '結果を見る',
     badLink: (why) => `リンクの問題を作れませんでした（${why}）。数と種類を選んで始めてください。`,
+    linkStarted: '練習を始めました',
+    quitAsk: '練習をやめますか？ ここまでの答えは消えます',
+    quitYes: 'やめる',
+    quitNo: '続ける',
+    linkCopied: (url) => `リンクをコピーしました：${url}`,
+    linkShown: (url) => `このリンクを送ってください：${url}`,
     noKind: '問題の種類を一つ以上選んでください。',
     problemNumber: (n) => `(${n})`,
     problemField: (n) => `(${n}) の答え`,
@@ -69,6 +77,8 @@ const words = {
 // that marks the answer (or moves on) at the bottom, under the thumb.
 const keyRows = [['7', '8', '9'], ['4', '5', '6'], ['1', '2', '3'], ['√', '0', '消す']];
 const markKey = '答え合わせ';
+// A paste longer than this many fields' worth is no answer, whatever it holds.
+const pasteLimit = 4;
 
 let core = null;
 let known = null; // the core's facts for the practice
@@ -90,10 +100,24 @@ class AnswerField {
         this.render();
     }
 
+    // What is typed or pasted is kept as far as it shows: a character the core reads as nothing
+    // (a space, a NUL, a zero-width or direction mark) is dropped as it comes, so that what the
+    // field holds is what it shows and what is marked. A paste that does not fit is refused whole.
     type(key) {
-        if (this.locked || characters(this.typed).length + characters(key).length > known.fieldLimit)
+        const given = characters(key);
+        if (this.locked || given.length > pasteLimit * known.fieldLimit)
             return;
-        this.typed += key;
+        const kept = given.filter((c) => asRead(c) !== '');
+        if (kept.length === 0 || characters(this.typed).length + kept.length > known.fieldLimit)
+            return;
+        this.typed += kept.join('');
+        this.render();
+    }
+
+    // Shows an answer typed before, as it was left.
+    restore(typed, locked) {
+        this.typed = typed;
+        this.lock(locked);
         this.render();
     }
 
@@ -255,9 +279,17 @@ function newSeed() {
     return String(Math.floor(draw / 2 ** 32 * known.seedLimit));
 }
 
+// The set's link, its kinds left out when it has them all, as the link's own default.
 function linkOf(set) {
-    return `#practice=${set.count}&seed=${set.seed}&kinds=${set.kinds}`;
+    const kinds = set.kinds === known.kinds.join(',') ? '' : `&kinds=${set.kinds}`;
+    return `#practice=${set.count}&seed=${set.seed}${kinds}`;
 }
+
+// Whether a link's kinds are kinds, comma-separated, at least one.
+const areKinds = (text) => text.split(',').every((name) => known.kinds.includes(name));
+
+// Each opening of the practice is a visit: the browser's entries of an earlier one are the page's.
+let visit = 0;
 
 // The figure's size for the screen: as large as leaves room for the answer and the keypad, in
 // quarter steps so that its pixels stay even.
@@ -268,18 +300,23 @@ function questionScale() {
     return Math.max(1, Math.floor(Math.min(side, 420) / figurePixels * 4) / 4);
 }
 
-// A round: the problems answered in turn (indices into the core's set), and how each went.
+// A round: the problems of a set answered in turn (indices into the core's set), what was typed
+// and marked on each, and the final marks in the order they came. `source` is 'practice' or
+// 'check', a round of the wrong ones of a sheet check being one too.
+function newRound(set, order, source, title, name) {
+    return { set, order, source, title, name, at: 0, states: order.map(() => ({ typed: '', marked: null })), marks: [] };
+}
+
 const practice = {
-    set: null, // the core's set: {seed, count, kinds, problems, code?}
-    title: '', // the set named for the result
-    name: '', // the round named for the result: the set, or the wrong ones of it again
-    order: [],
-    at: 0,
-    marks: [], // {index, right, typed, answer}
-    current: null, // the last marking of the problem on display
+    round: null, // the round of the question screen
+    check: null, // the sheet being checked: {set, source, title, name, cards, active, marks}
     field: null,
     markButton: null,
-    check: null, // the sheet being checked: {cards, active}
+    // The screens of this visit in the order shown; the browser's history entries name them by
+    // index, so that its back and forward move between them inside the page.
+    screens: [],
+    shownAt: -1,
+    extras: null, // what the page's script adds to the view: {linkMessage, quit, linkSaid}
 
     open(section) {
         if (view.root.hidden) {
@@ -290,18 +327,113 @@ const practice = {
         for (const s of sections)
             s.hidden = s !== section;
         view.progress.textContent = '';
+        this.extras.quit.hidden = true;
+        this.extras.linkMessage.hidden = true;
     },
-    close() {
+    // Out of the view, back to the window; the history is left as it is.
+    hide() {
         if (view.root.hidden)
             return;
+        this.saveField();
         view.root.hidden = true;
         document.documentElement.classList.remove('practiceOpen');
-        if (location.hash.startsWith('#practice='))
-            history.replaceState(null, '', location.pathname + location.search);
         release(view.root, byId('practiceButton'));
     },
 
-    showSetup(message = '') {
+    // Shows a screen as a new entry of the browser's history, after the one on display (or in
+    // place of the entry the browser made for a link followed); the first of a visit starts it.
+    go(screen, { replace = false } = {}) {
+        this.saveField();
+        if (view.root.hidden) {
+            ++visit;
+            this.screens = [];
+            this.shownAt = -1;
+        }
+        this.screens.length = this.shownAt + 1;
+        this.screens.push(screen);
+        this.shownAt = this.screens.length - 1;
+        const state = { practiceVisit: visit, practiceScreen: this.shownAt };
+        if (replace)
+            history.replaceState(state, '');
+        else
+            history.pushState(state, '');
+        this.display(screen);
+    },
+    // The browser went back or forward to an entry: its screen as it was left, or the window.
+    popped(state) {
+        const screen = state?.practiceVisit === visit ? this.screens[state.practiceScreen] : undefined;
+        if (!screen) {
+            this.hide();
+            return;
+        }
+        this.saveField();
+        this.shownAt = state.practiceScreen;
+        this.display(screen);
+    },
+    display(screen) {
+        switch (screen.kind) {
+        case 'setup':
+            this.showSetupScreen(screen.message);
+            break;
+        case 'question':
+            this.round = screen.round;
+            this.round.at = screen.at;
+            this.showProblem(screen.message);
+            break;
+        case 'result':
+            this.showResult(screen.of);
+            break;
+        case 'check':
+            this.showCheckScreen(screen);
+            break;
+        }
+    },
+    // What the field holds is kept with its problem when the screen changes.
+    saveField() {
+        if (this.round && !view.question.hidden && !view.root.hidden) {
+            const state = this.round.states[this.round.at];
+            if (!state.marked?.final)
+                state.typed = this.field.typed;
+        }
+    },
+
+    // 「やめる」: while answers are given, asked once; then back to the window, and the entries of
+    // this visit are left behind it.
+    quit() {
+        if (this.answering() && this.extras.quit.hidden) {
+            this.extras.quit.hidden = false;
+            this.extras.quit.querySelector('.quitNo').focus();
+            return;
+        }
+        this.leave();
+    },
+    answering() {
+        if (!view.question.hidden && this.round)
+            return this.round.marks.length > 0 || this.field.typed !== ''
+                || this.round.states.some((state) => state.typed !== '');
+        if (!view.check.hidden && this.check)
+            return this.check.marks.length > 0 || this.check.cards.some((card) => card.field.typed !== '');
+        return false;
+    },
+    leave() {
+        const back = this.shownAt + 1;
+        this.hide();
+        this.round = this.check = null;
+        this.screens = [];
+        this.shownAt = -1;
+        ++visit;
+        if (location.hash.startsWith('#practice='))
+            history.replaceState(null, '', location.pathname + location.search);
+        // Back to the entry before the practice, so that back from the window does not open it
+        // again; its own entries are now of no visit.
+        if (back > 0)
+            history.go(-back);
+    },
+
+    showSetup(message = '', options = {}) {
+        this.go({ kind: 'setup', message }, options);
+    },
+    showSetupScreen(message) {
         this.open(view.setup);
         view.heading.textContent = words.practice;
         view.setupMessage.textContent = message;
@@ -314,7 +446,9 @@ const practice = {
     startFromSetup() {
         const kinds = this.chosenKinds();
         if (kinds === '') {
-            this.showSetup(words.noKind);
+            view.setupMessage.textContent = words.noKind;
+            view.setupMessage.hidden = false;
+            view.start.focus();
             return;
         }
         const count = Number(view.counts.querySelector('input:checked')?.value ?? known.defaultCount);
@@ -322,7 +456,7 @@ const practice = {
     },
     // A new set of count problems from the seed (a new one when null); false if the core
     // refuses it, with its reason.
-    begin(count, seed, kinds, refused = (why) => this.showSetup(why)) {
+    begin(count, seed, kinds, { refused = (why) => this.showSetup(why), message = '', replace = false } = {}) {
         const number = seed ?? newSeed();
         const set = JSON.parse(text(core.ccall('drill_practice_set', 'number', ['number', 'string', 'string'],
             [count, number, kinds])));
@@ -330,52 +464,44 @@ const practice = {
             refused(set.refusal);
             return false;
         }
-        this.set = set;
-        this.title = this.name = words.setName(set.seed, kindsWords(set.kinds));
-        this.round(set.problems.map((_, i) => i));
+        const title = words.setName(set.seed, kindsWords(set.kinds));
+        this.go({ kind: 'question', round: newRound(set, set.problems.map((_, i) => i), 'practice', title, title), at: 0,
+            message }, { replace });
         return true;
     },
-    round(order) {
-        this.order = order;
-        this.at = 0;
-        this.marks = [];
-        this.check = null;
+    // The problem at the round's place, as it was left: a done one with its marking, its answer
+    // and working, and only the key that moves on.
+    showProblem(message = '') {
+        const round = this.round;
+        const i = round.order[round.at];
+        const state = round.states[round.at];
+        const { problem, spoken } = round.set.problems[i];
         this.open(view.question);
-        view.heading.textContent = words.practice;
-        this.showProblem();
-    },
-    showProblem() {
-        const i = this.order[this.at];
-        const { problem, spoken } = this.set.problems[i];
-        view.progress.textContent = words.progress(this.at + 1, this.order.length);
+        view.heading.textContent = round.source === 'check' ? words.checkRetried(round.set.seed) : words.practice;
+        this.extras.linkMessage.textContent = message;
+        this.extras.linkMessage.hidden = message === '';
+        view.progress.textContent = words.progress(round.at + 1, round.order.length);
         drawProblem(view.figure, i, questionScale());
         view.figure.dataset.problem = JSON.stringify(problem);
         view.spoken.textContent = spoken;
-        this.current = null;
-        this.field.clear();
+        const done = state.marked?.final === true;
+        this.field.restore(state.typed, done);
         view.marking.replaceChildren();
         view.marking.className = 'marking';
         view.right.hidden = true;
         view.right.replaceChildren();
         view.keypad.classList.remove('done');
         this.markButton.textContent = markKey;
+        if (state.marked)
+            this.showMarking(state.marked);
         view.field.focus();
     },
-    // 答え合わせ, or 次の問題 once the problem is done with.
-    mark() {
-        if (this.current?.final) {
-            this.next();
-            return;
-        }
-        const i = this.order[this.at];
-        const marked = markOf(i, this.field.typed);
-        this.current = marked;
+    showMarking(marked) {
         view.marking.className = `marking ${marked.verdict}`;
         say(view.marking, [document.createTextNode(marked.words)]);
         if (!marked.final)
             return;
         this.field.lock(true);
-        this.marks.push({ index: i, right: marked.verdict === 'right', typed: asRead(this.field.typed), answer: marked.answer });
         if (marked.verdict === 'wrong') {
             view.right.replaceChildren(...answerNodes(marked, 26), workingList(marked.working, 18));
             view.right.hidden = false;
@@ -385,56 +511,104 @@ const practice = {
         if (view.keypad.contains(document.activeElement) && document.activeElement !== this.markButton)
             view.field.focus();
         view.keypad.classList.add('done');
-        this.markButton.textContent = this.at + 1 < this.order.length ? words.next : words.toResult;
+        this.markButton.textContent = this.round.at + 1 < this.round.order.length ? words.next : words.toResult;
+    },
+    // 答え合わせ, or 次の問題 once the problem is done with.
+    mark() {
+        const round = this.round;
+        const state = round.states[round.at];
+        if (state.marked?.final) {
+            this.next();
+            return;
+        }
+        const i = round.order[round.at];
+        const marked = markOf(i, this.field.typed);
+        state.typed = this.field.typed;
+        state.marked = marked;
+        if (marked.final)
+            round.marks.push({ index: i, right: marked.verdict === 'right', typed: asRead(state.typed), answer: marked.answer });
+        this.showMarking(marked);
     },
     next() {
-        if (!this.current?.final)
+        const round = this.round;
+        if (!round.states[round.at].marked?.final)
             return;
-        if (++this.at < this.order.length)
-            this.showProblem();
+        if (round.at + 1 < round.order.length)
+            this.go({ kind: 'question', round, at: round.at + 1, message: '' });
         else
-            this.showResult(this.name);
+            this.go({ kind: 'result', of: round });
     },
 
-    showResult(name) {
+    // The result of a round or of a sheet check; each problem by its number in the set.
+    showResult(of) {
         this.open(view.result);
-        const right = this.marks.filter((m) => m.right).length;
-        view.score.textContent = words.score(this.marks.length, right);
-        view.setName.textContent = name;
-        view.marks.replaceChildren(...this.marks.map((m) => {
+        view.heading.textContent = of.source === 'check' ? words.check : words.practice;
+        this.shown = of;
+        const right = of.marks.filter((m) => m.right).length;
+        view.score.textContent = words.score(of.marks.length, right);
+        view.setName.textContent = of.name;
+        view.marks.replaceChildren(...of.marks.map((m) => {
             const item = document.createElement('li');
-            const n = this.check ? m.index + 1 : this.order.indexOf(m.index) + 1;
             const sign = span(m.right ? 'sign right' : 'sign wrong', m.right ? words.right : words.wrong);
             sign.setAttribute('aria-hidden', 'true');
-            item.append(span('number', words.problemNumber(n)), sign, span('unseen', words.spokenMark(m.right)),
+            item.append(span('number', words.problemNumber(m.index + 1)), sign, span('unseen', words.spokenMark(m.right)),
                 ...answerNodes({ answer: m.answer, spokenAnswer: spokenOf(m.answer) }, 20).slice(1));
             if (!m.right)
                 item.append(span('typed', words.yours(m.typed)));
             return item;
         }));
-        view.again.hidden = this.marks.every((m) => m.right);
-        view.link.hidden = this.check !== null;
-        view.link.href = linkOf(this.set);
+        view.again.hidden = of.marks.every((m) => m.right);
+        view.link.hidden = of.source === 'check';
+        view.link.href = linkOf(of.set);
+        this.extras.linkSaid.hidden = true;
         view.score.setAttribute('tabindex', '-1');
         view.score.focus();
     },
     again() {
-        const wrong = this.marks.filter((m) => !m.right).map((m) => m.index);
+        const of = this.shown;
+        const wrong = of.marks.filter((m) => !m.right).map((m) => m.index);
         if (wrong.length === 0)
             return;
-        this.name = words.retried(this.title);
-        this.round(wrong);
+        this.go({ kind: 'question', round: newRound(of.set, wrong, of.source, of.title, words.retried(of.title)), at: 0,
+            message: '' });
     },
     fresh() {
-        const set = this.set;
+        const set = this.shown?.source === 'practice' ? this.shown.set : this.round?.set;
         if (!set || !this.begin(set.count, null, set.kinds))
             this.showSetup();
+    },
+    // 「この問題のリンク」: put on the clipboard where the browser lets the page, and shown; the
+    // result stays.
+    shareLink() {
+        const url = new URL(view.link.getAttribute('href'), location.href).href;
+        const said = this.extras.linkSaid;
+        const show = (line) => {
+            said.textContent = line;
+            said.hidden = false;
+        };
+        const copy = navigator.clipboard?.writeText?.bind(navigator.clipboard);
+        if (!copy) {
+            show(words.linkShown(url));
+            return;
+        }
+        copy(url).then(() => show(words.linkCopied(url)), () => show(words.linkShown(url)));
     },
 
     // 「プリントの答え合わせ」: the code first, then the sheet's problems, each with its field.
     showCheck() {
+        this.go({ kind: 'check', check: null });
+    },
+    showCheckScreen(screen) {
         this.open(view.check);
         view.heading.textContent = words.check;
+        if (screen.check && screen.check === this.check) {
+            // As it was left: its fields and markings are still in place.
+            view.checkName.hidden = false;
+            view.checkKeys.hidden = false;
+            view.checkDone.hidden = this.check.cards.some((c) => !c.done);
+            this.check.active.field.element.focus();
+            return;
+        }
         view.codeError.hidden = true;
         view.checkName.hidden = true;
         view.checkProblems.replaceChildren();
@@ -443,12 +617,15 @@ const practice = {
         this.check = null;
         view.codeInput.value = '';
         view.codeInput.focus();
+        if (screen.check)
+            this.showSheet(screen.check.set);
     },
     openCode(typed) {
         const set = JSON.parse(text(core.ccall('drill_practice_code', 'number', ['string'], [typed])));
         if (set.refusal) {
             // The sheet shown before goes: the code now typed is not its.
             this.check = null;
+            this.screens[this.shownAt].check = null;
             view.checkName.hidden = view.checkKeys.hidden = view.checkDone.hidden = true;
             view.checkProblems.replaceChildren();
             view.codeError.textContent = `${set.refusal}。`;
@@ -457,16 +634,17 @@ const practice = {
             return;
         }
         view.codeError.hidden = true;
-        this.set = set;
+        this.showSheet(set);
+        this.screens[this.shownAt].check = this.check;
+    },
+    showSheet(set) {
         const code = text(core.ccall('drill_check_code', 'number', ['string', 'number', 'string'],
             [set.seed, set.count, set.kinds]));
-        this.title = words.sheetName(set.seed, set.count, kindsWords(set.kinds), code);
-        view.checkName.textContent = this.title;
+        const title = words.sheetName(set.seed, set.count, kindsWords(set.kinds), code);
+        view.checkName.textContent = title;
         view.checkName.hidden = false;
-        this.order = set.problems.map((_, i) => i);
-        this.marks = [];
         const cards = set.problems.map(({ problem, spoken }, i) => this.checkCard(problem, spoken, i));
-        this.check = { cards, active: cards[0] };
+        this.check = { set, source: 'check', title, name: title, cards, active: cards[0], marks: [] };
         view.checkProblems.replaceChildren(...cards.map((c) => c.item));
         view.checkKeys.hidden = false;
         view.checkDone.hidden = true;
@@ -522,7 +700,7 @@ const practice = {
             return;
         card.done = true;
         card.field.lock(true);
-        this.marks.push({ index: card.index, right: marked.verdict === 'right', typed: asRead(card.field.typed), answer: marked.answer });
+        this.check.marks.push({ index: card.index, right: marked.verdict === 'right', typed: asRead(card.field.typed), answer: marked.answer });
         if (marked.verdict === 'wrong') {
             card.right.replaceChildren(...answerNodes(marked, 20), workingList(marked.working, 14));
             card.right.hidden = false;
@@ -538,20 +716,51 @@ const practice = {
         following.field.element.focus();
     },
     showCheckResult() {
-        this.marks.sort((a, b) => a.index - b.index);
-        this.showResult(this.title);
+        this.check.marks.sort((a, b) => a.index - b.index);
+        this.go({ kind: 'result', of: this.check });
     },
 
     // #practice=10&seed=4242&kinds=leg: the same problems in the same order on every device;
-    // without a seed, a set of its own.
-    fromLink(hash) {
-        const fields = new URLSearchParams(hash.slice(1));
-        const count = fields.get('practice');
-        const seed = fields.get('seed');
-        const kinds = fields.get('kinds') ?? '';
-        const number = /^\d{1,2}$/.test(count ?? '') ? Number(count) : known.defaultCount;
-        this.begin(number, seed !== null && seed !== '' ? seed : null, kinds,
-            (why) => this.showSetup(words.badLink(why)));
+    // without a seed, a set of its own. What the link gets wrong is said in one line, and its
+    // default (for the number, a new one) stands in its place, as for a sheet's link.
+    fromLink(hash, { followed = false } = {}) {
+        const fields = linkFields(hash);
+        // A link followed in the page has its own entry already: the practice starts in it.
+        const replace = followed;
+        if (fields.nul) {
+            this.showSetup(refusedLink, { replace });
+            return;
+        }
+        const wrong = [];
+        const countText = fields.get('practice');
+        let count = known.defaultCount;
+        if (countText !== null && /^\d{1,2}$/.test(countText) && Number(countText) >= known.fewestProblems
+            && Number(countText) <= known.mostProblems)
+            count = Number(countText);
+        else
+            wrong.push('問題の数');
+        let seed = null;
+        if (fields.has('seed')) {
+            const given = fields.get('seed');
+            if (isWholeNumber(given))
+                seed = String(BigInt(given));
+            else
+                wrong.push('番号');
+        }
+        let kinds = '';
+        if (fields.has('kinds')) {
+            const given = fields.get('kinds');
+            if (given !== null && areKinds(given))
+                kinds = given;
+            else
+                wrong.push('問題の種類');
+        }
+        const standIn = wrong.includes('番号') ? newSeed() : null;
+        this.begin(count, seed ?? standIn, kinds, {
+            refused: (why) => this.showSetup(words.badLink(why), { replace }),
+            message: wrong.length > 0 ? linkMessage(wrong, standIn, words.linkStarted) : '',
+            replace,
+        });
     },
 };
 
@@ -569,18 +778,60 @@ function fillCounts() {
     }));
 }
 
+// What the view holds beyond the page's markup: a link's message over the problem, the question
+// that 「やめる」 asks while answers are given, and the line that gives a set's link.
+function addExtras() {
+    const linkMessage = document.createElement('p');
+    linkMessage.id = 'practiceLinkMessage';
+    linkMessage.className = 'linkMessage';
+    linkMessage.setAttribute('role', 'alert');
+    linkMessage.hidden = true;
+    view.question.prepend(linkMessage);
+
+    const quit = document.createElement('div');
+    quit.id = 'practiceQuit';
+    quit.className = 'quitAsk';
+    quit.setAttribute('role', 'alertdialog');
+    quit.setAttribute('aria-labelledby', 'practiceQuitText');
+    quit.hidden = true;
+    const asked = span('', words.quitAsk);
+    asked.id = 'practiceQuitText';
+    const yes = document.createElement('button');
+    yes.type = 'button';
+    yes.className = 'quitYes';
+    yes.textContent = words.quitYes;
+    yes.addEventListener('click', () => practice.leave());
+    const no = document.createElement('button');
+    no.type = 'button';
+    no.className = 'quitNo';
+    no.textContent = words.quitNo;
+    no.addEventListener('click', () => {
+        quit.hidden = true;
+        view.close.focus();
+    });
+    quit.append(asked, yes, no);
+    view.root.querySelector('.practiceBar').after(quit);
+
+    const linkSaid = document.createElement('p');
+    linkSaid.id = 'practiceLinkSaid';
+    linkSaid.className = 'linkSaid';
+    linkSaid.setAttribute('role', 'status');
+    linkSaid.hidden = true;
+    view.link.after(linkSaid);
+    return { linkMessage, quit, linkSaid };
+}
+
 function wire() {
     byId('practiceButton').addEventListener('click', () => practice.showSetup());
     byId('checkSheetButton').addEventListener('click', () => practice.showCheck());
-    view.close.addEventListener('click', () => practice.close());
+    view.close.addEventListener('click', () => practice.quit());
     view.start.addEventListener('click', () => practice.startFromSetup());
     view.again.addEventListener('click', () => practice.again());
     view.fresh.addEventListener('click', () => practice.fresh());
     view.link.addEventListener('click', (event) => {
-        // The link is for passing on; followed here, it starts the same set afresh.
+        // The link is for passing on: copied and shown, and the result stays.
         event.preventDefault();
-        history.replaceState(null, '', view.link.getAttribute('href'));
-        practice.fromLink(location.hash);
+        practice.shareLink();
     });
     view.codeForm.addEventListener('submit', (event) => {
         event.preventDefault();
@@ -588,6 +839,7 @@ function wire() {
     });
     view.checkDone.addEventListener('click', () => practice.showCheckResult());
 
+    practice.extras = addExtras();
     practice.field = new AnswerField(view.field);
     practice.markButton = makeKeypad(view.keypad, () => practice.field, () => practice.mark());
     makeKeypad(view.checkKeys, () => practice.check?.active.field, () => practice.markCard());
@@ -630,12 +882,13 @@ function wire() {
         });
     window.addEventListener('hashchange', () => {
         if (location.hash.startsWith('#practice='))
-            practice.fromLink(location.hash);
+            practice.fromLink(location.hash, { followed: true });
     });
+    window.addEventListener('popstate', (event) => practice.popped(event.state));
     // A rotation or a resize draws the problem again at the size that now fits.
     window.addEventListener('resize', () => {
-        if (!view.question.hidden)
-            drawProblem(view.figure, practice.order[practice.at], questionScale());
+        if (!view.question.hidden && practice.round)
+            drawProblem(view.figure, practice.round.order[practice.round.at], questionScale());
     });
 }
 
@@ -646,6 +899,12 @@ export function startPractice(drillCore) {
     known = JSON.parse(text(core._drill_practice_facts()));
     fillCounts();
     wire();
-    if (location.hash.startsWith('#practice='))
-        practice.fromLink(location.hash);
+    if (location.hash.startsWith('#practice=')) {
+        // The page as it opens stays behind the practice, so that back from its first screen
+        // comes to the window, not out of the page.
+        const link = location.href;
+        history.replaceState(null, '', location.pathname + location.search);
+        history.pushState(null, '', link);
+        practice.fromLink(location.hash, { followed: true });
+    }
 }

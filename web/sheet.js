@@ -6,11 +6,11 @@
 // of problem only, &per-page=6 and &versions=3; what it leaves out is the default. Its limits,
 // defaults and colours are the core's facts.
 import { facts } from './facts.js';
+import { isWholeNumber, linkFields } from './links.js';
 import { figureFamily, figureTextPixels, layOutLine, pixelsPerUnit, rootSign } from './surface.js';
 
 const svgNs = 'http://www.w3.org/2000/svg';
 const pageWidth = 2100, pageHeight = 2970; // A4 in tenths of a millimetre
-const largestSeed = 18446744073709551615n; // the seed is a 64-bit whole number
 // The figure's lines on paper: one window pixel of its 120, as the desktop prints them.
 const figureLineWidth = 100 / 120;
 const paper = '#fff';
@@ -187,78 +187,73 @@ export function svgPage(page) {
     return element;
 }
 
-// The choices a link asks for, with the defaults in place of what it gets wrong, and the names
-// of what it got wrong.
+// The choices a link asks for, with the defaults in place of what it gets wrong (a number that
+// cannot be read, or whose last version's code would not fit, is left null, for a new one), the
+// names of what it got wrong, and whether it is refused whole (a NUL in it).
 export function readSheetLink(hash) {
-    const params = new URLSearchParams(hash.replace(/^#/, ''));
+    const fields = linkFields(hash);
     const wrong = [];
     const choices = { ...sheetDefaults(), seed: null };
-    const count = params.get('sheet');
-    if (count !== null && isProblemCount(count))
-        choices.count = Number(count);
-    else
+    if (fields.nul)
+        return { choices, wrong, refused: true };
+    // A field given, and read by `read` (null for what it cannot read), or named as wrong.
+    const take = (name, label, read) => {
+        if (!fields.has(name))
+            return undefined;
+        const value = fields.get(name);
+        const taken = value === null ? null : read(value);
+        if (taken === null)
+            wrong.push(label);
+        return taken ?? undefined;
+    };
+    const count = take('sheet', '問題の数', (text) => (isProblemCount(text) ? Number(text) : null));
+    if (count !== undefined)
+        choices.count = count;
+    else if (!wrong.includes('問題の数'))
         wrong.push('問題の数');
-    if (params.has('seed')) {
-        const seed = params.get('seed');
-        if (/^\d{1,20}$/.test(seed) && BigInt(seed) <= largestSeed)
-            choices.seed = String(BigInt(seed));
+    const seed = take('seed', '番号', (text) => (isWholeNumber(text) ? String(BigInt(text)) : null));
+    const title = take('title', '題名', (text) => text);
+    if (title !== undefined)
+        choices.title = title;
+    const answers = take('answers', '解答', (text) => (text === '0' || text === '1' ? text === '1' : null));
+    if (answers !== undefined)
+        choices.answers = answers;
+    const key = take('key', '解答の形', (text) => (keyForms.includes(text) ? text : null));
+    if (key !== undefined)
+        choices.key = key;
+    const keys = take('keys', '解答の置き場所', (text) => (keyPlaces.includes(text) ? text : null));
+    if (keys !== undefined)
+        choices.keys = keys;
+    const kinds = take('kinds', '問題の種類', readKinds);
+    if (kinds !== undefined)
+        choices.kinds = kinds;
+    const perPage = take('per-page', '1 ページの問題の数',
+        (text) => facts().sheet.perPageChoices.find((n) => String(n) === text) ?? null);
+    if (perPage !== undefined)
+        choices.perPage = perPage;
+    const versions = take('versions', '枚数', (text) => (isVersionCount(text) ? Number(text) : null));
+    if (versions !== undefined)
+        choices.versions = versions;
+    // Every version's number must have its check code.
+    if (seed !== undefined) {
+        if (BigInt(seed) + BigInt(choices.versions - 1) <= BigInt(facts().sheet.largestSeed))
+            choices.seed = seed;
         else
             wrong.push('番号');
     }
-    if (params.has('title'))
-        choices.title = params.get('title');
-    if (params.has('answers')) {
-        const answers = params.get('answers');
-        if (answers === '0' || answers === '1')
-            choices.answers = answers === '1';
-        else
-            wrong.push('解答');
-    }
-    if (params.has('key')) {
-        const key = params.get('key');
-        if (keyForms.includes(key))
-            choices.key = key;
-        else
-            wrong.push('解答の形');
-    }
-    if (params.has('keys')) {
-        const keys = params.get('keys');
-        if (keyPlaces.includes(keys))
-            choices.keys = keys;
-        else
-            wrong.push('解答の置き場所');
-    }
-    if (params.has('kinds')) {
-        const kinds = readKinds(params.get('kinds'));
-        if (kinds)
-            choices.kinds = kinds;
-        else
-            wrong.push('問題の種類');
-    }
-    if (params.has('per-page')) {
-        const perPage = params.get('per-page');
-        const chosen = facts().sheet.perPageChoices.find((n) => String(n) === perPage);
-        if (chosen !== undefined)
-            choices.perPage = chosen;
-        else
-            wrong.push('1 ページの問題の数');
-    }
-    if (params.has('versions')) {
-        const versions = params.get('versions');
-        if (isVersionCount(versions))
-            choices.versions = Number(versions);
-        else
-            wrong.push('枚数');
-    }
-    return { choices, wrong };
+    // Named in the order of the link's own fields, as the options list them.
+    const order = ['問題の数', '番号', '題名', '解答', '解答の形', '解答の置き場所', '問題の種類', '1 ページの問題の数', '枚数'];
+    wrong.sort((a, b) => order.indexOf(a) - order.indexOf(b));
+    return { choices, wrong, refused: false };
 }
 
 export function sheetLink(choices) {
-    const params = new URLSearchParams({
-        sheet: String(choices.count), seed: choices.seed, title: choices.title,
-        answers: choices.answers ? '1' : '0',
-    });
+    const params = new URLSearchParams({ sheet: String(choices.count), seed: choices.seed });
     const defaults = sheetDefaults();
+    if (choices.title !== defaults.title)
+        params.set('title', choices.title);
+    if (choices.answers !== defaults.answers)
+        params.set('answers', choices.answers ? '1' : '0');
     if (choices.key !== defaults.key)
         params.set('key', choices.key);
     if (choices.keys !== defaults.keys)

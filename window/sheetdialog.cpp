@@ -1,6 +1,7 @@
 #include "window/sheetdialog.h"
 
 #include "drawing/fonts.h"
+#include "sheet/checkcode.h"
 #include "sheet/output.h"
 
 #include <QCheckBox>
@@ -33,6 +34,7 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <string>
 
 namespace window {
 
@@ -54,8 +56,12 @@ namespace {
         return last;
     }
 
-    // A number typed in: digits alone, as many as `--seed` takes without overflowing.
-    constexpr int mostSeedDigits = 18;
+    // A number typed in: digits alone, as many as the largest number whose sheet has its check
+    // code; a larger number of as many digits is refused in the sheet's own words.
+    int mostSeedDigits()
+    {
+        return static_cast<int>(std::to_string(sheet::largestSheetSeed(1)).size());
+    }
     // The title field shows two lines, as the page does, and a little more.
     constexpr qreal titleFieldLines = 2.6;
 
@@ -131,7 +137,7 @@ SheetDialog::SheetDialog(QWidget* parent)
     m_seedField->setObjectName(QStringLiteral("seed"));
     m_seedField->setAccessibleName(QStringLiteral("プリントの番号"));
     m_seedField->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{1,%1}").arg(mostSeedDigits)), m_seedField));
+        QRegularExpression(QStringLiteral("[0-9]{1,%1}").arg(mostSeedDigits())), m_seedField));
     m_seedField->setToolTip(
         QStringLiteral("プリントに印刷される番号です。同じ番号から同じプリントができます"));
     auto* newProblems = new QPushButton(QStringLiteral("別の問題にする"), this);
@@ -339,6 +345,7 @@ QString SheetDialog::titleRefusal(const QString& title) const
     sheet::Choices choices = options();
     // Only the title is asked about, with the widest heading a key can set beside it.
     choices.count = sheet::fewestProblems;
+    choices.seed = std::min(choices.seed, sheet::largestSheetSeed(choices.versions));
     choices.kinds = sheet::Kinds {};
     choices.answers = true;
     qsizetype same = 0;
@@ -403,6 +410,10 @@ void SheetDialog::optionsChanged()
         count += QStringLiteral("（プリント %1 ページ × %2 枚").arg(sheetPages).arg(now.versions)
             + (keyPages > 0 ? QStringLiteral("、解答 %1 ページ）").arg(keyPages)
                             : QStringLiteral("）"));
+    // A number too large for its sheets' check codes: said where the count stands, in the
+    // sheet's own words, before anything is saved.
+    if (const QString why = sheet::refusal(now); !why.isEmpty())
+        count = why;
     m_pageCount->setText(count);
     m_previewLater->start();
 }

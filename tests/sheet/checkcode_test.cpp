@@ -71,6 +71,36 @@ TEST(CheckCode, holdsEveryNineDigitNumber)
     EXPECT_GE(sheet::largestCheckCodeSeed(), 999'999'999u);
 }
 
+// Codes read off sheets printed before: each still opens the sheet it was printed on.
+TEST(ReadCheckCode, readsTheCodesOfSheetsAlreadyPrinted)
+{
+    const struct {
+        const char* code;
+        sheet::CheckCode sheet;
+    } printed[] = {
+        { "222222228J", { 0, 1, Kinds {} } },
+        { "22225674NR", { 4242, 12, Kinds { false, true, false } } },
+        { "222582YHA7", { 99'999, 30, Kinds { true, false, true } } },
+        { "29K536KCC4", { 123'456'789, 7, Kinds { false, false, true } } },
+        { "YYYYYYYHJN", { 8'576'917'434, 12, Kinds {} } },
+    };
+    for (const auto& p : printed) {
+        EXPECT_EQ(sheet::readCheckCode(p.code), p.sheet) << p.code;
+        EXPECT_EQ(sheet::checkCode(p.sheet.seed, p.sheet.count, p.sheet.kinds), p.code);
+    }
+}
+
+TEST(CheckCode, theLargestNumberOfEachCountOfVersionsHasACodeOnItsLastVersion)
+{
+    EXPECT_EQ(sheet::largestSheetSeed(1), 8'576'917'434u);
+    for (int versions = sheet::fewestVersions; versions <= sheet::mostVersions; ++versions) {
+        const std::uint64_t last
+            = sheet::largestSheetSeed(versions) + static_cast<std::uint64_t>(versions - 1);
+        EXPECT_TRUE(sheet::checkCode(last, sheet::mostProblems, Kinds {})) << versions;
+        EXPECT_FALSE(sheet::checkCode(last + 1, sheet::mostProblems, Kinds {})) << versions;
+    }
+}
+
 TEST(CheckCode, differsForEverySheetItCouldBeMistakenFor)
 {
     std::set<std::string> codes;

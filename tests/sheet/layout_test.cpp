@@ -268,19 +268,31 @@ TEST(Refusal, NamesWhatTheChoicesCannotMake)
             accepted },
         { "a title longer than two lines", [](sheet::Choices& c) { c.title = wide(90); },
             "題名が長すぎます。用紙の幅に 2 行で収まる長さにしてください" },
-        // The last version's number must still be a number.
-        { "the largest number, two versions",
+        // Every version's number must have its check code.
+        { "the largest number a code holds, one version",
+            [](sheet::Choices& c) { c.seed = 8'576'917'434; }, accepted },
+        { "one past it, one version", [](sheet::Choices& c) { c.seed = 8'576'917'435; },
+            "プリントの番号は 8576917434 までです" },
+        { "the largest number for two versions",
             [](sheet::Choices& c) {
-                c.seed = ~std::uint64_t { 0 };
+                c.seed = 8'576'917'433;
                 c.versions = 2;
             },
-            "番号が大きすぎて、最後の版の番号を表せません" },
-        { "the largest number, one version",
+            accepted },
+        { "one past it, two versions",
+            [](sheet::Choices& c) {
+                c.seed = 8'576'917'434;
+                c.versions = 2;
+            },
+            "2 枚のプリントの番号は 8576917433 までです" },
+        { "the largest 64-bit number", [](sheet::Choices& c) { c.seed = ~std::uint64_t { 0 }; },
+            "プリントの番号は 8576917434 までです" },
+        { "the largest 64-bit number, 45 versions",
             [](sheet::Choices& c) {
                 c.seed = ~std::uint64_t { 0 };
-                c.versions = 1;
+                c.versions = sheet::mostVersions;
             },
-            accepted },
+            "45 枚のプリントの番号は 8576917390 までです" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -727,6 +739,46 @@ TEST(Layout, TwoDigitNumbersMoveTheFiguresClearOfThemAndOneDigitSheetsStayAsThey
     // (9) leaves the figure where it always stood; (10) needs more room.
     EXPECT_EQ(firstFigureX(9), left + 90);
     EXPECT_GT(firstFigureX(10), left + 90);
+}
+
+// The largest number the choices take, at one, two and the most versions: each version prints
+// its own number and a check code, and the code opens that version's problems.
+TEST(Layout, TheLargestNumberAcceptedPrintsACodeOnEveryVersionThatOpensItsProblems)
+{
+    const auto same = [](const problem::Problem& a, const problem::Problem& b) {
+        return a.legA == b.legA && a.legB == b.legB && a.problemKind == b.problemKind
+            && a.unitLength == b.unitLength && a.specialKind == b.specialKind;
+    };
+    for (const int versions : { 1, 2, sheet::mostVersions }) {
+        SCOPED_TRACE(versions);
+        sheet::Choices choices;
+        choices.count = 12;
+        choices.kinds = { true, false, true };
+        choices.versions = versions;
+        choices.answers = false;
+        choices.seed = sheet::largestSheetSeed(versions) + 1;
+        ASSERT_TRUE(sheet::refusal(choices, measure).has_value());
+        --choices.seed;
+        ASSERT_FALSE(sheet::refusal(choices, measure).has_value());
+        const sheet::Layout layout(choices, measure);
+        std::vector<std::string> codes;
+        for (const sheet::Page& page : layout.pages())
+            for (const sheet::Text& text : page.texts)
+                if (text.utf8.starts_with(sheet::checkCodeLabel))
+                    codes.push_back(text.utf8.substr(sheet::checkCodeLabel.size() + 1));
+        ASSERT_EQ(codes.size(), static_cast<std::size_t>(versions));
+        for (std::size_t v = 0; v < codes.size(); ++v) {
+            const std::optional<sheet::CheckCode> read = sheet::readCheckCode(codes[v]);
+            ASSERT_TRUE(read) << codes[v];
+            EXPECT_EQ(read->seed, choices.seed + v);
+            const std::vector<problem::Problem> opened
+                = sheet::sheetProblems(read->count, read->seed, read->kinds);
+            const std::vector<problem::Problem>& printed = layout.versions()[v];
+            EXPECT_TRUE(
+                std::equal(opened.begin(), opened.end(), printed.begin(), printed.end(), same))
+                << codes[v];
+        }
+    }
 }
 
 TEST(Kinds, AdmitByWhatThePupilIsAskedFor)

@@ -381,7 +381,8 @@ with tempfile.TemporaryDirectory() as folder:
                       ["--sheet", "5", "--key", "", "--output", target], ["--sheet", "5", "--sheet", "6", "--output", target],
                       ["--sheet", "5", "--title", "a", "--title", "b", "--output", target], ["--sheet", "5", "--no-answers", "--no-answers", "--output", target],
                       ["--sheet", "5", "--kinds", "leg", "--kinds", "special", "--output", target], ["--sheet", "5", "--output", target, "--output", target],
-                      ["--sheet", "5", "--seed", "18446744073709551615", "--versions", "2", "--output", target]):
+                      ["--sheet", "5", "--seed", "18446744073709551615", "--versions", "2", "--output", target],
+                      ["--sheet", "5", "--seed", "8576917435", "--output", target], ["--sheet", "5", "--seed", "8576917434", "--versions", "2", "--output", target]):
         result = run(*arguments)
         lines = result.stderr.strip().splitlines()
         check(result.returncode == 2, f"{arguments}: status {result.returncode}, wanted 2")

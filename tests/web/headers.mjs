@@ -17,6 +17,13 @@ const str = (text, name) => JSON.parse(constant(text, name, { type: 'std::string
 const rgb = (text, name) => constant(text, name, { type: 'Rgb', tail: ' \\{ (\\d+, \\d+, \\d+) \\};' })
     .split(', ').map(Number);
 
+function largestCodeSeed(text, fewest, most) {
+    const base = str(text, 'checkCodeAlphabet').length;
+    const payload = BigInt(base) ** BigInt(int(text, 'checkCodeLength') - 1);
+    const kindSets = 7n; // every non-empty choice of the three kinds
+    return Number(payload / (BigInt(most - fewest + 1) * kindSets) - 1n);
+}
+
 export function headerFacts() {
     const problem = header('problem/problem.h');
     const sheet = header('sheet/layout.h');
@@ -33,6 +40,10 @@ export function headerFacts() {
         sheet: {
             ...Object.fromEntries(['fewestProblems', 'mostProblems', 'defaultProblems', 'fewestVersions',
                 'mostVersions'].map((name) => [name, int(sheet, name)])),
+            // The largest number a check code holds: its characters but the check one, in the
+            // alphabet's base, less one choice for each count and each set of kinds.
+            largestSeed: largestCodeSeed(header('sheet/checkcode.h'), int(sheet, 'fewestProblems'),
+                int(sheet, 'mostProblems')),
             perPageChoices: perPage[1].split(',').map((n) => Number(n.trim())),
             defaultPerPage: int(sheet, 'defaultPerPage'),
             defaultTitle: str(sheet, 'defaultTitleText'),

@@ -654,9 +654,10 @@ describe('プリントを作成', () => {
     });
 
     for (const [hash, message] of [
-        ['#sheet=99&seed=abc&answers=2', 'リンクの問題の数・番号・解答が読み取れなかったため、標準の設定でプリントを作りました。'],
-        ['#sheet=&seed=-5', 'リンクの問題の数・番号が読み取れなかったため、標準の設定でプリントを作りました。'],
-        ['#sheet=12&seed=18446744073709551616', 'リンクの番号が読み取れなかったため、標準の設定でプリントを作りました。'],
+        // A number that cannot be read is replaced by a new one, named.
+        ['#sheet=99&seed=abc&answers=2', (seed) => `リンクの問題の数・番号・解答が読み取れなかったため、標準の設定と新しい番号 ${seed} でプリントを作りました。`],
+        ['#sheet=&seed=-5', (seed) => `リンクの問題の数・番号が読み取れなかったため、標準の設定と新しい番号 ${seed} でプリントを作りました。`],
+        ['#sheet=12&seed=18446744073709551616', (seed) => `リンクの番号が読み取れなかったため、新しい番号 ${seed} でプリントを作りました。`],
     ]) {
         test(`a bad link (${hash}) gets one Japanese line and the defaults`, async () => {
             const { page, errors } = await openPage(browser, { hash });
@@ -666,7 +667,7 @@ describe('プリントを作成', () => {
                 visible: !document.getElementById('sheetMessage').hidden,
                 pages: document.querySelectorAll('#sheetPages svg').length,
             }));
-            assert.equal(shown.line, message);
+            assert.equal(shown.line, message(shown.sheet.choices.seed));
             assert.ok(shown.visible);
             assert.equal(shown.sheet.problems.length, 12);
             assert.equal(shown.pages, 2, 'the default sheet with its key');
@@ -996,7 +997,7 @@ describe('解き方つき', () => {
         await page.waitForFunction(() => !document.getElementById('sheetView').hidden);
         const shown = await page.evaluate(() => ({ sheet: drill.sheet(), hash: location.hash }));
         assert.equal(shown.sheet.choices.key, 'working');
-        assert.equal(shown.hash, `#sheet=7&seed=${shown.sheet.choices.seed}&title=${encodeURIComponent('三平方の定理')}&answers=1&key=working`);
+        assert.equal(shown.hash, `#sheet=7&seed=${shown.sheet.choices.seed}&key=working`);
         const keyPages = await page.evaluate(workingOnPages, red);
         assert.deepEqual(keyPages.map((cells) => cells.length), [6, 1]);
         const desk = desktopWorking(7, shown.sheet.choices.seed);

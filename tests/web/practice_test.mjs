@@ -183,7 +183,7 @@ describe('practice', () => {
         assert.equal(shown.score, `10 問中 ${10 - wrongAt.length} 問正解`);
         assert.deepEqual(shown.marks, [...Array(10).keys()].map((i) => (wrongAt.includes(i) ? '×' : '○')));
         assert.match(shown.setName, /4242/);
-        assert.equal(shown.link, '#practice=10&seed=4242&kinds=hypotenuse,leg,special');
+        assert.equal(shown.link, '#practice=10&seed=4242');
         assert.ok(shown.again);
         assert.deepEqual(errors, []);
         await page.close();

@@ -307,7 +307,7 @@ describe('the options', () => {
         await page.waitForFunction(() => !document.getElementById('sheetView').hidden);
         const shown = await page.evaluate(() => ({ sheet: drill.sheet(), hash: location.hash }));
         const { seed } = shown.sheet.choices;
-        assert.equal(shown.hash, `#sheet=10&seed=${seed}&title=${encodeURIComponent('三平方').concat('+', encodeURIComponent('練習'))}&answers=1`
+        assert.equal(shown.hash, `#sheet=10&seed=${seed}&title=${encodeURIComponent('三平方').concat('+', encodeURIComponent('練習'))}`
             + '&key=list&kinds=hypotenuse,special&per-page=6&versions=3');
         assert.deepEqual(shown.sheet.pages.map((p) => [p.version, p.key]),
             [[0, false], [0, false], [1, false], [1, false], [2, false], [2, false], [0, true], [1, true], [2, true]]);
@@ -345,7 +345,7 @@ describe('the options', () => {
         await page.waitForFunction(() => !document.getElementById('sheetView').hidden);
         const shown = await page.evaluate(() => ({ sheet: drill.sheet(), hash: location.hash }));
         assert.equal(shown.sheet.choices.seed, '2026');
-        assert.equal(shown.hash, `#sheet=12&seed=2026&title=${encodeURIComponent('三平方の定理')}&answers=1`
+        assert.equal(shown.hash, '#sheet=12&seed=2026'
             + '&key=table&keys=apart&versions=35');
         const desk = desktopFor(shown.hash);
         assertSamePages(await printed(page), desk.problems, 'the students\' sheets');
@@ -364,7 +364,7 @@ describe('the options', () => {
     });
 
     test('a link\'s sheet fills the options, for the next opening', async () => {
-        const hash = '#sheet=9&seed=123&title=%E7%A2%BA%E8%AA%8D&answers=1&key=working&keys=apart&kinds=leg&per-page=9&versions=4';
+        const hash = '#sheet=9&seed=123&title=%E7%A2%BA%E8%AA%8D&key=working&keys=apart&kinds=leg&per-page=9&versions=4';
         const { page } = await openPage(browser, { hash });
         await page.click('#closeSheet');
         await openOptions(page);
@@ -390,7 +390,8 @@ describe('the options', () => {
         ['12a', 'プリントの番号は 0 以上の整数です。'],
         ['', 'プリントの番号は 0 以上の整数です。'],
         ['18446744073709551616', 'プリントの番号は 0 以上の整数です。'],
-        ['18446744073709551615', '番号が大きすぎて、最後の版の番号を表せません。'],
+        ['18446744073709551615', '2 枚のプリントの番号は 8576917433 までです。'],
+        ['8576917434', '2 枚のプリントの番号は 8576917433 までです。'],
     ]) {
         test(`a number "${typed}" is refused in Japanese, and the options stay open`, async () => {
             const { page } = await openPage(browser);

@@ -3,6 +3,7 @@
 // Poppler and compared with what the command line makes.
 #include "window/sheetdialog.h"
 
+#include "sheet/checkcode.h"
 #include "sheet/sheet.h"
 #include "window/startup.h"
 
@@ -22,6 +23,7 @@
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -158,6 +161,41 @@ TEST_F(SheetDialogSaving, ATypedNumberMakesTheSheetThatSeedMakesOnTheCommandLine
                             QStringLiteral("4242"), QStringLiteral("--versions"),
                             QStringLiteral("3"), QStringLiteral("--key"), QStringLiteral("table") },
             path("cli3.pdf")));
+}
+
+// The largest number the dialog takes prints a code that reads back as that sheet; one more is
+// refused in one line naming the largest, at one version and at two.
+TEST_F(SheetDialogSaving, TheLargestNumberItTakesPrintsItsCheckCodeAndOneMoreIsRefused)
+{
+    RecordingSheetDialog dialog;
+    dialog.show();
+    auto* seed = child<QLineEdit>(dialog, "seed");
+    auto* count = child<QLabel>(dialog, "pageCount");
+    const QString largest = QString::number(sheet::largestSheetSeed(1));
+    seed->selectAll();
+    QTest::keyClicks(seed, largest + QStringLiteral("9"));
+    EXPECT_EQ(seed->text(), largest) << "no more digits than the largest number has";
+    EXPECT_TRUE(count->text().startsWith(QStringLiteral("全 "))) << count->text().toStdString();
+
+    dialog.answer = path("largest.pdf");
+    QTest::mouseClick(child<QPushButton>(dialog, "savePdf"), Qt::LeftButton);
+    const QString saved = pdfText(dialog.answer);
+    const QRegularExpressionMatch code
+        = QRegularExpression(QStringLiteral("答え合わせ番号\\s*([0-9A-Z]{10})")).match(saved);
+    ASSERT_TRUE(code.hasMatch()) << saved.toStdString();
+    const std::optional<sheet::CheckCode> read
+        = sheet::readCheckCode(code.captured(1).toStdString());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->seed, sheet::largestSheetSeed(1));
+    EXPECT_EQ(read->count, dialog.options().count);
+
+    child<QSpinBox>(dialog, "versions")->setValue(2);
+    EXPECT_EQ(count->text(),
+        QStringLiteral("2 枚のプリントの番号は %1 までです").arg(sheet::largestSheetSeed(2)));
+    seed->selectAll();
+    QTest::keyClicks(seed, QString::number(sheet::largestSheetSeed(1) + 1));
+    child<QSpinBox>(dialog, "versions")->setValue(1);
+    EXPECT_EQ(count->text(), QStringLiteral("プリントの番号は %1 までです").arg(largest));
 }
 
 TEST_F(SheetDialogSaving, ANewNumberDrawsNewProblemsAndThePreviewPrintsWhatIsSaved)
