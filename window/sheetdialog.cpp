@@ -510,25 +510,31 @@ void SheetDialog::saveAsPdf()
     if (apart && QFileInfo::exists(keyPath) && !mayReplace(keyPath))
         return;
     QString error = sheet::refusal(now);
-    QString failedPath = path;
+    if (error.isEmpty() && apart && sheet::sameFile(path, keyPath))
+        error = QStringLiteral("解答のファイルがプリントのファイルと同じです");
     bool written = false;
     if (error.isEmpty()) {
         try {
             const sheet::Sheet made = makeSheet(now);
+            // Both files or neither: a key that cannot be written leaves the sheets' file as
+            // it was.
+            std::vector<sheet::Output> outputs;
             if (!apart) {
-                written = sheet::writePdf(made, path, &error);
+                outputs.push_back({ sheet::pdfOf(made), path });
             } else {
-                written = sheet::writePdf(made, path, &error, sheet::Pages::Problems);
-                if (written) {
-                    failedPath = keyPath;
-                    written = sheet::writePdf(made, keyPath, &error, sheet::Pages::Keys);
-                }
+                outputs.push_back({ sheet::pdfOf(made, sheet::Pages::Problems), path });
+                outputs.push_back({ sheet::pdfOf(made, sheet::Pages::Keys), keyPath });
+            }
+            sheet::WriteFailure failure;
+            written = sheet::writeOutputs(outputs, &failure);
+            if (!written) {
+                path = outputs.at(static_cast<std::size_t>(failure.output)).path;
+                error = failure.why;
             }
         } catch (const std::exception& failure) {
             error = sheet::failureText(failure);
         }
     }
-    path = failedPath;
     if (!written) {
         auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(),
             QStringLiteral("PDF を保存できませんでした。\n%1\n%2")
