@@ -153,7 +153,7 @@ namespace {
                 return QStringLiteral("--%1 が二度以上指定されています").arg(name);
         }
         if (!parser.positionalArguments().isEmpty())
-            return QStringLiteral("この引数は使えません: %1")
+            return QStringLiteral("この引数は使えません: 「%1」")
                 .arg(parser.positionalArguments().first());
         if (!parser.isSet(QStringLiteral("sheet")))
             return QStringLiteral("--sheet で問題の数を指定してください");
@@ -291,8 +291,11 @@ namespace {
     QString parseFailure(const QCommandLineParser& parser, const QStringList& arguments)
     {
         if (!parser.unknownOptionNames().isEmpty())
-            return QStringLiteral("知らないオプションです: %1")
-                .arg(parser.unknownOptionNames().first());
+        {
+            const QString name = parser.unknownOptionNames().first();
+            return QStringLiteral("知らないオプションです: %1%2")
+                .arg(name.size() > 1 ? QStringLiteral("--") : QStringLiteral("-"), name);
+        }
         for (qsizetype i = 1; i < arguments.size(); ++i) {
             const QString& argument = arguments.at(i);
             if (argument == QStringLiteral("--"))
@@ -329,7 +332,7 @@ int refuseStrayArguments(const QStringList& arguments)
 {
     if (arguments.size() <= 1)
         return 0;
-    return refuse(QStringLiteral("この引数は使えません: %1").arg(arguments.at(1)));
+    return refuse(QStringLiteral("この引数は使えません: 「%1」").arg(arguments.at(1)));
 }
 
 int runCommandLine(int argc, char** argv)

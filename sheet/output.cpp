@@ -428,8 +428,16 @@ bool sameFile(const QString& a, const QString& b)
         return true;
     const fs::path first = pathOf(a), second = pathOf(b);
     std::error_code code;
+#ifdef Q_OS_WIN
     if (fs::equivalent(first, second, code))
         return true;
+#else
+    // The library's equivalent() will not compare pipes and devices: the same file is the same
+    // device and inode, whatever it is.
+    struct stat firstFile = {}, secondFile = {};
+    if (::stat(first.c_str(), &firstFile) == 0 && ::stat(second.c_str(), &secondFile) == 0)
+        return firstFile.st_dev == secondFile.st_dev && firstFile.st_ino == secondFile.st_ino;
+#endif
     const bool firstThere = fs::exists(first, code), secondThere = fs::exists(second, code);
     if (firstThere || secondThere)
         return false;
