@@ -76,12 +76,12 @@ void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-// Records every sheet the dialog makes; answers the file dialog and the question about the
-// keys' file with what the test says.
+// Records every sheet the dialog makes; answers the file dialog and the question before a file
+// is replaced with what the test says.
 class RecordingSheetDialog : public SheetDialog {
 public:
     QString answer;
-    bool replaceKeys = false;
+    bool replace = false;
     QStringList askedToReplace;
     mutable std::vector<sheet::Choices> made;
 
@@ -90,7 +90,7 @@ protected:
     bool mayReplace(const QString& path) override
     {
         askedToReplace << path;
-        return replaceKeys;
+        return replace;
     }
     sheet::Sheet makeSheet(const sheet::Choices& choices) const override
     {
@@ -148,7 +148,8 @@ TEST_F(SheetDialogSaving, ATypedNumberMakesTheSheetThatSeedMakesOnTheCommandLine
                             QStringLiteral("4242") },
             path("cli.pdf")));
 
-    // A class of three, the table key: still the command line's pages.
+    // A class of three, the table key: still the command line's pages, over the first.
+    dialog.replace = true;
     child<QSpinBox>(dialog, "versions")->setValue(3);
     auto* keyForm = child<QComboBox>(dialog, "keyForm");
     keyForm->setCurrentIndex(keyForm->findData(int(sheet::KeyForm::Table)));
@@ -236,21 +237,27 @@ TEST_F(SheetDialogSaving, KeysApartGoToAFileOfTheirOwnAskedAboutBeforeReplacing)
     EXPECT_EQ(students, pdfText(path("cli.pdf")));
     EXPECT_EQ(answers, pdfText(path("cli_keys.pdf")));
 
-    // The keys' file is there now: asked about, and left alone with the sheet's when refused.
+    // Both files are there now: each asked about, and both left alone when either is refused.
     writeFile(dialog.answer, "the sheets of yesterday");
     writeFile(keys, "the keys of yesterday");
     QTest::mouseClick(child<QPushButton>(dialog, "savePdf"), Qt::LeftButton);
-    EXPECT_EQ(dialog.askedToReplace, QStringList { keys });
+    EXPECT_EQ(dialog.askedToReplace, QStringList { dialog.answer });
     EXPECT_EQ(contents(dialog.answer), QByteArray("the sheets of yesterday"));
     EXPECT_EQ(contents(keys), QByteArray("the keys of yesterday"));
-    dialog.replaceKeys = true;
+    QFile::remove(dialog.answer);
+    dialog.askedToReplace.clear();
+    QTest::mouseClick(child<QPushButton>(dialog, "savePdf"), Qt::LeftButton);
+    EXPECT_EQ(dialog.askedToReplace, QStringList { keys });
+    EXPECT_FALSE(QFile::exists(dialog.answer));
+    EXPECT_EQ(contents(keys), QByteArray("the keys of yesterday"));
+    dialog.replace = true;
     QTest::mouseClick(child<QPushButton>(dialog, "savePdf"), Qt::LeftButton);
     EXPECT_EQ(pdfText(keys), answers);
     EXPECT_EQ(pdfText(dialog.answer), students);
 
     // A name the file dialog gave back without ".pdf" is asked about too, as the file it names.
     dialog.askedToReplace.clear();
-    dialog.replaceKeys = false;
+    dialog.replace = false;
     dialog.answer = path("class");
     QTest::mouseClick(child<QPushButton>(dialog, "savePdf"), Qt::LeftButton);
     EXPECT_EQ(dialog.askedToReplace, QStringList { path("class.pdf") });
@@ -312,27 +319,46 @@ TEST_F(FileDialogTest, TheFileDialogAddsThePdfSuffixAndAsksBeforeReplacing)
     EXPECT_EQ(pdfPages(written), 2);
     EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files), QStringList { QStringLiteral("drill.pdf") });
 
-    // Again the same name: the dialog asks; refused, the file stays as it was.
-    writeFile(written, "yesterday's sheet");
+    // Again the same name: the dialog asks, and asks about the keys' file in the same way, in the
+    // same words; refused, both files stay as they were.
+    const QString keys = path("drill_解答.pdf");
+    child<QComboBox>(dialog, "keyPlace")->setCurrentIndex(1);
     for (const bool replace : { false, true }) {
-        QString question;
+        writeFile(written, "yesterday's sheet");
+        writeFile(keys, "yesterday's keys");
+        // The sheets' question first; answered yes, the keys' one.
+        QStringList asked;
+        const std::function<void(QMessageBox*)> answer = [&](QMessageBox* box) {
+            asked << box->windowTitle() + u'|' + box->text() + u'|'
+                    + box->button(QMessageBox::Yes)->text() + u'|'
+                    + box->button(QMessageBox::No)->text();
+            const bool more = replace && asked.size() == 1;
+            box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+            if (more)
+                whenShown<QMessageBox>(answer);
+        };
         whenShown<QFileDialog>([&](QFileDialog* files) {
             auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            whenShown<QMessageBox>([&, files](QMessageBox* box) {
-                question = box->text();
-                box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
-                if (!replace)
-                    QTimer::singleShot(0, files, &QDialog::reject);
-            });
+            whenShown<QMessageBox>(answer);
             name->setText(typed);
             QTest::keyClick(name, Qt::Key_Return);
         });
         QTest::mouseClick(child<QPushButton>(dialog, "savePdf"), Qt::LeftButton);
-        EXPECT_EQ(question, QStringLiteral("drill.pdf は既に存在します。\n置き換えますか?"));
-        if (replace)
-            EXPECT_EQ(pdfPages(written), 2);
-        else
+        QStringList expected;
+        for (const QString& file : { written, keys }) {
+            expected << QStringLiteral("プリントを作成|%1 は既に存在します。\n置き換えますか？|置き換える|置き換えない")
+                            .arg(QDir::toNativeSeparators(file));
+        }
+        if (!replace)
+            expected.removeLast();
+        EXPECT_EQ(asked, expected) << asked.join(u'\n').toStdString();
+        if (replace) {
+            EXPECT_EQ(pdfPages(written), 1);
+            EXPECT_EQ(pdfPages(keys), 1);
+        } else {
             EXPECT_EQ(contents(written), QByteArray("yesterday's sheet"));
+            EXPECT_EQ(contents(keys), QByteArray("yesterday's keys"));
+        }
     }
 }
 
