@@ -99,17 +99,19 @@ namespace {
         return name.isEmpty() ? sheet::defaultTitle() : name;
     }
 
-    // A message under a field, in the space kept for it.
-    QLabel* fieldMessage(QWidget* parent, const char* name, int lines)
+    // A message under a field, in a space of its own that keeps its height whether or not the
+    // message is shown. The label is the message; the space goes into the layout.
+    QLabel* fieldMessage(QWidget* parent, const char* name, int lines, QWidget** space)
     {
-        auto* label = new QLabel(parent);
+        *space = new QWidget(parent);
+        auto* label = new QLabel(*space);
         label->setObjectName(QLatin1String(name));
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setFixedHeight(label->fontMetrics().lineSpacing() * lines);
-        QSizePolicy policy = label->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        label->setSizePolicy(policy);
+        (*space)->setFixedHeight(label->fontMetrics().lineSpacing() * lines);
+        auto* inside = new QVBoxLayout(*space);
+        inside->setContentsMargins(0, 0, 0, 0);
+        inside->addWidget(label);
         label->hide();
         return label;
     }
@@ -124,6 +126,10 @@ namespace {
             : QSpinBox(parent)
         {
         }
+
+        // The editor, whose every change the dialog follows (the box's own textChanged comes
+        // only with a number it takes).
+        QLineEdit* editor() const { return lineEdit(); }
 
         // The number typed, if the field holds digits alone.
         std::optional<long long> typed() const
@@ -237,13 +243,15 @@ SheetDialog::SheetDialog(QWidget* parent)
     m_count->setObjectName(QStringLiteral("count"));
     m_count->setRange(sheet::fewestProblems, sheet::mostProblems);
     m_count->setSuffix(QStringLiteral(" 問"));
-    m_countRange = fieldMessage(this, "countRange", fieldMessageLines);
+    QWidget* countRangeSpace = nullptr;
+    m_countRange = fieldMessage(this, "countRange", fieldMessageLines, &countRangeSpace);
     m_seedField = new QLineEdit(this);
     m_seedField->setObjectName(QStringLiteral("seed"));
     m_seedField->setAccessibleName(QStringLiteral("プリントの番号"));
     m_seedField->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9０-９]{1,%1}").arg(mostTypedDigits)), m_seedField));
-    m_seedRange = fieldMessage(this, "seedRange", fieldMessageLines);
+    QWidget* seedRangeSpace = nullptr;
+    m_seedRange = fieldMessage(this, "seedRange", fieldMessageLines, &seedRangeSpace);
     m_seedField->setToolTip(
         QStringLiteral("プリントに印刷される番号です。同じ番号から同じプリントができます"));
     auto* newProblems = new QPushButton(QStringLiteral("別の問題にする"), this);
@@ -256,7 +264,8 @@ SheetDialog::SheetDialog(QWidget* parent)
     m_title = new TitleEdit(this);
     m_title->setObjectName(QStringLiteral("title"));
     m_title->setToolTip(QStringLiteral("Shift+Enter で改行します"));
-    m_titleLimit = fieldMessage(this, "titleLimit", titleMessageLines);
+    QWidget* titleLimitSpace = nullptr;
+    m_titleLimit = fieldMessage(this, "titleLimit", titleMessageLines, &titleLimitSpace);
 
     const char* const kindNames[] = { "kindHypotenuse", "kindLeg", "kindSpecial" };
     const QString kindTexts[] = { QStringLiteral("斜辺を求める"),
@@ -277,7 +286,8 @@ SheetDialog::SheetDialog(QWidget* parent)
     m_versions->setRange(sheet::fewestVersions, sheet::mostVersions);
     m_versions->setSuffix(QStringLiteral(" 枚"));
     m_versions->setToolTip(QStringLiteral("1 枚ごとに問題の違うプリントを作ります"));
-    m_versionsRange = fieldMessage(this, "versionsRange", fieldMessageLines);
+    QWidget* versionsRangeSpace = nullptr;
+    m_versionsRange = fieldMessage(this, "versionsRange", fieldMessageLines, &versionsRangeSpace);
     m_answers = new QCheckBox(QStringLiteral("解答をつける"), this);
     m_answers->setObjectName(QStringLiteral("answers"));
     m_keyForm = new QComboBox(this);
@@ -297,15 +307,15 @@ SheetDialog::SheetDialog(QWidget* parent)
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("番号"), number);
-    form->addRow(QString(), m_seedRange);
+    form->addRow(QString(), seedRangeSpace);
     form->addRow(QStringLiteral("問題の数"), m_count);
-    form->addRow(QString(), m_countRange);
+    form->addRow(QString(), countRangeSpace);
     form->addRow(QStringLiteral("題名"), m_title);
-    form->addRow(QString(), m_titleLimit);
+    form->addRow(QString(), titleLimitSpace);
     form->addRow(QStringLiteral("問題の種類"), kinds);
     form->addRow(QStringLiteral("1 ページに"), m_perPage);
     form->addRow(QStringLiteral("枚数"), m_versions);
-    form->addRow(QString(), m_versionsRange);
+    form->addRow(QString(), versionsRangeSpace);
     form->addRow(QString(), m_answers);
     form->addRow(QStringLiteral("解答の形"), m_keyForm);
     form->addRow(QStringLiteral("解答の場所"), m_keyPlace);
@@ -353,9 +363,10 @@ SheetDialog::SheetDialog(QWidget* parent)
     auto* pages = new QVBoxLayout;
     pages->addWidget(m_pages, 1);
     pages->addWidget(m_pageCount);
-    m_savedTo = fieldMessage(this, "savedTo", savedMessageLines);
+    QWidget* savedToSpace = nullptr;
+    m_savedTo = fieldMessage(this, "savedTo", savedMessageLines, &savedToSpace);
     m_savedTo->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    pages->addWidget(m_savedTo);
+    pages->addWidget(savedToSpace);
     auto* columns = new QHBoxLayout;
     columns->addLayout(form);
     columns->addLayout(pages, 1);
@@ -375,8 +386,9 @@ SheetDialog::SheetDialog(QWidget* parent)
         optionsChanged();
     });
     connect(m_count, &QSpinBox::valueChanged, this, &SheetDialog::optionsChanged);
-    connect(m_count, &QSpinBox::textChanged, this, &SheetDialog::typedChanged);
-    connect(m_versions, &QSpinBox::textChanged, this, &SheetDialog::typedChanged);
+    for (QSpinBox* box : { m_count, m_versions })
+        connect(static_cast<NumberBox*>(box)->editor(), &QLineEdit::textChanged, this,
+            &SheetDialog::typedChanged);
     connect(m_title, &QPlainTextEdit::textChanged, this, &SheetDialog::titleChanged);
     for (QCheckBox* kind : m_kinds) {
         connect(kind, &QCheckBox::toggled, this, &SheetDialog::keepOneKind);
