@@ -11,8 +11,9 @@ void startupFinished();
 
 // Qt's own dialogs (print, preview, files) in Japanese, as the rest of the program is, whatever
 // the system's language: Qt's translations from the folder beside the program (the Windows
-// folder carries them) or from Qt's own (Debian's qt6-translations-l10n). Where neither has
-// them, those dialogs stay as Qt wrote them. Returns whether they were found.
+// folder carries them) or from Qt's own (Debian's qt6-translations-l10n), then the program's
+// own catalogue of the words Qt's leaves in English. Where neither has them, those dialogs stay
+// as Qt wrote them. Returns whether Qt's were found.
 bool loadQtTranslations();
 
 } // namespace window
