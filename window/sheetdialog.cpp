@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QSignalBlocker>
 #include <QStandardPaths>
@@ -358,6 +359,12 @@ SheetDialog::SheetDialog(QWidget* parent)
     close->setObjectName(QStringLiteral("close"));
     connect(preview, &QPushButton::clicked, this, &SheetDialog::preview);
     connect(save, &QPushButton::clicked, this, &SheetDialog::saveAsPdf);
+    // Ctrl+S saves, as it does elsewhere, while the button takes a click.
+    auto* saveKeys = new QShortcut(QKeySequence::Save, this);
+    connect(saveKeys, &QShortcut::activated, this, [this] {
+        if (m_saveButton->isEnabled())
+            saveAsPdf();
+    });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* pages = new QVBoxLayout;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QSettings>
 #include <QString>
 #include <QTranslator>
 #include <QStringList>
@@ -77,6 +78,16 @@ bool loadQtTranslations()
         { programFolder.filePath(QStringLiteral("translations")),
             programFolder.filePath(QStringLiteral("../share/pythagoras-drill/translations")) });
     return qtOwn;
+}
+
+void keepNoSettings()
+{
+#ifndef Q_OS_WIN
+    // A file, not a folder: nothing can be made under it, by any user.
+    const QString nowhere = QStringLiteral("/dev/null");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
+#endif
 }
 
 } // namespace window

@@ -16,4 +16,9 @@ void startupFinished();
 // as Qt wrote them. Returns whether Qt's were found.
 bool loadQtTranslations();
 
+// The program keeps no settings, and Qt's file dialog would keep its folder and history in
+// QtProject.conf among the user's settings: on Linux that file is sent where none can be made.
+// (On Windows Qt keeps them in the registry, which a path does not move.)
+void keepNoSettings();
+
 } // namespace window
