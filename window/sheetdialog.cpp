@@ -681,13 +681,18 @@ void SheetDialog::saveAsPdf()
         return;
     if (!path.endsWith(pdfSuffix, Qt::CaseInsensitive))
         path += pdfSuffix;
-    // The same question, in the same words, for the sheets' file and the keys'.
-    if (QFileInfo::exists(path) && !mayReplace(path))
+    // The same question, in the same words, for the sheets' file and the keys'. A folder of the
+    // name is not asked about: it is not replaced, and the save says so.
+    const auto replacing = [](const QString& file) {
+        const QFileInfo there(file);
+        return there.exists() && !there.isDir();
+    };
+    if (replacing(path) && !mayReplace(path))
         return;
     const sheet::Choices now = options();
     const bool apart = now.answers && keysApart();
     const QString keyPath = keyPdfPath(path);
-    if (apart && QFileInfo::exists(keyPath) && !mayReplace(keyPath))
+    if (apart && replacing(keyPath) && !mayReplace(keyPath))
         return;
     QString error = sheet::refusal(now);
     if (error.isEmpty() && apart && sheet::sameFile(path, keyPath))

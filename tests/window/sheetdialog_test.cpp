@@ -271,6 +271,47 @@ TEST_F(SheetDialogSaving, KeysApartGoToAFileOfTheirOwnAskedAboutBeforeReplacing)
     EXPECT_FALSE(QFile::exists(keys));
 }
 
+// A save that cannot write the keys' file (a folder of that name stands there) leaves the
+// sheets' file as it was, and says why in Japanese; once it can, the dialog says where both went.
+TEST_F(SheetDialogSaving, AFailedSaveLeavesBothFilesAsTheyWereAndASaveSaysWhereTheyWent)
+{
+    RecordingSheetDialog dialog;
+    dialog.show();
+    dialog.replace = true;
+    child<QComboBox>(dialog, "keyPlace")->setCurrentIndex(1);
+    dialog.answer = path("class.pdf");
+    const QString keys = path("class_解答.pdf");
+    writeFile(dialog.answer, "the sheets of yesterday");
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("class_解答.pdf")));
+    const QStringList before = QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+    QTest::mouseClick(child<QPushButton>(dialog, "savePdf"), Qt::LeftButton);
+    // Asked about the sheets' file; the folder is no file to replace.
+    EXPECT_EQ(dialog.askedToReplace, QStringList { dialog.answer });
+    EXPECT_EQ(contents(dialog.answer), QByteArray("the sheets of yesterday"));
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+    auto* failure = dialog.findChild<QMessageBox*>(QStringLiteral("saveFailure"));
+    ASSERT_NE(failure, nullptr);
+    EXPECT_EQ(failure->text(),
+        QStringLiteral("PDF を保存できませんでした。\n%1\n同じ名前のフォルダーがあります")
+            .arg(QDir::toNativeSeparators(keys)));
+    failure->close();
+    EXPECT_FALSE(child<QLabel>(dialog, "savedTo")->isVisible());
+
+    ASSERT_TRUE(QDir(m_folder.path()).rmdir(QStringLiteral("class_解答.pdf")));
+    QTest::mouseClick(child<QPushButton>(dialog, "savePdf"), Qt::LeftButton);
+    EXPECT_EQ(pdfPages(dialog.answer), 1);
+    EXPECT_EQ(pdfPages(keys), 1);
+    auto* saved = child<QLabel>(dialog, "savedTo");
+    EXPECT_TRUE(saved->isVisible());
+    EXPECT_EQ(saved->text(),
+        QStringLiteral("保存しました: %1\n解答: %2")
+            .arg(QDir::toNativeSeparators(dialog.answer), QDir::toNativeSeparators(keys)));
+    // Another option, and what was saved is no longer what the dialog shows.
+    child<QSpinBox>(dialog, "versions")->setValue(2);
+    EXPECT_FALSE(saved->isVisible());
+}
+
 // The modal dialog that comes up next, once it is there.
 template <typename T> void whenShown(std::function<void(T*)> act)
 {
