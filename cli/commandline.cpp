@@ -128,7 +128,8 @@ namespace {
     QString parseKinds(const QString& text, sheet::Kinds* kinds)
     {
         *kinds = { false, false, false };
-        // 「hypotenuse, leg」 as a teacher types a list: blanks around the names are no part of them.
+        // 「hypotenuse, leg」 as a teacher types a list: blanks around the names are no part of
+        // them.
         for (const QString& named : text.split(QLatin1Char(','))) {
             const QString kind = named.trimmed();
             if (kind == QStringLiteral("hypotenuse"))
@@ -269,8 +270,8 @@ namespace {
     }
 
     // The options that take a value, as the parser is told of them.
-    constexpr std::string_view valuedOptions[]
-        = { "sheet", "seed", "title", "kinds", "per-page", "versions", "key", "output", "key-file" };
+    constexpr std::string_view valuedOptions[] = { "sheet", "seed", "title", "kinds", "per-page",
+        "versions", "key", "output", "key-file" };
 
     // Whether the arguments send anything to standard output: a PDF to "-", or the working as
     // text. Read from the arguments as given, before the toolkit opens anything that could take
@@ -290,8 +291,7 @@ namespace {
     // The parser's own reasons are English: the same said in Japanese, from the arguments.
     QString parseFailure(const QCommandLineParser& parser, const QStringList& arguments)
     {
-        if (!parser.unknownOptionNames().isEmpty())
-        {
+        if (!parser.unknownOptionNames().isEmpty()) {
             const QString name = parser.unknownOptionNames().first();
             return QStringLiteral("知らないオプションです: %1%2")
                 .arg(name.size() > 1 ? QStringLiteral("--") : QStringLiteral("-"), name);
@@ -303,8 +303,8 @@ namespace {
             if (!argument.startsWith(QStringLiteral("--")))
                 continue;
             const QString name = argument.mid(2).section(QLatin1Char('='), 0, 0);
-            const bool valued = std::any_of(std::begin(valuedOptions), std::end(valuedOptions),
-                [&](std::string_view option) {
+            const bool valued = std::any_of(
+                std::begin(valuedOptions), std::end(valuedOptions), [&](std::string_view option) {
                     return name == QLatin1String(option.data(), qsizetype(option.size()));
                 });
             if (valued && !argument.contains(QLatin1Char('=')) && i + 1 == arguments.size())

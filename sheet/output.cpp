@@ -150,7 +150,8 @@ namespace {
             if (written < 0 && errno == EINTR)
                 continue;
             if (written <= 0)
-                return reasonOf(written < 0 ? lastError() : std::make_error_code(std::errc::io_error));
+                return reasonOf(
+                    written < 0 ? lastError() : std::make_error_code(std::errc::io_error));
             next += written;
             left -= written;
         }

@@ -10,8 +10,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QKeyEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -25,8 +25,8 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QShortcut>
-#include <QSpinBox>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTextCursor>
 #include <QTimer>
@@ -482,8 +482,7 @@ void SheetDialog::seedEdited(const QString& text)
     bool whole = false;
     const std::uint64_t seed = sheet::withAsciiDigits(text).toULongLong(&whole);
     const bool tooLarge = !text.isEmpty() && (!whole || seed > largestSeed);
-    m_seedRange->setText(
-        QStringLiteral("番号は 0〜%1 で指定してください").arg(largestSeed));
+    m_seedRange->setText(QStringLiteral("番号は 0〜%1 で指定してください").arg(largestSeed));
     m_seedRange->setVisible(tooLarge);
     typedChanged();
     if (!whole || tooLarge)

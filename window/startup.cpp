@@ -5,8 +5,8 @@
 #include <QLibraryInfo>
 #include <QSettings>
 #include <QString>
-#include <QTranslator>
 #include <QStringList>
+#include <QTranslator>
 #include <QtGlobal>
 
 #include <cstdio>

@@ -235,8 +235,8 @@ public:
         if (syscall(SYS_capget, &m_header, m_kept) != 0)
             return;
         __user_cap_data_struct lowered[2] = { m_kept[0], m_kept[1] };
-        constexpr unsigned overrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH)
-            | (1u << CAP_FOWNER);
+        constexpr unsigned overrides
+            = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
         lowered[0].effective &= ~overrides;
         m_lowered = syscall(SYS_capset, &m_header, lowered) == 0;
     }
@@ -263,12 +263,13 @@ std::map<QString, std::pair<QFile::Permissions, QByteArray>> filesUnder(const QS
     while (it.hasNext()) {
         const QString path = it.next();
         QFile file(path);
-        const QByteArray bytes
-            = it.fileInfo().isFile() && file.open(QIODevice::ReadOnly) ? file.readAll() : "(folder)";
+        const QByteArray bytes = it.fileInfo().isFile() && file.open(QIODevice::ReadOnly)
+            ? file.readAll()
+            : "(folder)";
         // The owner's, group's and others' bits: what a listing shows.
-        constexpr QFile::Permissions shown = QFile::ReadOwner | QFile::WriteOwner
-            | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
-            | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        constexpr QFile::Permissions shown = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+            | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+            | QFile::WriteOther | QFile::ExeOther;
         files[QDir(folder).relativeFilePath(path)] = { QFile::permissions(path) & shown, bytes };
     }
     return files;
@@ -348,8 +349,8 @@ TEST_P(FailedWrite, LeavesEveryFileAsItWasAndSaysWhyInJapanese)
     Outcome r;
     {
         const WithoutPermissionOverride likeATeacher;
-        r = run({ "pythagoras-drill", "--sheet", "12", "--key-file", keys.toStdString(),
-                    "--output", sheets.toStdString() },
+        r = run({ "pythagoras-drill", "--sheet", "12", "--key-file", keys.toStdString(), "--output",
+                    sheets.toStdString() },
             [](const sheet::Choices&, sheet::Pages pages) {
                 return QByteArray(pages == sheet::Pages::Keys ? "%PDF-keys" : "%PDF-sheets");
             });
@@ -479,7 +480,8 @@ TEST(CommandLine, SaysEveryRefusalAndFailureInJapanese)
         { "--sheet", "5", "stray", "--output", dir + "/x.pdf" },
         { "--sheet", "5" },
         { "--sheet", "5", "--output", "" },
-        { "--sheet", "5", "--no-answers", "--key-file", dir + "/k.pdf", "--output", dir + "/x.pdf" },
+        { "--sheet", "5", "--no-answers", "--key-file", dir + "/k.pdf", "--output",
+            dir + "/x.pdf" },
         { "--sheet", "5", "--key-file", dir + "/x.pdf", "--output", dir + "/x.pdf" },
         { "--sheet", "5", "--working-text", "--output", dir + "/x.pdf" },
         { "--sheet", "5", "--output", dir + "/gone/x.pdf" },
@@ -488,9 +490,9 @@ TEST(CommandLine, SaysEveryRefusalAndFailureInJapanese)
         { "--sheet", "5", "--key-file", dir + "/gone/k.pdf", "--output", dir + "/x.pdf" },
     };
     // What may be Latin: the option names and values, the paths, U+XXXX, 「PDF」.
-    const QRegularExpression allowed(QStringLiteral(
-        "--?[a-z][a-z-]*|\\b(hypotenuse|leg|special|sheet|list|working|table)\\b|"
-        "U\\+[0-9A-F]{4,6}|PDF|「[^」]*」|/[^ ]*|^pythagoras-drill:"));
+    const QRegularExpression allowed(
+        QStringLiteral("--?[a-z][a-z-]*|\\b(hypotenuse|leg|special|sheet|list|working|table)\\b|"
+                       "U\\+[0-9A-F]{4,6}|PDF|「[^」]*」|/[^ ]*|^pythagoras-drill:"));
     for (const std::vector<std::string>& arguments : commandLines) {
         std::vector<std::string> argv { "pythagoras-drill" };
         argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -498,9 +500,8 @@ TEST(CommandLine, SaysEveryRefusalAndFailureInJapanese)
         for (const std::string& a : arguments)
             shown += " [" + a + "]";
         SCOPED_TRACE(shown);
-        const Outcome r = run(argv, [](const sheet::Choices&, sheet::Pages) {
-            return QByteArray("%PDF-");
-        });
+        const Outcome r
+            = run(argv, [](const sheet::Choices&, sheet::Pages) { return QByteArray("%PDF-"); });
         EXPECT_NE(r.status, 0);
         const QString said = QString::fromStdString(r.standardError);
         ASSERT_TRUE(said.endsWith(QLatin1Char('\n')) && said.count(QLatin1Char('\n')) == 1)

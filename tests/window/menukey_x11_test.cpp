@@ -72,8 +72,8 @@ TEST_P(MenuFromTheKeyboard, OpensTheWindowsMenuAtTheFocusedButton)
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, MenuFromTheKeyboard,
-    testing::Values(MenuKeys { "MenuKey", { 0xff67 } },
-        MenuKeys { "ShiftF10", { 0xffe1, 0xffc7 } }),
+    testing::Values(
+        MenuKeys { "MenuKey", { 0xff67 } }, MenuKeys { "ShiftF10", { 0xffe1, 0xffc7 } }),
     [](const testing::TestParamInfo<MenuKeys>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -283,13 +283,16 @@ TEST_F(SheetDialogSaving, AFailedSaveLeavesBothFilesAsTheyWereAndASaveSaysWhereT
     const QString keys = path("class_解答.pdf");
     writeFile(dialog.answer, "the sheets of yesterday");
     ASSERT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("class_解答.pdf")));
-    const QStringList before = QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QStringList before
+        = QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 
     QTest::mouseClick(child<QPushButton>(dialog, "savePdf"), Qt::LeftButton);
     // Asked about the sheets' file; the folder is no file to replace.
     EXPECT_EQ(dialog.askedToReplace, QStringList { dialog.answer });
     EXPECT_EQ(contents(dialog.answer), QByteArray("the sheets of yesterday"));
-    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+    EXPECT_EQ(
+        QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        before);
     auto* failure = dialog.findChild<QMessageBox*>(QStringLiteral("saveFailure"));
     ASSERT_NE(failure, nullptr);
     EXPECT_EQ(failure->text(),
@@ -387,7 +390,8 @@ TEST_F(FileDialogTest, TheFileDialogAddsThePdfSuffixAndAsksBeforeReplacing)
         QTest::mouseClick(child<QPushButton>(dialog, "savePdf"), Qt::LeftButton);
         QStringList expected;
         for (const QString& file : { written, keys }) {
-            expected << QStringLiteral("プリントを作成|%1 は既に存在します。\n置き換えますか？|置き換える|置き換えない")
+            expected << QStringLiteral(
+                "プリントを作成|%1 は既に存在します。\n置き換えますか？|置き換える|置き換えない")
                             .arg(QDir::toNativeSeparators(file));
         }
         if (!replace)

@@ -183,8 +183,8 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "needs an X server";
-        QTest::mouseClick(m_dialog.findChild<QPushButton*>(QStringLiteral("defaults")),
-            Qt::LeftButton);
+        QTest::mouseClick(
+            m_dialog.findChild<QPushButton*>(QStringLiteral("defaults")), Qt::LeftButton);
         m_dialog.show();
         m_dialog.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&m_dialog));
@@ -201,8 +201,8 @@ protected:
     {
         std::map<QString, QRect> where;
         for (QWidget* w : m_dialog.findChildren<QWidget*>()) {
-            if (!w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_")
-                && w->isVisible() && !qobject_cast<QLabel*>(w))
+            if (!w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_") && w->isVisible()
+                && !qobject_cast<QLabel*>(w))
                 where[w->objectName()] = QRect(w->mapTo(&m_dialog, QPoint()), w->size());
         }
         std::string listed;
