@@ -13,11 +13,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <cstring>
 #include <exception>
 #include <iterator>
+#include <limits>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cli {
@@ -92,9 +94,11 @@ namespace {
             .arg(QString::number(sheet::largestSheetSeed(1)));
     }
 
-    // A whole number of decimal digits only.
-    bool parseWhole(const QString& text, std::uint64_t* number)
+    // A whole number of decimal digits only, half-width or full-width as a Japanese keyboard
+    // types them.
+    bool parseWhole(const QString& typed, std::uint64_t* number)
     {
+        const QString text = sheet::withAsciiDigits(typed);
         if (text.isEmpty())
             return false;
         for (const QChar c : text) {
@@ -126,7 +130,10 @@ namespace {
     QString parseKinds(const QString& text, sheet::Kinds* kinds)
     {
         *kinds = { false, false, false };
-        for (const QString& kind : text.split(QLatin1Char(','))) {
+        // 「hypotenuse, leg」 as a teacher types a list: blanks around the names are no part of
+        // them.
+        for (const QString& named : text.split(QLatin1Char(','))) {
+            const QString kind = named.trimmed();
             if (kind == QStringLiteral("hypotenuse"))
                 kinds->hypotenuse = true;
             else if (kind == QStringLiteral("leg"))
@@ -149,10 +156,10 @@ namespace {
                 return QStringLiteral("--%1 が二度以上指定されています").arg(name);
         }
         if (!parser.positionalArguments().isEmpty())
-            return QStringLiteral("この引数は使えません: %1")
+            return QStringLiteral("この引数は使えません: 「%1」")
                 .arg(parser.positionalArguments().first());
         if (!parser.isSet(QStringLiteral("sheet")))
-            return QStringLiteral("--sheet N で問題の数を指定してください");
+            return QStringLiteral("--sheet で問題の数を指定してください");
         const auto value = [&](const char* name) { return parser.value(QLatin1String(name)); };
         const auto isSet = [&](const char* name) { return parser.isSet(QLatin1String(name)); };
 
@@ -160,13 +167,9 @@ namespace {
                 sheet::fewestProblems, sheet::mostProblems, &options->count);
             !why.isEmpty())
             return why;
-        if (isSet("seed")) {
-            if (!parseWhole(value("seed"), &options->seed))
-                return QStringLiteral(
-                    "--seed には 0 以上の整数を指定してください (「%1」は使えません)")
-                    .arg(value("seed"));
-        }
         if (isSet("title")) {
+            if (value("title").trimmed().isEmpty())
+                return QStringLiteral("--title には題名を指定してください (空の題名は使えません)");
             // A break typed as "\n" on the command line is a break.
             options->title
                 = value("title").replace(QStringLiteral("\\n"), QStringLiteral("\n")).toStdString();
@@ -176,7 +179,7 @@ namespace {
                 return why;
         }
         if (isSet("per-page")) {
-            const QString text = value("per-page");
+            const QString text = sheet::withAsciiDigits(value("per-page"));
             const auto chosen = std::find_if(std::begin(sheet::perPageChoices),
                 std::end(sheet::perPageChoices), [&](int n) { return text == QString::number(n); });
             if (chosen == std::end(sheet::perPageChoices))
@@ -206,8 +209,18 @@ namespace {
                                       "ください (「%1」は使えません)")
                     .arg(key);
         }
-        if (!isSet("seed"))
+        if (isSet("seed")) {
+            // The largest number whose last version still has a number.
+            const std::uint64_t largest = std::numeric_limits<std::uint64_t>::max()
+                - static_cast<std::uint64_t>(options->versions - 1);
+            if (!parseWhole(value("seed"), &options->seed) || options->seed > largest)
+                return QStringLiteral(
+                    "--seed には 0 から %1 までの整数を指定してください (「%2」は使えません)")
+                    .arg(largest)
+                    .arg(value("seed"));
+        } else {
             options->seed = sheet::newSeed(options->versions);
+        }
         options->answers = !isSet("no-answers");
         if (isSet("key-file")) {
             if (!options->answers)
@@ -216,7 +229,8 @@ namespace {
                 return QStringLiteral("--key-file と --working-text は一緒に使えません");
             if (value("key-file").isEmpty())
                 return QStringLiteral("--key-file で解答を書き出す PDF のファイル名を指定してください");
-            if (value("key-file") == value("output"))
+            // By any spelling or link: the students' file must not become the key's.
+            if (sheet::sameFile(value("key-file"), value("output")))
                 return QStringLiteral("--key-file と --output には別のファイルを指定してください");
         }
         if (isSet("working-text")) {
@@ -257,6 +271,52 @@ namespace {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 
+    // The options that take a value, as the parser is told of them.
+    constexpr std::string_view valuedOptions[] = { "sheet", "seed", "title", "kinds", "per-page",
+        "versions", "key", "output", "key-file" };
+
+    // Whether the arguments send anything to standard output: a PDF to "-", or the working as
+    // text. Read from the arguments as given, before the toolkit opens anything that could take
+    // descriptor 1 when it is closed.
+    bool asksForStandardOutput(int argc, char** argv)
+    {
+        for (int i = 1; i < argc; ++i) {
+            const std::string_view argument = argv[i];
+            if (argument == "--working-text" || argument == "--output=-")
+                return true;
+            if (argument == "--output" && i + 1 < argc && std::string_view(argv[i + 1]) == "-")
+                return true;
+        }
+        return false;
+    }
+
+    // The parser's own reasons are English: the same said in Japanese, from the arguments.
+    QString parseFailure(const QCommandLineParser& parser, const QStringList& arguments)
+    {
+        if (!parser.unknownOptionNames().isEmpty()) {
+            const QString name = parser.unknownOptionNames().first();
+            return QStringLiteral("知らないオプションです: %1%2")
+                .arg(name.size() > 1 ? QStringLiteral("--") : QStringLiteral("-"), name);
+        }
+        for (qsizetype i = 1; i < arguments.size(); ++i) {
+            const QString& argument = arguments.at(i);
+            if (argument == QStringLiteral("--"))
+                break;
+            if (!argument.startsWith(QStringLiteral("--")))
+                continue;
+            const QString name = argument.mid(2).section(QLatin1Char('='), 0, 0);
+            const bool valued = std::any_of(
+                std::begin(valuedOptions), std::end(valuedOptions), [&](std::string_view option) {
+                    return name == QLatin1String(option.data(), qsizetype(option.size()));
+                });
+            if (valued && !argument.contains(QLatin1Char('=')) && i + 1 == arguments.size())
+                return QStringLiteral("--%1 のあとに値を指定してください").arg(name);
+            if (!valued && argument.contains(QLatin1Char('=')))
+                return QStringLiteral("--%1 には値をつけられません").arg(name);
+        }
+        return QStringLiteral("引数を読み取れませんでした");
+    }
+
 } // namespace
 
 bool wantsCommandLine(int argc, char** argv)
@@ -274,7 +334,7 @@ int refuseStrayArguments(const QStringList& arguments)
 {
     if (arguments.size() <= 1)
         return 0;
-    return refuse(QStringLiteral("この引数は使えません: %1").arg(arguments.at(1)));
+    return refuse(QStringLiteral("この引数は使えません: 「%1」").arg(arguments.at(1)));
 }
 
 int runCommandLine(int argc, char** argv)
@@ -293,6 +353,11 @@ int runCommandLine(int argc, char** argv, const PdfMaker& pdfOf)
     // A sheet needs fonts but no display. What the toolkit has to say on the way (a missing
     // runtime folder, say) is not the user's business here; only its errors are shown.
     platform::prepareCommandLine();
+    // Without a standard output, what the toolkit opens first would take descriptor 1, and the
+    // PDF would go into it.
+    if (asksForStandardOutput(argc, argv) && !sheet::standardOutputOpen())
+        return refuse(QStringLiteral("標準出力が開いていません (--output - と --working-text は"
+                                     "標準出力に書き出します)"));
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
         if (type == QtCriticalMsg || type == QtFatalMsg)
             std::fprintf(stderr, "%s: %s\n", programName, qPrintable(message));
@@ -313,12 +378,8 @@ int runCommandLine(int argc, char** argv, const PdfMaker& pdfOf)
         valued("output", "FILE"), valued("key-file", "FILE"),
         QCommandLineOption(QStringLiteral("working-text"), QString()),
         helpOption, versionOption });
-    if (!parser.parse(QCoreApplication::arguments())) {
-        if (!parser.unknownOptionNames().isEmpty())
-            return refuse(QStringLiteral("知らないオプションです: %1")
-                              .arg(parser.unknownOptionNames().first()));
-        return refuse(QStringLiteral("引数が正しくありません: %1").arg(parser.errorText()));
-    }
+    if (!parser.parse(QCoreApplication::arguments()))
+        return refuse(parseFailure(parser, QCoreApplication::arguments()));
     if (parser.isSet(helpOption)) {
         std::fputs(qPrintable(helpText()), stdout);
         return 0;
@@ -345,23 +406,19 @@ int runCommandLine(int argc, char** argv, const PdfMaker& pdfOf)
         // Nothing is written: the choices asked for what cannot be made.
         return refuse(sheet::failureText(failure));
     }
-    const auto write = [](const QByteArray& bytes, const QString& path) {
-        QString error;
-        const bool toStandardOutput = path == QStringLiteral("-");
-        const bool written = bytes.isEmpty() ? false
-            : toStandardOutput               ? sheet::writeToStandardOutput(bytes, &error)
-                                             : sheet::writeBytes(bytes, path, &error);
-        if (bytes.isEmpty())
-            error = QStringLiteral("PDF を作れませんでした");
-        if (!written)
-            std::fprintf(stderr, "%s: %s\n", programName,
-                qPrintable(QStringLiteral("%1 に書き出せませんでした: %2")
-                               .arg(toStandardOutput ? QStringLiteral("標準出力") : path, error)));
-        return written;
-    };
-    if (!write(pdf, output) || (keysApart && !write(keys, keyFile)))
-        return 1;
-    return 0;
+    // Both files or neither: a key that cannot be written leaves the students' file as it was.
+    std::vector<sheet::Output> outputs { { pdf, output } };
+    if (keysApart)
+        outputs.push_back({ keys, keyFile });
+    sheet::WriteFailure failure;
+    if (sheet::writeOutputs(outputs, &failure))
+        return 0;
+    const QString& failed = outputs.at(static_cast<std::size_t>(failure.output)).path;
+    std::fprintf(stderr, "%s: %s\n", programName,
+        qPrintable(QStringLiteral("%1 に書き出せませんでした: %2")
+                       .arg(failed == QStringLiteral("-") ? QStringLiteral("標準出力") : failed,
+                           failure.why)));
+    return 1;
 }
 
 } // namespace cli

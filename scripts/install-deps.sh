@@ -10,7 +10,7 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-qpa-plugins libgl-dev
-    fonts-ipafont-gothic qt6-translations-l10n
+    fonts-ipafont-gothic qt6-translations-l10n qt6-l10n-tools
 )
 mode="${1:-run}"
 if [[ "$mode" == package || "$mode" == test ]]; then

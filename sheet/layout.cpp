@@ -85,8 +85,10 @@ namespace {
 
     // The key as one table: a row a version, headed by its number, a column a problem. Columns
     // of a fixed width, so that the page count follows from the choices alone; more problems
-    // than fit across go on in a further band of columns under the first, with every version
-    // again, and a band goes on to the next page, its heading row repeated, where it runs out.
+    // than fit across go on in a further band of columns under the first, with the same versions
+    // again. A page holds whole versions, every band of each: a teacher marks one student's
+    // answers on one page. Where the versions do not fit on one page, each page holds as many
+    // as the others, give or take one.
     constexpr double tableTop = 330;
     constexpr Font tableFont { 35 }; // 10 pt
     constexpr int smallestTableSize = 28; // 8 pt, for numbers too long for their column
@@ -98,8 +100,6 @@ namespace {
     constexpr int tableRowsPerPage = static_cast<int>((gridBottom - tableTop) / tableRowHeight);
     constexpr int tableColumnsPerBand
         = static_cast<int>((contentWidth - tableNumberColumn) / tableColumn);
-    // A band split over pages keeps at least this many versions together.
-    constexpr int fewestTableRows = 3;
 
     // The footer: the page number centred on the bottom of this band.
     constexpr double footerBottom = 2900;
@@ -155,23 +155,19 @@ namespace {
         std::vector<TableBlock> blocks;
         const int bands = (choices.count + tableColumnsPerBand - 1) / tableColumnsPerBand;
         const int across = (choices.count + bands - 1) / bands; // bands as even as they go
-        int page = 0, row = 0;
-        for (int first = 0; first < choices.count; first += across) {
-            for (int version = 0; version < choices.versions;) {
-                const int gap = row > 0 ? 1 : 0;
-                const int room = tableRowsPerPage - row - gap - 1;
-                const int left = choices.versions - version;
-                if (room < std::min(left, fewestTableRows)) {
-                    ++page;
-                    row = 0;
-                    continue;
-                }
-                const int down = std::min(room, left);
-                blocks.push_back({ page, first, std::min(across, choices.count - first), version,
-                    down, row + gap });
-                row += gap + 1 + down;
-                version += down;
+        // Each band its heading row and a row a version, a blank row between bands.
+        const int fitting = std::max(1, (tableRowsPerPage - (bands - 1)) / bands - 1);
+        const int pages = (choices.versions + fitting - 1) / fitting;
+        const int fewer = choices.versions / pages, more = choices.versions % pages;
+        for (int page = 0, version = 0; page < pages; ++page) {
+            const int down = fewer + (page < more ? 1 : 0);
+            int row = 0;
+            for (int first = 0; first < choices.count; first += across) {
+                blocks.push_back(
+                    { page, first, std::min(across, choices.count - first), version, down, row });
+                row += 1 + down + 1;
             }
+            version += down;
         }
         return blocks;
     }

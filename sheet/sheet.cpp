@@ -244,6 +244,15 @@ QString defaultTitle()
     return QString::fromUtf8(defaultTitleText.data(), defaultTitleText.size());
 }
 
+QString withAsciiDigits(QString typed)
+{
+    for (QChar& c : typed) {
+        if (c >= QChar(u'０') && c <= QChar(u'９'))
+            c = QChar(u'0' + (c.unicode() - u'０'));
+    }
+    return typed;
+}
+
 const TextMeasure& pageMeasure() { return faces(); }
 
 QString refusal(const Choices& choices)

@@ -16,6 +16,10 @@ namespace sheet {
 
 QString defaultTitle(); // 「三平方の定理」
 
+// A number as typed with a Japanese keyboard: its full-width digits (「３５」) as ASCII ones, the
+// rest unchanged.
+QString withAsciiDigits(QString typed);
+
 // The page layout's measure of text, by the faces the pages are drawn in.
 const TextMeasure& pageMeasure();
 

@@ -12,6 +12,8 @@
 #include "window/sheetdialog.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -19,6 +21,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace window {
 
@@ -212,6 +215,22 @@ void Form1::createMenu()
     command(QStringLiteral("プリントを作成…"), QKeySequence(Qt::CTRL | Qt::Key_P),
         &Form1::openSheetDialog);
     setContextMenuPolicy(Qt::ActionsContextMenu);
+    // Shift+F10 opens it as the Menu key does: keyboards without that key have this. Windows
+    // leaves the keys to a program that claims them and gives the menu event otherwise; X11
+    // gives nothing. A shortcut, not an action, so that the menu does not list it.
+    auto* menuKeys = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    connect(menuKeys, &QShortcut::activated, this, &Form1::openMenuFromKeyboard);
+}
+
+void Form1::openMenuFromKeyboard()
+{
+    // Where the Menu key opens it: on the control that has the focus, at its middle.
+    QWidget* target = QApplication::focusWidget();
+    if (!target || target->window() != this)
+        target = this;
+    const QPoint middle = target->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, middle, target->mapToGlobal(middle));
+    QCoreApplication::sendEvent(target, &event);
 }
 
 void Form1::openSheetDialog()

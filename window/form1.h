@@ -57,6 +57,8 @@ private:
     void showProblem(const problem::Problem& p);
     void createControls();
     void createMenu();
+    // The menu as the Menu key opens it.
+    void openMenuFromKeyboard();
     void reportCopyFailure();
 
     std::unique_ptr<problem::RandomSource> m_ownRandom;

@@ -18,6 +18,7 @@ int main(int argc, char** argv)
         return status;
     window::startupFinished();
     window::loadQtTranslations();
+    window::keepNoSettings();
     // Docks tie the window to its launcher by these: the desktop entry's name and the window's
     // class, which the entry names as StartupWMClass.
     QApplication::setApplicationName(QStringLiteral("pythagoras-drill"));

@@ -11,8 +11,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QKeyEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -24,11 +24,14 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
-#include <QSpinBox>
+#include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTextCursor>
 #include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -42,6 +45,10 @@ namespace {
 
     // The preview beside the options shows the pages small, three or four to a row.
     constexpr qreal pageThumbnailZoom = 0.18;
+    // Qt's print preview: its tool bar whole, with this much to spare at each side, and most of
+    // the screen's height.
+    constexpr int previewMargin = 12;
+    constexpr qreal previewShareOfHeight = 0.9;
 
     // What the last dialog showed, for the next one while the program runs: its options, its
     // number (none before the first dialog) and where its keys went.
@@ -56,12 +63,14 @@ namespace {
         return last;
     }
 
-    // A number typed in: digits alone, as many as the largest number whose sheet has its check
-    // code; a larger number of as many digits is refused in the sheet's own words.
-    int mostSeedDigits()
-    {
-        return static_cast<int>(std::to_string(sheet::largestSheetSeed(1)).size());
-    }
+    // A number typed in: digits alone, up to the largest number whose every version has its
+    // check code (the core says which). A few more digits may be typed, for the field to say
+    // what it takes rather than drop the digit.
+    constexpr int mostTypedDigits = 24;
+    // The lines of text kept under a field for what it says about what was typed: the space is
+    // there whether or not it says something, so that nothing moves when it does.
+    constexpr int titleMessageLines = 2, fieldMessageLines = 1;
+    constexpr int savedMessageLines = 2; // the sheets' file, and the keys' where they go apart
     // The title field shows two lines, as the page does, and a little more.
     constexpr qreal titleFieldLines = 2.6;
 
@@ -91,6 +100,109 @@ namespace {
         }
         return name.isEmpty() ? sheet::defaultTitle() : name;
     }
+
+    // A message under a field, in a space of its own that keeps its height whether or not the
+    // message is shown. The label is the message; the space goes into the layout.
+    QLabel* fieldMessage(QWidget* parent, const char* name, int lines, QWidget** space)
+    {
+        *space = new QWidget(parent);
+        auto* label = new QLabel(*space);
+        label->setObjectName(QLatin1String(name));
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        (*space)->setFixedHeight(label->fontMetrics().lineSpacing() * lines);
+        auto* inside = new QVBoxLayout(*space);
+        inside->setContentsMargins(0, 0, 0, 0);
+        inside->addWidget(label);
+        label->hide();
+        return label;
+    }
+
+    // A field of a whole number that takes what a Japanese keyboard types, full-width digits
+    // (「３５」) too, and keeps a number outside its range as typed, for the message under it to
+    // say the range, where a spin box would cut it to fit (「50」 becoming 「5」) or go back to
+    // the number before without a word.
+    class NumberBox : public QSpinBox {
+    public:
+        explicit NumberBox(QWidget* parent)
+            : QSpinBox(parent)
+        {
+        }
+
+        // The editor, whose every change the dialog follows (the box's own textChanged comes
+        // only with a number it takes).
+        QLineEdit* editor() const { return lineEdit(); }
+
+        // The number typed, if the field holds digits alone.
+        std::optional<long long> typed() const
+        {
+            const QString digits = sheet::withAsciiDigits(numberOf(lineEdit()->text()));
+            bool whole = !digits.isEmpty();
+            for (const QChar c : digits)
+                whole = whole && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+            if (!whole)
+                return std::nullopt;
+            return digits.toLongLong();
+        }
+        bool outOfRange() const
+        {
+            const std::optional<long long> number = typed();
+            return number && (*number < minimum() || *number > maximum());
+        }
+
+    protected:
+        QValidator::State validate(QString& input, int&) const override
+        {
+            const QString number = numberOf(input);
+            if (number.isEmpty())
+                return QValidator::Intermediate;
+            const QString digits = sheet::withAsciiDigits(number);
+            for (const QChar c : digits) {
+                if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                    return QValidator::Invalid;
+            }
+            if (digits.size() > mostTypedDigits)
+                return QValidator::Invalid;
+            const long long n = digits.toLongLong();
+            return n >= minimum() && n <= maximum() ? QValidator::Acceptable
+                                                    : QValidator::Intermediate;
+        }
+        int valueFromText(const QString& text) const override
+        {
+            return sheet::withAsciiDigits(numberOf(text)).toInt();
+        }
+        void fixup(QString&) const override { }
+        // Leaving the field, or Enter in it, would put the number before back in it: what was
+        // typed stays while the message under it says why it is not taken.
+        void focusOutEvent(QFocusEvent* event) override
+        {
+            if (!outOfRange()) {
+                QSpinBox::focusOutEvent(event);
+                return;
+            }
+            lineEdit()->event(event);
+            QWidget::focusOutEvent(event);
+        }
+        void keyPressEvent(QKeyEvent* event) override
+        {
+            const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+            if (enter && outOfRange()) {
+                event->ignore();
+                return;
+            }
+            QSpinBox::keyPressEvent(event);
+        }
+
+    private:
+        QString numberOf(QString text) const
+        {
+            if (!prefix().isEmpty() && text.startsWith(prefix()))
+                text.remove(0, prefix().size());
+            if (!suffix().isEmpty() && text.endsWith(suffix()))
+                text.chop(suffix().size());
+            return text.trimmed();
+        }
+    };
 
     // The title, typed on two lines at most: Shift+Enter breaks the line where the teacher wants
     // it, Enter alone does nothing, and Tab moves on to the next option.
@@ -129,15 +241,19 @@ SheetDialog::SheetDialog(QWidget* parent)
     setWindowTitle(QStringLiteral("プリントを作成"));
     setFont(drawing::japaneseGothic(figure::instructionTextPixels));
 
-    m_count = new QSpinBox(this);
+    m_count = new NumberBox(this);
     m_count->setObjectName(QStringLiteral("count"));
     m_count->setRange(sheet::fewestProblems, sheet::mostProblems);
     m_count->setSuffix(QStringLiteral(" 問"));
+    QWidget* countRangeSpace = nullptr;
+    m_countRange = fieldMessage(this, "countRange", fieldMessageLines, &countRangeSpace);
     m_seedField = new QLineEdit(this);
     m_seedField->setObjectName(QStringLiteral("seed"));
     m_seedField->setAccessibleName(QStringLiteral("プリントの番号"));
     m_seedField->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{1,%1}").arg(mostSeedDigits())), m_seedField));
+        QRegularExpression(QStringLiteral("[0-9０-９]{1,%1}").arg(mostTypedDigits)), m_seedField));
+    QWidget* seedRangeSpace = nullptr;
+    m_seedRange = fieldMessage(this, "seedRange", fieldMessageLines, &seedRangeSpace);
     m_seedField->setToolTip(
         QStringLiteral("プリントに印刷される番号です。同じ番号から同じプリントができます"));
     auto* newProblems = new QPushButton(QStringLiteral("別の問題にする"), this);
@@ -150,10 +266,8 @@ SheetDialog::SheetDialog(QWidget* parent)
     m_title = new TitleEdit(this);
     m_title->setObjectName(QStringLiteral("title"));
     m_title->setToolTip(QStringLiteral("Shift+Enter で改行します"));
-    m_titleLimit = new QLabel(this);
-    m_titleLimit->setObjectName(QStringLiteral("titleLimit"));
-    m_titleLimit->setWordWrap(true);
-    m_titleLimit->setVisible(false);
+    QWidget* titleLimitSpace = nullptr;
+    m_titleLimit = fieldMessage(this, "titleLimit", titleMessageLines, &titleLimitSpace);
 
     const char* const kindNames[] = { "kindHypotenuse", "kindLeg", "kindSpecial" };
     const QString kindTexts[] = { QStringLiteral("斜辺を求める"),
@@ -169,11 +283,13 @@ SheetDialog::SheetDialog(QWidget* parent)
     m_perPage->setObjectName(QStringLiteral("perPage"));
     for (const int n : sheet::perPageChoices)
         m_perPage->addItem(QStringLiteral("%1 問").arg(n), n);
-    m_versions = new QSpinBox(this);
+    m_versions = new NumberBox(this);
     m_versions->setObjectName(QStringLiteral("versions"));
     m_versions->setRange(sheet::fewestVersions, sheet::mostVersions);
     m_versions->setSuffix(QStringLiteral(" 枚"));
     m_versions->setToolTip(QStringLiteral("1 枚ごとに問題の違うプリントを作ります"));
+    QWidget* versionsRangeSpace = nullptr;
+    m_versionsRange = fieldMessage(this, "versionsRange", fieldMessageLines, &versionsRangeSpace);
     m_answers = new QCheckBox(QStringLiteral("解答をつける"), this);
     m_answers->setObjectName(QStringLiteral("answers"));
     m_keyForm = new QComboBox(this);
@@ -193,12 +309,15 @@ SheetDialog::SheetDialog(QWidget* parent)
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("番号"), number);
+    form->addRow(QString(), seedRangeSpace);
     form->addRow(QStringLiteral("問題の数"), m_count);
+    form->addRow(QString(), countRangeSpace);
     form->addRow(QStringLiteral("題名"), m_title);
-    form->addRow(QString(), m_titleLimit);
+    form->addRow(QString(), titleLimitSpace);
     form->addRow(QStringLiteral("問題の種類"), kinds);
     form->addRow(QStringLiteral("1 ページに"), m_perPage);
     form->addRow(QStringLiteral("枚数"), m_versions);
+    form->addRow(QString(), versionsRangeSpace);
     form->addRow(QString(), m_answers);
     form->addRow(QStringLiteral("解答の形"), m_keyForm);
     form->addRow(QStringLiteral("解答の場所"), m_keyPlace);
@@ -227,6 +346,8 @@ SheetDialog::SheetDialog(QWidget* parent)
     QPushButton* save
         = buttons->addButton(QStringLiteral("PDF に保存…"), QDialogButtonBox::ActionRole);
     save->setObjectName(QStringLiteral("savePdf"));
+    m_previewButton = preview;
+    m_saveButton = save;
     QPushButton* defaults
         = buttons->addButton(QStringLiteral("初めの設定に戻す"), QDialogButtonBox::ResetRole);
     defaults->setObjectName(QStringLiteral("defaults"));
@@ -239,11 +360,21 @@ SheetDialog::SheetDialog(QWidget* parent)
     close->setObjectName(QStringLiteral("close"));
     connect(preview, &QPushButton::clicked, this, &SheetDialog::preview);
     connect(save, &QPushButton::clicked, this, &SheetDialog::saveAsPdf);
+    // Ctrl+S saves, as it does elsewhere, while the button takes a click.
+    auto* saveKeys = new QShortcut(QKeySequence::Save, this);
+    connect(saveKeys, &QShortcut::activated, this, [this] {
+        if (m_saveButton->isEnabled())
+            saveAsPdf();
+    });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* pages = new QVBoxLayout;
     pages->addWidget(m_pages, 1);
     pages->addWidget(m_pageCount);
+    QWidget* savedToSpace = nullptr;
+    m_savedTo = fieldMessage(this, "savedTo", savedMessageLines, &savedToSpace);
+    m_savedTo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    pages->addWidget(savedToSpace);
     auto* columns = new QHBoxLayout;
     columns->addLayout(form);
     columns->addLayout(pages, 1);
@@ -263,6 +394,9 @@ SheetDialog::SheetDialog(QWidget* parent)
         optionsChanged();
     });
     connect(m_count, &QSpinBox::valueChanged, this, &SheetDialog::optionsChanged);
+    for (QSpinBox* box : { m_count, m_versions })
+        connect(static_cast<NumberBox*>(box)->editor(), &QLineEdit::textChanged, this,
+            &SheetDialog::typedChanged);
     connect(m_title, &QPlainTextEdit::textChanged, this, &SheetDialog::titleChanged);
     for (QCheckBox* kind : m_kinds) {
         connect(kind, &QCheckBox::toggled, this, &SheetDialog::keepOneKind);
@@ -320,14 +454,40 @@ void SheetDialog::showSeed(std::uint64_t seed)
 {
     m_seed = seed;
     m_seedField->setText(QString::number(seed));
+    m_seedRange->hide();
+    typedChanged();
+}
+
+// What a field holds that the sheet cannot take is said under it, and nothing is made of the
+// options until it is mended: the preview and the PDF would be of the number before.
+void SheetDialog::typedChanged()
+{
+    const auto sayRange = [](NumberBox* box, QLabel* message, const QString& unit) {
+        message->setText(QStringLiteral("%1〜%2 %3で指定してください")
+                             .arg(box->minimum())
+                             .arg(box->maximum())
+                             .arg(unit));
+        message->setVisible(box->outOfRange());
+    };
+    sayRange(static_cast<NumberBox*>(m_count), m_countRange, QStringLiteral("問"));
+    sayRange(static_cast<NumberBox*>(m_versions), m_versionsRange, QStringLiteral("枚"));
+    const bool takeable = !m_countRange->isVisibleTo(this) && !m_versionsRange->isVisibleTo(this)
+        && !m_seedRange->isVisibleTo(this) && !m_acceptedTitle.trimmed().isEmpty();
+    m_previewButton->setEnabled(takeable);
+    m_saveButton->setEnabled(takeable);
 }
 
 void SheetDialog::seedEdited(const QString& text)
 {
     // An empty field keeps the last number until another is typed.
     bool whole = false;
-    const std::uint64_t seed = text.toULongLong(&whole);
-    if (!whole)
+    const std::uint64_t seed = sheet::withAsciiDigits(text).toULongLong(&whole);
+    const std::uint64_t largest = sheet::largestSheetSeed(options().versions);
+    const bool tooLarge = !text.isEmpty() && (!whole || seed > largest);
+    m_seedRange->setText(QStringLiteral("番号は 0〜%1 で指定してください").arg(largest));
+    m_seedRange->setVisible(tooLarge);
+    typedChanged();
+    if (!whole || tooLarge)
         return;
     m_seed = seed;
     optionsChanged();
@@ -371,8 +531,13 @@ void SheetDialog::titleChanged()
     if (why.isEmpty()) {
         m_titleFull = m_titleFull && typed.size() > m_acceptedTitle.size();
         m_acceptedTitle = typed;
-        if (!m_titleFull)
+        if (typed.trimmed().isEmpty()) {
+            m_titleLimit->setText(QStringLiteral("題名を入力してください"));
+            m_titleLimit->show();
+        } else if (!m_titleFull) {
             m_titleLimit->hide();
+        }
+        typedChanged();
         optionsChanged();
         return;
     }
@@ -395,6 +560,8 @@ void SheetDialog::titleChanged()
 
 void SheetDialog::optionsChanged()
 {
+    // What was saved is of the options before.
+    m_savedTo->hide();
     const sheet::Choices now = options();
     kept() = { now, m_seed, keysApart() };
     m_keyForm->setEnabled(now.answers);
@@ -451,6 +618,14 @@ QPrintPreviewDialog* SheetDialog::preview()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QObject::destroyed, [printer] { delete printer; });
     connect(dialog, &QPrintPreviewDialog::paintRequested, this, &SheetDialog::paintSheet);
+    // Wide enough for every button of its tool bar (Qt's own size hides 「印刷」 behind 「››」
+    // on a small screen), as tall as the screen leaves room for: a page large enough to read.
+    const QRect room = screen()->availableGeometry();
+    int width = dialog->sizeHint().width();
+    if (const auto* bar = dialog->findChild<QToolBar*>())
+        width = std::max(width, bar->sizeHint().width() + 2 * previewMargin);
+    dialog->resize(std::min(width, room.width()),
+        std::min(qRound(room.height() * previewShareOfHeight), room.height()));
     dialog->open();
     return dialog;
 }
@@ -482,9 +657,10 @@ QString SheetDialog::askForPdfPath(const QString& proposed)
     dialog.setObjectName(QStringLiteral("pdfFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    // The suffix is added before the dialog asks about replacing: the file it asks about is the
-    // file written.
+    // The suffix is added as the name is typed: the file it gives back is the file written.
     dialog.setDefaultSuffix(pdfSuffix.mid(1));
+    // The dialog asks before a file is replaced, in the words it asks about the keys' file.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.selectFile(QFileInfo(proposed).fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
@@ -497,7 +673,7 @@ bool SheetDialog::mayReplace(const QString& path)
         QStringLiteral("%1 は既に存在します。\n置き換えますか？")
             .arg(QDir::toNativeSeparators(path)),
         QMessageBox::Yes | QMessageBox::No, this);
-    box.setObjectName(QStringLiteral("replaceKeys"));
+    box.setObjectName(QStringLiteral("replaceFile"));
     box.setDefaultButton(QMessageBox::No);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("置き換える"));
     box.button(QMessageBox::No)->setText(QStringLiteral("置き換えない"));
@@ -509,38 +685,57 @@ void SheetDialog::saveAsPdf()
     QString path = askForPdfPath(proposedPdfPath());
     if (path.isEmpty())
         return;
-    // A file dialog that left the suffix to the program did not ask about the file it names.
-    if (!path.endsWith(pdfSuffix, Qt::CaseInsensitive)) {
+    if (!path.endsWith(pdfSuffix, Qt::CaseInsensitive))
         path += pdfSuffix;
-        if (QFileInfo::exists(path) && !mayReplace(path))
-            return;
-    }
+    // The same question, in the same words, for the sheets' file and the keys'. A folder of the
+    // name is not asked about: it is not replaced, and the save says so.
+    const auto replacing = [](const QString& file) {
+        const QFileInfo there(file);
+        return there.exists() && !there.isDir();
+    };
+    if (replacing(path) && !mayReplace(path))
+        return;
     const sheet::Choices now = options();
     const bool apart = now.answers && keysApart();
     const QString keyPath = keyPdfPath(path);
-    if (apart && QFileInfo::exists(keyPath) && !mayReplace(keyPath))
+    if (apart && replacing(keyPath) && !mayReplace(keyPath))
         return;
     QString error = sheet::refusal(now);
-    QString failedPath = path;
+    if (error.isEmpty() && apart && sheet::sameFile(path, keyPath))
+        error = QStringLiteral("解答のファイルがプリントのファイルと同じです");
     bool written = false;
     if (error.isEmpty()) {
         try {
             const sheet::Sheet made = makeSheet(now);
+            // Both files or neither: a key that cannot be written leaves the sheets' file as
+            // it was.
+            std::vector<sheet::Output> outputs;
             if (!apart) {
-                written = sheet::writePdf(made, path, &error);
+                outputs.push_back({ sheet::pdfOf(made), path });
             } else {
-                written = sheet::writePdf(made, path, &error, sheet::Pages::Problems);
-                if (written) {
-                    failedPath = keyPath;
-                    written = sheet::writePdf(made, keyPath, &error, sheet::Pages::Keys);
-                }
+                outputs.push_back({ sheet::pdfOf(made, sheet::Pages::Problems), path });
+                outputs.push_back({ sheet::pdfOf(made, sheet::Pages::Keys), keyPath });
+            }
+            sheet::WriteFailure failure;
+            written = sheet::writeOutputs(outputs, &failure);
+            if (!written) {
+                path = outputs.at(static_cast<std::size_t>(failure.output)).path;
+                error = failure.why;
             }
         } catch (const std::exception& failure) {
             error = sheet::failureText(failure);
         }
     }
-    path = failedPath;
-    if (!written) {
+    if (written) {
+        // Where the teacher will look for them.
+        QString where = QStringLiteral("保存しました: %1").arg(QDir::toNativeSeparators(path));
+        if (apart)
+            where += QStringLiteral("\n解答: %1").arg(QDir::toNativeSeparators(keyPath));
+        m_savedTo->setText(where);
+        m_savedTo->show();
+        return;
+    }
+    {
         auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(),
             QStringLiteral("PDF を保存できませんでした。\n%1\n%2")
                 .arg(QDir::toNativeSeparators(path), error),

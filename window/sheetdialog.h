@@ -15,6 +15,7 @@ class QPlainTextEdit;
 class QPrinter;
 class QPrintPreviewDialog;
 class QPrintPreviewWidget;
+class QPushButton;
 class QSpinBox;
 class QTimer;
 
@@ -51,8 +52,8 @@ protected:
     // The file dialog, which adds ".pdf" to a name typed without it and asks before replacing a
     // file; some tests answer it themselves.
     virtual QString askForPdfPath(const QString& proposed);
-    // Asked before the keys' file, or a file the dialog named without its ".pdf", replaces one
-    // already there (the file dialog asked only about the name it was given).
+    // Asked before the sheets' file or the keys' replaces one already there, in the same words
+    // for both (the file dialog asks nothing of its own).
     virtual bool mayReplace(const QString& path);
     // The sheet of the choices, which refusal() accepts; may throw what Sheet's constructor
     // throws. Tests make it fail.
@@ -62,6 +63,7 @@ private:
     void showOptions(const sheet::Choices& options);
     void showSeed(std::uint64_t seed);
     void seedEdited(const QString& text);
+    void typedChanged();
     void titleChanged();
     QString titleRefusal(const QString& title) const;
     void optionsChanged();
@@ -70,7 +72,9 @@ private:
 
     std::uint64_t m_seed;
     QSpinBox* m_count = nullptr;
+    QLabel* m_countRange = nullptr; // the range, when the number typed is outside it
     QLineEdit* m_seedField = nullptr;
+    QLabel* m_seedRange = nullptr;
     QPlainTextEdit* m_title = nullptr;
     QString m_acceptedTitle; // the field's text as it last fitted the page
     bool m_titleFull = false; // an addition was refused, and nothing has been taken away since
@@ -78,10 +82,14 @@ private:
     std::array<QCheckBox*, 3> m_kinds {}; // hypotenuse, leg, special
     QComboBox* m_perPage = nullptr;
     QSpinBox* m_versions = nullptr;
+    QLabel* m_versionsRange = nullptr;
     QCheckBox* m_answers = nullptr;
     QComboBox* m_keyForm = nullptr;
     QComboBox* m_keyPlace = nullptr;
     QLabel* m_pageCount = nullptr;
+    QPushButton* m_previewButton = nullptr;
+    QPushButton* m_saveButton = nullptr;
+    QLabel* m_savedTo = nullptr; // where the last save put the files
     QPrinter* m_previewPrinter = nullptr;
     QPrintPreviewWidget* m_pages = nullptr;
     QTimer* m_previewLater = nullptr; // one redraw for a burst of changes

@@ -3,13 +3,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QSettings>
 #include <QString>
-#include <QTranslator>
 #include <QStringList>
+#include <QTranslator>
 #include <QtGlobal>
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 namespace window {
 
@@ -48,20 +50,44 @@ void startupFinished()
     platformReason.clear();
 }
 
+namespace {
+
+    // The first of the folders that has the catalogue, installed; whether one had it.
+    bool installCatalogue(const QString& name, std::initializer_list<QString> folders)
+    {
+        for (const QString& folder : folders) {
+            auto* translator = new QTranslator(QCoreApplication::instance());
+            if (translator->load(name, folder) && QCoreApplication::installTranslator(translator))
+                return true;
+            delete translator;
+        }
+        return false;
+    }
+
+} // namespace
+
 bool loadQtTranslations()
 {
-    const QString folders[] = {
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations")),
-        QLibraryInfo::path(QLibraryInfo::TranslationsPath),
-    };
-    for (const QString& folder : folders) {
-        auto* translator = new QTranslator(QCoreApplication::instance());
-        if (translator->load(QStringLiteral("qtbase_ja"), folder)
-            && QCoreApplication::installTranslator(translator))
-            return true;
-        delete translator;
-    }
-    return false;
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    const bool qtOwn = installCatalogue(QStringLiteral("qtbase_ja"),
+        { programFolder.filePath(QStringLiteral("translations")),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath) });
+    // The program's own, after Qt's, for the words Qt's leaves in English: beside the program
+    // (the Windows folder, the build tree), or where the Debian package puts it.
+    installCatalogue(QStringLiteral("pythagoras-drill_ja"),
+        { programFolder.filePath(QStringLiteral("translations")),
+            programFolder.filePath(QStringLiteral("../share/pythagoras-drill/translations")) });
+    return qtOwn;
+}
+
+void keepNoSettings()
+{
+#ifndef Q_OS_WIN
+    // A file, not a folder: nothing can be made under it, by any user.
+    const QString nowhere = QStringLiteral("/dev/null");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
+#endif
 }
 
 } // namespace window

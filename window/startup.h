@@ -11,8 +11,14 @@ void startupFinished();
 
 // Qt's own dialogs (print, preview, files) in Japanese, as the rest of the program is, whatever
 // the system's language: Qt's translations from the folder beside the program (the Windows
-// folder carries them) or from Qt's own (Debian's qt6-translations-l10n). Where neither has
-// them, those dialogs stay as Qt wrote them. Returns whether they were found.
+// folder carries them) or from Qt's own (Debian's qt6-translations-l10n), then the program's
+// own catalogue of the words Qt's leaves in English. Where neither has them, those dialogs stay
+// as Qt wrote them. Returns whether Qt's were found.
 bool loadQtTranslations();
+
+// The program keeps no settings, and Qt's file dialog would keep its folder and history in
+// QtProject.conf among the user's settings: on Linux that file is sent where none can be made.
+// (On Windows Qt keeps them in the registry, which a path does not move.)
+void keepNoSettings();
 
 } // namespace window

@@ -30,6 +30,10 @@ install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
 set(DRILL_QT_TRANSLATIONS /usr/share/qt6/translations CACHE PATH
     "Where Qt's translations (qtbase_ja.qm) are")
 install(FILES ${DRILL_QT_TRANSLATIONS}/qtbase_ja.qm DESTINATION translations)
+# The program's own catalogue beside it, for what Qt's leaves in English.
+if(DRILL_CATALOGUE)
+    install(FILES ${DRILL_CATALOGUE} DESTINATION translations)
+endif()
 
 # The compiler's runtime libraries.
 install(FILES ${DRILL_MINGW_RUNTIME} DESTINATION .)

@@ -8,19 +8,25 @@
 #include "support/sheetfailures.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -210,6 +216,299 @@ TEST(CommandLine, TakesABreakTypedInTheTitleAndMakesANumberOfFiveDigitsWhenNoneI
         EXPECT_EQ(r.status, 0);
         EXPECT_GE(seen.seed, 1u);
         EXPECT_LE(seen.seed + static_cast<std::uint64_t>(seen.versions - 1), 99'999u) << versions;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Root writes wherever it likes: to meet a folder it may not write to, as a teacher would, the
+// test gives up the capabilities that override file permissions while it runs a case.
+class WithoutPermissionOverride {
+public:
+    WithoutPermissionOverride()
+    {
+        if (geteuid() != 0)
+            return;
+        m_header.version = _LINUX_CAPABILITY_VERSION_3;
+        if (syscall(SYS_capget, &m_header, m_kept) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = { m_kept[0], m_kept[1] };
+        constexpr unsigned overrides
+            = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
+        lowered[0].effective &= ~overrides;
+        m_lowered = syscall(SYS_capset, &m_header, lowered) == 0;
+    }
+    ~WithoutPermissionOverride()
+    {
+        if (m_lowered)
+            syscall(SYS_capset, &m_header, m_kept);
+    }
+    WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
+    WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
+
+private:
+    __user_cap_header_struct m_header {};
+    __user_cap_data_struct m_kept[2] {};
+    bool m_lowered = false;
+};
+
+// Every file under a folder: its name, its mode and its bytes.
+std::map<QString, std::pair<QFile::Permissions, QByteArray>> filesUnder(const QString& folder)
+{
+    std::map<QString, std::pair<QFile::Permissions, QByteArray>> files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        const QByteArray bytes = it.fileInfo().isFile() && file.open(QIODevice::ReadOnly)
+            ? file.readAll()
+            : "(folder)";
+        // The owner's, group's and others' bits: what a listing shows.
+        constexpr QFile::Permissions shown = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+            | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+            | QFile::WriteOther | QFile::ExeOther;
+        files[QDir(folder).relativeFilePath(path)] = { QFile::permissions(path) & shown, bytes };
+    }
+    return files;
+}
+
+// A place a file cannot be written, and what the teacher is told about it.
+struct Unwritable {
+    const char* name;
+    std::function<QString(const QDir&)> make; // the path to write to
+    const char* reason;
+};
+
+const Unwritable unwritable[] = {
+    { "missing_folder", [](const QDir& d) { return d.filePath(QStringLiteral("gone/x.pdf")); },
+        "書き込む先のフォルダーがありません" },
+    { "no_permission",
+        [](const QDir& d) {
+            d.mkdir(QStringLiteral("locked"));
+            QFile::setPermissions(d.filePath(QStringLiteral("locked")),
+                QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
+            return d.filePath(QStringLiteral("locked/x.pdf"));
+        },
+        "そのフォルダーに書き込む権限がありません" },
+    { "a_folder_of_that_name",
+        [](const QDir& d) {
+            d.mkdir(QStringLiteral("x.pdf"));
+            return d.filePath(QStringLiteral("x.pdf"));
+        },
+        "同じ名前のフォルダーがあります" },
+    { "full_disk", [](const QDir&) { return QStringLiteral("/dev/full"); },
+        "ディスクがいっぱいです" },
+    { "read_only_file",
+        [](const QDir& d) {
+            const QString path = d.filePath(QStringLiteral("x.pdf"));
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly))
+                file.write("a read-only sheet");
+            file.close();
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+            return path;
+        },
+        "ファイルが読み取り専用です" },
+};
+
+// Which of the two files cannot be written, and whether the other is there already.
+struct WriteCase {
+    Unwritable where;
+    bool keysFail;
+    bool otherThere;
+};
+void PrintTo(const WriteCase& c, std::ostream* out)
+{
+    *out << c.where.name << (c.keysFail ? ", keys" : ", sheets")
+         << (c.otherThere ? ", other file there" : ", other file new");
+}
+
+class FailedWrite : public testing::TestWithParam<WriteCase> { };
+
+TEST_P(FailedWrite, LeavesEveryFileAsItWasAndSaysWhyInJapanese)
+{
+    const WriteCase& c = GetParam();
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QDir folder(scratch.path());
+    const QString bad = c.where.make(folder);
+    const QString other = folder.filePath(QStringLiteral("other.pdf"));
+    if (c.otherThere) {
+        QFile file(other);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("last week's sheet");
+        file.close();
+        QFile::setPermissions(other, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    }
+    const auto before = filesUnder(folder.path());
+    const QString sheets = c.keysFail ? other : bad, keys = c.keysFail ? bad : other;
+
+    Outcome r;
+    {
+        const WithoutPermissionOverride likeATeacher;
+        r = run({ "pythagoras-drill", "--sheet", "12", "--key-file", keys.toStdString(), "--output",
+                    sheets.toStdString() },
+            [](const sheet::Choices&, sheet::Pages pages) {
+                return QByteArray(pages == sheet::Pages::Keys ? "%PDF-keys" : "%PDF-sheets");
+            });
+    }
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.standardError,
+        "pythagoras-drill: " + bad.toStdString() + " に書き出せませんでした: " + c.where.reason
+            + "\n");
+    EXPECT_EQ(filesUnder(folder.path()), before);
+}
+
+std::vector<WriteCase> everyFailedWrite()
+{
+    std::vector<WriteCase> cases;
+    for (const Unwritable& where : unwritable)
+        for (const bool keysFail : { false, true })
+            for (const bool otherThere : { true, false })
+                cases.push_back({ where, keysFail, otherThere });
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, FailedWrite, testing::ValuesIn(everyFailedWrite()),
+    [](const testing::TestParamInfo<WriteCase>& info) {
+        return std::string(info.param.where.name) + (info.param.keysFail ? "_keys" : "_sheets")
+            + (info.param.otherThere ? "_over_a_file" : "_beside_a_new_name");
+    });
+
+TEST(CommandLine, ReplacesAFileWhole_KeepingItsModeAndLeavingNothingBeside)
+{
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QDir folder(scratch.path());
+    const QString sheets = folder.filePath(QStringLiteral("sheets.pdf"));
+    {
+        QFile file(sheets);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("last week's sheet");
+    }
+    const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    QFile::setPermissions(sheets, mode);
+    const Outcome r = run({ "pythagoras-drill", "--sheet", "12", "--key-file", "keys.pdf",
+                              "--output", sheets.toStdString() },
+        [](const sheet::Choices&, sheet::Pages pages) {
+            return QByteArray(pages == sheet::Pages::Keys ? "%PDF-keys" : "%PDF-sheets");
+        });
+    QFile::remove(QStringLiteral("keys.pdf")); // in the folder the test runs in
+    EXPECT_EQ(r.status, 0) << r.standardError;
+    const auto after = filesUnder(folder.path());
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after.begin()->second, std::make_pair(mode, QByteArray("%PDF-sheets")));
+}
+
+// Two names for one file: the students' sheets would be lost under their key.
+TEST(CommandLine, RefusesTheKeysFileWhenItIsTheSheetsFileByAnyName)
+{
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QDir folder(scratch.path());
+    const QString sheets = folder.filePath(QStringLiteral("same.pdf"));
+    {
+        QFile file(sheets);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("last week's sheet");
+    }
+    ASSERT_TRUE(QFile::link(sheets, folder.filePath(QStringLiteral("symbolic.pdf"))));
+    ASSERT_EQ(::link(QFile::encodeName(sheets).constData(),
+                  QFile::encodeName(folder.filePath(QStringLiteral("hard.pdf"))).constData()),
+        0);
+    folder.mkdir(QStringLiteral("sub"));
+    const std::string dir = folder.path().toStdString();
+    const struct {
+        const char* what;
+        std::string output, keys;
+    } cases[] = {
+        { "the same spelling", dir + "/same.pdf", dir + "/same.pdf" },
+        { "another spelling", dir + "/same.pdf", dir + "/./sub/../same.pdf" },
+        { "a symbolic link", dir + "/same.pdf", dir + "/symbolic.pdf" },
+        { "a hard link", dir + "/hard.pdf", dir + "/same.pdf" },
+        { "one new name spelled two ways", dir + "/new.pdf", dir + "/sub/../new.pdf" },
+        { "standard output twice", "-", "/dev/stdout" },
+    };
+    const auto before = filesUnder(folder.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool made = false;
+        const Outcome r = run(
+            { "pythagoras-drill", "--sheet", "12", "--key-file", c.keys, "--output", c.output },
+            [&](const sheet::Choices&, sheet::Pages) {
+                made = true;
+                return QByteArray("%PDF-");
+            });
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.standardError,
+            "pythagoras-drill: --key-file と --output には別のファイルを指定してください "
+            "(使い方は --help)\n");
+        EXPECT_FALSE(made);
+    }
+    EXPECT_EQ(filesUnder(folder.path()), before);
+}
+
+// What the teacher reads when a command line is refused or a file cannot be written: Japanese,
+// with nothing Latin in it but the options and their values, the names of files, character codes
+// and 「PDF」.
+TEST(CommandLine, SaysEveryRefusalAndFailureInJapanese)
+{
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QDir folder(scratch.path());
+    const std::string dir = folder.path().toStdString();
+    folder.mkdir(QStringLiteral("adir"));
+    const std::vector<std::vector<std::string>> commandLines = {
+        { "--sheet" },
+        { "--sheet", "0", "--output", dir + "/x.pdf" },
+        { "--sheet", "31", "--output", dir + "/x.pdf" },
+        { "--sheet", "five", "--output", dir + "/x.pdf" },
+        { "--sheet", "5", "--versions", "46", "--output", dir + "/x.pdf" },
+        { "--sheet", "5", "--seed", "-1", "--output", dir + "/x.pdf" },
+        { "--sheet", "5", "--seed", "99999999999999999999", "--output", dir + "/x.pdf" },
+        { "--sheet", "5", "--per-page", "8", "--output", dir + "/x.pdf" },
+        { "--sheet", "5", "--kinds", "hypotenuse,square", "--output", dir + "/x.pdf" },
+        { "--sheet", "5", "--key", "answers", "--output", dir + "/x.pdf" },
+        { "--sheet", "5", "--title", "", "--output", dir + "/x.pdf" },
+        { "--sheet", "5", "--title", "a\\nb\\nc", "--output", dir + "/x.pdf" },
+        { "--sheet", "5", "--colour", "red", "--output", dir + "/x.pdf" },
+        { "--sheet", "5", "--no-answers=yes", "--output", dir + "/x.pdf" },
+        { "--sheet", "5", "--sheet", "6", "--output", dir + "/x.pdf" },
+        { "--sheet", "5", "stray", "--output", dir + "/x.pdf" },
+        { "--sheet", "5" },
+        { "--sheet", "5", "--output", "" },
+        { "--sheet", "5", "--no-answers", "--key-file", dir + "/k.pdf", "--output",
+            dir + "/x.pdf" },
+        { "--sheet", "5", "--key-file", dir + "/x.pdf", "--output", dir + "/x.pdf" },
+        { "--sheet", "5", "--working-text", "--output", dir + "/x.pdf" },
+        { "--sheet", "5", "--output", dir + "/gone/x.pdf" },
+        { "--sheet", "5", "--output", dir + "/adir" },
+        { "--sheet", "5", "--output", "/dev/full" },
+        { "--sheet", "5", "--key-file", dir + "/gone/k.pdf", "--output", dir + "/x.pdf" },
+    };
+    // What may be Latin: the option names and values, the paths, U+XXXX, 「PDF」.
+    const QRegularExpression allowed(
+        QStringLiteral("--?[a-z][a-z-]*|\\b(hypotenuse|leg|special|sheet|list|working|table)\\b|"
+                       "U\\+[0-9A-F]{4,6}|PDF|「[^」]*」|/[^ ]*|^pythagoras-drill:"));
+    for (const std::vector<std::string>& arguments : commandLines) {
+        std::vector<std::string> argv { "pythagoras-drill" };
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        std::string shown;
+        for (const std::string& a : arguments)
+            shown += " [" + a + "]";
+        SCOPED_TRACE(shown);
+        const Outcome r
+            = run(argv, [](const sheet::Choices&, sheet::Pages) { return QByteArray("%PDF-"); });
+        EXPECT_NE(r.status, 0);
+        const QString said = QString::fromStdString(r.standardError);
+        ASSERT_TRUE(said.endsWith(QLatin1Char('\n')) && said.count(QLatin1Char('\n')) == 1)
+            << r.standardError;
+        const QString rest = QString(said).replace(allowed, QString());
+        EXPECT_FALSE(rest.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+            << r.standardError << " leaves " << rest.toStdString();
     }
 }
 

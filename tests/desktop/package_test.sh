@@ -17,7 +17,8 @@ contents="$(dpkg-deb -c "$deb")"
 for path in ./usr/bin/pythagoras-drill \
     ./usr/share/applications/jp.varentoscalia.PythagorasDrill.desktop \
     ./usr/share/metainfo/jp.varentoscalia.PythagorasDrill.metainfo.xml \
-    ./usr/share/icons/hicolor/32x32/apps/jp.varentoscalia.PythagorasDrill.png; do
+    ./usr/share/icons/hicolor/32x32/apps/jp.varentoscalia.PythagorasDrill.png \
+    ./usr/share/pythagoras-drill/translations/pythagoras-drill_ja.qm; do
     grep -qF "$path" <<<"$contents" || fail "package lacks $path"
 done
 # The licence, where Debian expects it.

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <set>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -977,6 +977,8 @@ TEST_P(TableKey, EveryVersionsAnswersInItsRowUnderEachProblemsNumber)
     // version's number.
     std::vector<std::vector<int>> found(static_cast<std::size_t>(c.versions),
         std::vector<int>(static_cast<std::size_t>(c.count)));
+    // The pages each version's answers stand on: one, so that a student is marked on one page.
+    std::vector<std::set<int>> pagesOf(static_cast<std::size_t>(c.versions));
     for (std::size_t i = 0; i < layout.pages().size(); ++i) {
         const sheet::Page& page = layout.pages()[i];
         EXPECT_EQ(page.key, static_cast<int>(i) >= c.versions * problemPages);
@@ -1017,19 +1019,25 @@ TEST_P(TableKey, EveryVersionsAnswersInItsRowUnderEachProblemsNumber)
                 = layout.versions()[static_cast<std::size_t>(v)][static_cast<std::size_t>(n - 1)];
             EXPECT_EQ("χ=" + cell->utf8, problem::answerText(p));
             ++found[static_cast<std::size_t>(v)][static_cast<std::size_t>(n - 1)];
+            pagesOf[static_cast<std::size_t>(v)].insert(page.number);
         }
     }
     for (const auto& row : found)
         for (const int times : row)
             EXPECT_EQ(times, 1);
+    for (std::size_t v = 0; v < pagesOf.size(); ++v)
+        EXPECT_EQ(pagesOf[v].size(), 1u) << "version " << v + 1 << " over pages";
 }
 
 INSTANTIATE_TEST_SUITE_P(Layout, TableKey,
     testing::Values(TableCase { "a class of 35, twelve problems, one page", 12, 35, 1 },
         TableCase { "one version", 12, 1, 1 },
-        TableCase { "thirty problems in three bands", 30, 35, 3 },
+        TableCase { "a class of 35, thirty problems in three bands", 30, 35, 4 },
         TableCase { "thirty problems, few versions, bands on one page", 30, 6, 1 },
-        TableCase { "forty-five versions, a band over two pages", 12, 45, 2 }),
+        TableCase { "thirty problems, as many versions as one page holds", 30, 11, 1 },
+        TableCase { "thirty problems, one version more than a page holds", 30, 12, 2 },
+        TableCase { "forty-five versions of thirty problems", 30, 45, 5 },
+        TableCase { "forty-five versions of twelve, over two pages", 12, 45, 2 }),
     [](const testing::TestParamInfo<TableCase>& info) {
         std::string name = info.param.what;
         std::replace_if(

@@ -166,22 +166,11 @@ def page_plan(count, key, per_page, versions):
 
 
 def table_pages(count, versions):
-    """Twelve problems across, forty rows to a page under the heading row, a band of columns
-    after another."""
+    """Twelve problems across, forty rows to a page, a band of columns after another, each its
+    heading row, a blank row between bands; a page holds whole versions."""
     bands = -(-count // 12)
-    pages, row = 1, 0
-    for _ in range(bands):
-        left = versions
-        while left:
-            gap = 1 if row else 0
-            room = 40 - row - gap - 1
-            if room < min(left, 3):
-                pages, row = pages + 1, 0
-                continue
-            down = min(room, left)
-            row += gap + 1 + down
-            left -= down
-    return pages
+    fitting = (40 - (bands - 1)) // bands - 1
+    return -(-versions // fitting)
 
 
 def marked(text, number, of):
@@ -536,7 +525,7 @@ def check_destinations(folder):
         kind = "character device" if "character" in open(kind_file).read() else "not the device"
         check(result.returncode != 77, f"full device: no mount namespace to bind /dev/full in: {result.stderr}")
     failed_without_claim(result, "full device")
-    check("No space left on device" in result.stderr or "空き" in result.stderr, f"full device: says the device is full: {result.stderr}")
+    check("ディスクがいっぱいです" in result.stderr, f"full device: says the disk is full: {result.stderr}")
     check(kind == "character device", f"full device: still a device, is a {kind}")
 
     # "-": the PDF on standard output, nothing else there; the same through /dev/stdout.
@@ -553,6 +542,34 @@ def check_destinations(folder):
     os.close(write_end)
     result.stdout = ""
     failed_without_claim(result, "standard output closed")
+
+    # Standard output closed at the start: refused in one line before anything is opened, for
+    # both options that write there; a PDF to a file needs no standard output.
+    for arguments in (["--output", "-"], ["--output=-"], ["--working-text"]):
+        result = subprocess.run([PROGRAM, "--sheet", "2", *arguments], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                text=True, timeout=120, preexec_fn=lambda: os.close(1))
+        lines = result.stderr.strip().splitlines()
+        check(result.returncode == 2 and len(lines) == 1 and "標準出力が開いていません" in lines[0],
+              f"{arguments} with standard output closed: status {result.returncode}, {lines}")
+    result = subprocess.run([PROGRAM, "--sheet", "2", "--output", path("closed.pdf")], stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE, text=True, timeout=120, preexec_fn=lambda: os.close(1))
+    check(result.returncode == 0 and os.path.exists(path("closed.pdf")), f"a file with standard output closed: {result.returncode} {result.stderr}")
+
+    # A read-only file system (a tmpfs mounted read-only in a mount namespace of the test's own):
+    # the sheets there cannot be written, the keys beside the program's folder stay as they were.
+    readonly = path("readonly")
+    os.mkdir(readonly)
+    with open(path("keys-kept.pdf"), "wb") as kept:
+        kept.write(b"last week's keys")
+    script = f'mount -t tmpfs -o ro none "{readonly}" || exit 77; exec "$0" "$@"'
+    result = subprocess.run(["unshare", "-rm", "sh", "-c", script, PROGRAM, "--sheet", "2", "--key-file", path("keys-kept.pdf"),
+                             "--output", os.path.join(readonly, "s.pdf")], capture_output=True, text=True, timeout=120)
+    if result.returncode == 77:
+        skipped.append(f"read-only file system: no mount namespace: {result.stderr.strip()}")
+    else:
+        failed_without_claim(result, "read-only file system")
+        check("読み取り専用の場所" in result.stderr, f"read-only file system: says so: {result.stderr}")
+        check(open(path("keys-kept.pdf"), "rb").read() == b"last week's keys", "read-only file system: the keys' file as it was")
 
     # A symbolic link to a sheet: the sheet it points to is replaced, the link stays a link.
     with open(path("old.pdf"), "w") as old:
@@ -704,6 +721,21 @@ def check_numbers_whole(pdf, pages, folder, label):
 
 def check_class_sheets(folder):
     path = lambda name: os.path.join(folder, name)
+
+    # A list typed with blanks after its commas, and the numbers in full-width digits as a
+    # Japanese keyboard types them: the same sheet.
+    pdf, typed = path("kinds-plain.pdf"), path("kinds-typed.pdf")
+    plain = run("--sheet", "12", "--seed", "31", "--kinds", "hypotenuse,leg", "--versions", "2", "--output", pdf)
+    spaced = run("--sheet", "１２", "--seed", "３１", "--kinds", "hypotenuse, leg", "--versions", "２", "--output", typed)
+    if check(plain.returncode == 0 and spaced.returncode == 0, f"--kinds 'hypotenuse, leg': {spaced.returncode} {spaced.stderr}"):
+        check(tool("pdftotext", pdf, "-") == tool("pdftotext", typed, "-"), "blanks in --kinds and full-width digits: the same sheet")
+
+    # The title's two lines both in the PDF's Title.
+    pdf = path("two-lines.pdf")
+    result = run("--sheet", "3", "--title", "第3章\\n練習問題", "--output", pdf)
+    if check(result.returncode == 0, f"a title of two lines: {result.stderr}"):
+        title = re.search(r"^Title:\s+(.*)$", tool("pdfinfo", pdf), re.M)
+        check(title and title.group(1) == "第3章 練習問題", f"the PDF's Title holds both lines: {title and title.group(1)!r}")
 
     # Each kind alone and in pairs: every problem is of a chosen kind, by its sides.
     for kinds in (["hypotenuse"], ["leg"], ["special"], ["hypotenuse", "leg"], ["hypotenuse", "special"], ["leg", "special"]):

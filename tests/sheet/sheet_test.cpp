@@ -91,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(Sheet, PageCases,
         PageCase { 30, 6, true, sheet::KeyForm::Sheet, 1, 10 },
         PageCase { 12, 12, true, sheet::KeyForm::Sheet, 45, 90 },
         PageCase { 12, 12, true, sheet::KeyForm::Table, 35, 36 },
-        PageCase { 30, 12, true, sheet::KeyForm::Table, 35, 108 },
+        // Eleven versions of thirty to a page of the table, each whole: four pages for 35.
+        PageCase { 30, 12, true, sheet::KeyForm::Table, 35, 109 },
         PageCase { 13, 12, true, sheet::KeyForm::Working, 2, 10 }),
     [](const testing::TestParamInfo<PageCase>& info) {
         std::string name;

@@ -127,6 +127,13 @@ tree="$(dialog_tree '印刷')"
 expect_in "the print dialog" "$tree" $'panel\tプリンタ\t' $'push button\tプロパティ(R)\t' \
     $'panel\t印刷範囲\t' $'push button\tキャンセル\t'
 echo "print dialog read as: $(grep -P '^push button' <<<"$tree" | cut -f2 | tr '\n' ' ')"
+# No English on it: Qt's own catalogue and the program's after it leave no Latin word in a name
+# or a description, but the names of paper sizes and the PDF printer's (standards' and file
+# formats' names), and a page range's example.
+print_dialog="$(sed -n '1,/^dialog\t[^印]/p' <<<"$tree")"
+english="$(cut -f2,3 <<<"$print_dialog" | sed -E 's/\b(PDF|A[0-9]+|B[0-9]+|C5E|DLE|JIS|ISO|ANSI|US|mm|in|pt|Letter|Legal|Executive|Tabloid|Ledger|Folio|Comm10E)\b//g' |
+    grep -P '[A-Za-z]{2,}' || true)"
+[[ -z "$english" ]] || fail "the print dialog reads in English: $english"
 xdotool key Escape
 sleep 0.5
 xdotool key Escape

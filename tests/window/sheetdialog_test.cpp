@@ -79,12 +79,12 @@ void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-// Records every sheet the dialog makes; answers the file dialog and the question about the
-// keys' file with what the test says.
+// Records every sheet the dialog makes; answers the file dialog and the question before a file
+// is replaced with what the test says.
 class RecordingSheetDialog : public SheetDialog {
 public:
     QString answer;
-    bool replaceKeys = false;
+    bool replace = false;
     QStringList askedToReplace;
     mutable std::vector<sheet::Choices> made;
 
@@ -93,7 +93,7 @@ protected:
     bool mayReplace(const QString& path) override
     {
         askedToReplace << path;
-        return replaceKeys;
+        return replace;
     }
     sheet::Sheet makeSheet(const sheet::Choices& choices) const override
     {
@@ -151,7 +151,8 @@ TEST_F(SheetDialogSaving, ATypedNumberMakesTheSheetThatSeedMakesOnTheCommandLine
                             QStringLiteral("4242") },
             path("cli.pdf")));
 
-    // A class of three, the table key: still the command line's pages.
+    // A class of three, the table key: still the command line's pages, over the first.
+    dialog.replace = true;
     child<QSpinBox>(dialog, "versions")->setValue(3);
     auto* keyForm = child<QComboBox>(dialog, "keyForm");
     keyForm->setCurrentIndex(keyForm->findData(int(sheet::KeyForm::Table)));
@@ -274,21 +275,27 @@ TEST_F(SheetDialogSaving, KeysApartGoToAFileOfTheirOwnAskedAboutBeforeReplacing)
     EXPECT_EQ(students, pdfText(path("cli.pdf")));
     EXPECT_EQ(answers, pdfText(path("cli_keys.pdf")));
 
-    // The keys' file is there now: asked about, and left alone with the sheet's when refused.
+    // Both files are there now: each asked about, and both left alone when either is refused.
     writeFile(dialog.answer, "the sheets of yesterday");
     writeFile(keys, "the keys of yesterday");
     QTest::mouseClick(child<QPushButton>(dialog, "savePdf"), Qt::LeftButton);
-    EXPECT_EQ(dialog.askedToReplace, QStringList { keys });
+    EXPECT_EQ(dialog.askedToReplace, QStringList { dialog.answer });
     EXPECT_EQ(contents(dialog.answer), QByteArray("the sheets of yesterday"));
     EXPECT_EQ(contents(keys), QByteArray("the keys of yesterday"));
-    dialog.replaceKeys = true;
+    QFile::remove(dialog.answer);
+    dialog.askedToReplace.clear();
+    QTest::mouseClick(child<QPushButton>(dialog, "savePdf"), Qt::LeftButton);
+    EXPECT_EQ(dialog.askedToReplace, QStringList { keys });
+    EXPECT_FALSE(QFile::exists(dialog.answer));
+    EXPECT_EQ(contents(keys), QByteArray("the keys of yesterday"));
+    dialog.replace = true;
     QTest::mouseClick(child<QPushButton>(dialog, "savePdf"), Qt::LeftButton);
     EXPECT_EQ(pdfText(keys), answers);
     EXPECT_EQ(pdfText(dialog.answer), students);
 
     // A name the file dialog gave back without ".pdf" is asked about too, as the file it names.
     dialog.askedToReplace.clear();
-    dialog.replaceKeys = false;
+    dialog.replace = false;
     dialog.answer = path("class");
     QTest::mouseClick(child<QPushButton>(dialog, "savePdf"), Qt::LeftButton);
     EXPECT_EQ(dialog.askedToReplace, QStringList { path("class.pdf") });
@@ -300,6 +307,50 @@ TEST_F(SheetDialogSaving, KeysApartGoToAFileOfTheirOwnAskedAboutBeforeReplacing)
     child<QCheckBox>(dialog, "answers")->setChecked(false);
     QTest::mouseClick(child<QPushButton>(dialog, "savePdf"), Qt::LeftButton);
     EXPECT_FALSE(QFile::exists(keys));
+}
+
+// A save that cannot write the keys' file (a folder of that name stands there) leaves the
+// sheets' file as it was, and says why in Japanese; once it can, the dialog says where both went.
+TEST_F(SheetDialogSaving, AFailedSaveLeavesBothFilesAsTheyWereAndASaveSaysWhereTheyWent)
+{
+    RecordingSheetDialog dialog;
+    dialog.show();
+    dialog.replace = true;
+    child<QComboBox>(dialog, "keyPlace")->setCurrentIndex(1);
+    dialog.answer = path("class.pdf");
+    const QString keys = path("class_解答.pdf");
+    writeFile(dialog.answer, "the sheets of yesterday");
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("class_解答.pdf")));
+    const QStringList before
+        = QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+    QTest::mouseClick(child<QPushButton>(dialog, "savePdf"), Qt::LeftButton);
+    // Asked about the sheets' file; the folder is no file to replace.
+    EXPECT_EQ(dialog.askedToReplace, QStringList { dialog.answer });
+    EXPECT_EQ(contents(dialog.answer), QByteArray("the sheets of yesterday"));
+    EXPECT_EQ(
+        QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        before);
+    auto* failure = dialog.findChild<QMessageBox*>(QStringLiteral("saveFailure"));
+    ASSERT_NE(failure, nullptr);
+    EXPECT_EQ(failure->text(),
+        QStringLiteral("PDF を保存できませんでした。\n%1\n同じ名前のフォルダーがあります")
+            .arg(QDir::toNativeSeparators(keys)));
+    failure->close();
+    EXPECT_FALSE(child<QLabel>(dialog, "savedTo")->isVisible());
+
+    ASSERT_TRUE(QDir(m_folder.path()).rmdir(QStringLiteral("class_解答.pdf")));
+    QTest::mouseClick(child<QPushButton>(dialog, "savePdf"), Qt::LeftButton);
+    EXPECT_EQ(pdfPages(dialog.answer), 1);
+    EXPECT_EQ(pdfPages(keys), 1);
+    auto* saved = child<QLabel>(dialog, "savedTo");
+    EXPECT_TRUE(saved->isVisible());
+    EXPECT_EQ(saved->text(),
+        QStringLiteral("保存しました: %1\n解答: %2")
+            .arg(QDir::toNativeSeparators(dialog.answer), QDir::toNativeSeparators(keys)));
+    // Another option, and what was saved is no longer what the dialog shows.
+    child<QSpinBox>(dialog, "versions")->setValue(2);
+    EXPECT_FALSE(saved->isVisible());
 }
 
 // The modal dialog that comes up next, once it is there.
@@ -350,27 +401,47 @@ TEST_F(FileDialogTest, TheFileDialogAddsThePdfSuffixAndAsksBeforeReplacing)
     EXPECT_EQ(pdfPages(written), 2);
     EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files), QStringList { QStringLiteral("drill.pdf") });
 
-    // Again the same name: the dialog asks; refused, the file stays as it was.
-    writeFile(written, "yesterday's sheet");
+    // Again the same name: the dialog asks, and asks about the keys' file in the same way, in the
+    // same words; refused, both files stay as they were.
+    const QString keys = path("drill_解答.pdf");
+    child<QComboBox>(dialog, "keyPlace")->setCurrentIndex(1);
     for (const bool replace : { false, true }) {
-        QString question;
+        writeFile(written, "yesterday's sheet");
+        writeFile(keys, "yesterday's keys");
+        // The sheets' question first; answered yes, the keys' one.
+        QStringList asked;
+        const std::function<void(QMessageBox*)> answer = [&](QMessageBox* box) {
+            asked << box->windowTitle() + u'|' + box->text() + u'|'
+                    + box->button(QMessageBox::Yes)->text() + u'|'
+                    + box->button(QMessageBox::No)->text();
+            const bool more = replace && asked.size() == 1;
+            box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+            if (more)
+                whenShown<QMessageBox>(answer);
+        };
         whenShown<QFileDialog>([&](QFileDialog* files) {
             auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            whenShown<QMessageBox>([&, files](QMessageBox* box) {
-                question = box->text();
-                box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
-                if (!replace)
-                    QTimer::singleShot(0, files, &QDialog::reject);
-            });
+            whenShown<QMessageBox>(answer);
             name->setText(typed);
             QTest::keyClick(name, Qt::Key_Return);
         });
         QTest::mouseClick(child<QPushButton>(dialog, "savePdf"), Qt::LeftButton);
-        EXPECT_EQ(question, QStringLiteral("drill.pdf は既に存在します。\n置き換えますか?"));
-        if (replace)
-            EXPECT_EQ(pdfPages(written), 2);
-        else
+        QStringList expected;
+        for (const QString& file : { written, keys }) {
+            expected << QStringLiteral(
+                "プリントを作成|%1 は既に存在します。\n置き換えますか？|置き換える|置き換えない")
+                            .arg(QDir::toNativeSeparators(file));
+        }
+        if (!replace)
+            expected.removeLast();
+        EXPECT_EQ(asked, expected) << asked.join(u'\n').toStdString();
+        if (replace) {
+            EXPECT_EQ(pdfPages(written), 1);
+            EXPECT_EQ(pdfPages(keys), 1);
+        } else {
             EXPECT_EQ(contents(written), QByteArray("yesterday's sheet"));
+            EXPECT_EQ(contents(keys), QByteArray("yesterday's keys"));
+        }
     }
 }
 

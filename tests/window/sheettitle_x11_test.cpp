@@ -1,13 +1,17 @@
-// The sheet dialog's title typed on the keyboard through the X server (XTest, xdotool), as a
-// teacher types it: what does not fit is refused whole and the field says why; Shift+Enter
-// breaks the line.
+// The sheet dialog's fields typed on the keyboard through the X server (XTest, xdotool), as a
+// teacher types them: a title that does not fit is refused whole and the field says why;
+// Shift+Enter breaks the line; numbers in full-width digits, as a Japanese keyboard gives them,
+// are read, and one out of range is kept as typed with the range under it.
 #include "window/sheetdialog.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -15,6 +19,7 @@
 #include <xcb/xtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -171,6 +176,111 @@ TEST_F(TitleTyped, ShiftEnterBreaksTheLineWhereTheTeacherWantsIt)
     EXPECT_EQ(m_title->toPlainText(), QStringLiteral("第3章\n確認テスト"));
     EXPECT_TRUE(m_why->isVisible());
     EXPECT_EQ(m_why->text(), QStringLiteral("題名の改行は 1 か所までです"));
+}
+
+class NumbersTyped : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "needs an X server";
+        QTest::mouseClick(
+            m_dialog.findChild<QPushButton*>(QStringLiteral("defaults")), Qt::LeftButton);
+        m_dialog.show();
+        m_dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_dialog));
+    }
+
+    template <typename T> T* child(const char* name)
+    {
+        T* found = m_dialog.findChild<T*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    // Where every control stands in the dialog: none may move when a message comes or goes.
+    std::string places()
+    {
+        std::map<QString, QRect> where;
+        for (QWidget* w : m_dialog.findChildren<QWidget*>()) {
+            if (!w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_") && w->isVisible()
+                && !qobject_cast<QLabel*>(w))
+                where[w->objectName()] = QRect(w->mapTo(&m_dialog, QPoint()), w->size());
+        }
+        std::string listed;
+        for (const auto& [name, r] : where)
+            listed += QStringLiteral("%1 %2,%3 %4x%5\n")
+                          .arg(name)
+                          .arg(r.x())
+                          .arg(r.y())
+                          .arg(r.width())
+                          .arg(r.height())
+                          .toStdString();
+        return listed;
+    }
+    void typeInto(QSpinBox* field, const QString& text)
+    {
+        field->setFocus();
+        field->selectAll();
+        type(text);
+    }
+
+    SheetDialog m_dialog;
+};
+
+TEST_F(NumbersTyped, FullWidthDigitsAreReadAndANumberOutOfRangeIsKeptWithItsRangeUnderIt)
+{
+    auto* versions = child<QSpinBox>("versions");
+    auto* count = child<QSpinBox>("count");
+    auto* versionsRange = child<QLabel>("versionsRange");
+    auto* countRange = child<QLabel>("countRange");
+    auto* save = child<QPushButton>("savePdf");
+    QTest::qWait(300);
+    const std::string before = places();
+
+    typeInto(versions, QStringLiteral("３５"));
+    EXPECT_EQ(versions->value(), 35);
+    EXPECT_EQ(m_dialog.options().versions, 35);
+    EXPECT_FALSE(versionsRange->isVisible());
+
+    // Fifty is more than a class set: kept as typed, not cut to 「5」, and the range said.
+    typeInto(versions, QStringLiteral("５０"));
+    EXPECT_EQ(versions->cleanText(), QStringLiteral("５０"));
+    EXPECT_TRUE(versionsRange->isVisible());
+    EXPECT_EQ(versionsRange->text(), QStringLiteral("1〜45 枚で指定してください"));
+    // Nothing is made of it until it is mended.
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("preview")->isEnabled());
+    EXPECT_EQ(places(), before);
+    // Moving on to the next field keeps it.
+    xdotool({ QStringLiteral("key"), QStringLiteral("Tab") });
+    EXPECT_FALSE(versions->hasFocus());
+    EXPECT_EQ(versions->cleanText(), QStringLiteral("５０"));
+    EXPECT_TRUE(versionsRange->isVisible());
+
+    // Mended, the message goes, and nothing moves.
+    typeInto(versions, QStringLiteral("４０"));
+    EXPECT_EQ(versions->value(), 40);
+    EXPECT_FALSE(versionsRange->isVisible());
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_EQ(places(), before);
+
+    typeInto(count, QStringLiteral("３１"));
+    EXPECT_EQ(count->cleanText(), QStringLiteral("３１"));
+    EXPECT_TRUE(countRange->isVisible());
+    EXPECT_EQ(countRange->text(), QStringLiteral("1〜30 問で指定してください"));
+    EXPECT_EQ(places(), before);
+    typeInto(count, QStringLiteral("２０"));
+    EXPECT_EQ(count->cleanText(), QStringLiteral("２０"));
+    EXPECT_EQ(m_dialog.options().count, 20);
+    EXPECT_FALSE(countRange->isVisible());
+
+    // The sheet's number too.
+    auto* seed = child<QLineEdit>("seed");
+    seed->setFocus();
+    seed->selectAll();
+    type(QStringLiteral("２０２５０"));
+    EXPECT_EQ(seed->text(), QStringLiteral("２０２５０"));
+    EXPECT_EQ(m_dialog.options().seed, 20250u);
+    EXPECT_EQ(places(), before);
 }
 
 } // namespace

@@ -3,10 +3,13 @@
 # DISPLAY with a read-only home and an empty runtime directory (mode 0700, which Qt insists on;
 # with any other mode it falls back to making /tmp/runtime-$USER); both buttons are pressed with
 # real X events. Checked, under strace:
-# - no file is created or opened for writing, nothing is made, renamed or removed; a call that
+# - a drill sheet saved through the sheet dialog and Qt's file dialog (Ctrl+P, Ctrl+S, a name
+#   typed) into a folder of the test's own is written there, whole, and nothing else is;
+# - no other file is created or opened for writing, nothing is made, renamed or removed; a call that
 #   fails because the thing is there already changes nothing and is only listed, but one that
 #   the read-only home or runtime directory refused would have written on a desktop: it fails;
-# - it connects to nothing but the display, the desktop's session bus (the one that
+# - it connects to nothing but the display, the printing system (CUPS: its socket, or its port
+#   on the loopback), which the sheet dialog asks for its printers, the desktop's session bus (the one that
 #   DBUS_SESSION_BUS_ADDRESS names, or the one that D-Bus autolaunch gives) and the
 #   accessibility bus that the session names; a name-service socket that is not there (nscd,
 #   sssd, systemd's user database) is a look-up that found nothing, not a connection;
@@ -126,6 +129,28 @@ for _ in $(seq 10); do
     done
 done
 grep -qx 'image/png' <<<"$targets" || fail "the copy did not reach the clipboard: $targets"
+# A sheet saved as a teacher saves it: the sheet dialog, its 「PDF に保存…」, and Qt's file dialog
+# given a name in a folder of the test's own.
+mkdir "$scratch/out"
+sheet="$scratch/out/drill.pdf"
+xdotool windowfocus --sync "$window" key ctrl+p
+dialog="$(first_output 300 xdotool search --all --onlyvisible --pid "$pid" --name '^プリントを作成$')" ||
+    fail "Ctrl+P opened no sheet dialog"
+xdotool windowfocus --sync "$dialog" key ctrl+s
+files="$(first_output 300 xdotool search --all --onlyvisible --pid "$pid" --name '^PDF に保存$')" ||
+    fail "Ctrl+S opened no file dialog"
+xdotool windowfocus --sync "$files" key ctrl+a type --delay 20 "$sheet"
+xdotool key Return
+for _ in $(seq 300); do
+    [[ "$(head -c 5 "$sheet" 2>/dev/null)" == "%PDF-" ]] && break
+    sleep 0.1
+done
+[[ "$(head -c 5 "$sheet" 2>/dev/null)" == "%PDF-" ]] || fail "no sheet saved through the dialog at $sheet"
+# The file dialog has gone; what it leaves behind, it has left.
+for _ in $(seq 50); do
+    xdotool search --all --onlyvisible --pid "$pid" --name '^PDF に保存$' >/dev/null 2>&1 || break
+    sleep 0.1
+done
 stop "$pid"
 # strace writes each call as it returns; the line that says the program ended is its last.
 for _ in $(seq 300); do
@@ -155,7 +180,7 @@ bus_sockets "$a11y" | sed 's/^/accessibility\t/' >>"$allowed"
 # the bus sockets they listen on, which the program may connect to; what they do is not the
 # program's.
 examine() {
-    awk -v home="$scratch/home" -v runtime="$scratch/runtime" '
+    awk -v home="$scratch/home" -v runtime="$scratch/runtime" -v out="$scratch/out/" '
         BEGIN {
             FS = "\n"
             while ((getline row < ARGV[1]) > 0) {
@@ -254,6 +279,8 @@ examine() {
             # What the read-only home or runtime directory refused would have been written on a
             # desktop; what is there already, or was refused elsewhere, changes nothing.
             path = path_of($0)
+            # The sheet, written beside its name and renamed into place: the one file it may write.
+            if (index(path, out) == 1) { print "sheet\t" brief($0); next }
             mine = index(path, home) == 1 || index(path, runtime) == 1
             print (ok || mine && result !~ /^-1 EEXIST/ ? "write" : "refused") "\t" brief($0)
             next
@@ -262,10 +289,15 @@ examine() {
             inode = substr($0, RSTART, RLENGTH)
             sub(/.*\[/, "", inode)
             sub(/\].*/, "", inode)
+            # The printing system of this machine (CUPS, on its port of the loopback), which the
+            # sheet dialog asks for its printers, as every print dialog does: listed, not network.
+            if (call == "connect" && $0 ~ /htons\(631\)/ && $0 ~ /127\.0\.0\.1|"::1"/) printing[inode] = 1
+            if (inode in printing) { print "printing\t" brief($0); next }
             if (inode in network && !(call == "bind" && network[inode] == "AF_NETLINK")) print "network\t" brief($0)
         }
         call == "connect" {
             name = socket_name($0)
+            if (name ~ /^(\/var)?\/run\/cups\/cups\.sock$/) { print "printing\t" name; next }
             if (name != "" && name in kind) print kind[name] "\t" name
             else if (name ~ nameservice && result ~ /^-1 (ENOENT|ECONNREFUSED)/) print "nameservice\t" name
             else print "elsewhere\t" brief($0)
@@ -311,6 +343,9 @@ described() {
 }
 count() { grep -c "^$1"$'\t' "$seen" || true; }
 (($(count write) == 0)) || fail "wrote or tried to write: $(described write)"
+(($(count sheet) > 0)) || fail "the trace shows no writing of the sheet"
+written="$(cd "$scratch/out" && find . -mindepth 1)"
+[[ "$written" == "./drill.pdf" ]] || fail "the sheet's folder holds: $(paste -sd ' ' <<<"$written")"
 (($(count network) == 0)) || fail "used a network socket: $(described network)"
 (($(count elsewhere) == 0)) || fail "connected to something besides the display and the desktop's buses: $(described elsewhere)"
 leftovers="$(find "$scratch/home" "$scratch/runtime" -mindepth 1 | grep -vxF -f <(grep $'^created\t' "$seen" | cut -f2; echo "$scratch") || true)"
@@ -320,6 +355,7 @@ connections="connected to the display ($(count display))"
 (($(count accessibility) == 0)) || connections+=", the accessibility bus ($(count accessibility))"
 (($(count nameservice) == 0)) || connections+="; $(count nameservice) name-service look-ups found no service"
 (($(count refused) == 0)) || connections+="; calls that changed nothing: $(described refused)"
+(($(count printing) == 0)) || connections+="; the printing system asked for its printers ($(count printing))"
 (($(count bus) == 0)) || connections+="; left out: the $(grep $'^bus\t' "$seen" | cut -f2) processes of D-Bus autolaunch"
 
 # --- idle: CPU time and wake-ups of all threads while nobody clicks
@@ -342,4 +378,4 @@ wait "$limiter" 2>/dev/null || true
 idle="idle 5 s: $((ticks1 - ticks0)) CPU ticks, $((switches1 - switches0)) context switches"
 (( ticks1 - ticks0 <= 1 )) || fail "busy while idle: $idle"
 (( switches1 - switches0 <= 5 )) || fail "woke up while idle: $idle"
-echo "touches nothing: no file written, no network; $connections; $idle"
+echo "touches nothing: no file written but the sheet saved through the dialog, no network; $connections; $idle"

@@ -31,6 +31,8 @@ timeout 300 wine "$work/setup.exe" /S || fail "the installer exited with $?"
 # Qt's Japanese for its print and file dialogs, where the program looks for it.
 cmp -s "$folder/translations/qtbase_ja.qm" /usr/share/qt6/translations/qtbase_ja.qm ||
     fail "no translations/qtbase_ja.qm installed, or another than Qt's"
+# and the program's own catalogue after it, for what Qt's leaves in English.
+[[ -s "$folder/translations/pythagoras-drill_ja.qm" ]] || fail "no translations/pythagoras-drill_ja.qm beside the program"
 unzip -q "$zip" -d "$work/zip"
 (cd "$work/zip"/*/ && find . | sort) >"$work/wanted"
 echo ./uninstall.exe >>"$work/wanted"

@@ -24,6 +24,8 @@ folder="$(find "$work/stick" -mindepth 1 -maxdepth 1 -type d)"
 # Qt's Japanese for its print and file dialogs, where the program looks for it.
 cmp -s "$folder/translations/qtbase_ja.qm" /usr/share/qt6/translations/qtbase_ja.qm ||
     fail "the ZIP has no translations/qtbase_ja.qm, or another than Qt's"
+# and the program's own catalogue after it, for what Qt's leaves in English.
+[[ -s "$folder/translations/pythagoras-drill_ja.qm" ]] || fail "no translations/pythagoras-drill_ja.qm beside the program"
 (cd "$folder" && find . | sort) >"$work/before"
 touch "$work/started"
 
