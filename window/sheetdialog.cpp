@@ -471,25 +471,33 @@ void SheetDialog::typedChanged()
     };
     sayRange(static_cast<NumberBox*>(m_count), m_countRange, QStringLiteral("問"));
     sayRange(static_cast<NumberBox*>(m_versions), m_versionsRange, QStringLiteral("枚"));
+    const std::uint64_t largest = sheet::largestSheetSeed(m_versions->value());
+    m_seedRange->setText(QStringLiteral("番号は 0〜%1 で指定してください").arg(largest));
+    m_seedRange->setVisible(!seedTaken(m_seedField->text()));
     const bool takeable = !m_countRange->isVisibleTo(this) && !m_versionsRange->isVisibleTo(this)
         && !m_seedRange->isVisibleTo(this) && !m_acceptedTitle.trimmed().isEmpty();
     m_previewButton->setEnabled(takeable);
     m_saveButton->setEnabled(takeable);
 }
 
+// Whether the number field's text is one the sheet takes: empty (the last number stays), or a
+// number every version of which has its check code.
+bool SheetDialog::seedTaken(const QString& text) const
+{
+    if (text.isEmpty())
+        return true;
+    bool whole = false;
+    const std::uint64_t seed = sheet::withAsciiDigits(text).toULongLong(&whole);
+    return whole && seed <= sheet::largestSheetSeed(m_versions->value());
+}
+
 void SheetDialog::seedEdited(const QString& text)
 {
     // An empty field keeps the last number until another is typed.
-    bool whole = false;
-    const std::uint64_t seed = sheet::withAsciiDigits(text).toULongLong(&whole);
-    const std::uint64_t largest = sheet::largestSheetSeed(options().versions);
-    const bool tooLarge = !text.isEmpty() && (!whole || seed > largest);
-    m_seedRange->setText(QStringLiteral("番号は 0〜%1 で指定してください").arg(largest));
-    m_seedRange->setVisible(tooLarge);
     typedChanged();
-    if (!whole || tooLarge)
+    if (text.isEmpty() || !seedTaken(text))
         return;
-    m_seed = seed;
+    m_seed = sheet::withAsciiDigits(text).toULongLong();
     optionsChanged();
 }
 
@@ -562,6 +570,8 @@ void SheetDialog::optionsChanged()
 {
     // What was saved is of the options before.
     m_savedTo->hide();
+    // The number's range depends on the number of versions.
+    typedChanged();
     const sheet::Choices now = options();
     kept() = { now, m_seed, keysApart() };
     m_keyForm->setEnabled(now.answers);

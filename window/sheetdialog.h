@@ -62,6 +62,7 @@ protected:
 private:
     void showOptions(const sheet::Choices& options);
     void showSeed(std::uint64_t seed);
+    bool seedTaken(const QString& text) const;
     void seedEdited(const QString& text);
     void typedChanged();
     void titleChanged();

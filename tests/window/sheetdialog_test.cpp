@@ -173,9 +173,15 @@ TEST_F(SheetDialogSaving, TheLargestNumberItTakesPrintsItsCheckCodeAndOneMoreIsR
     auto* seed = child<QLineEdit>(dialog, "seed");
     auto* count = child<QLabel>(dialog, "pageCount");
     const QString largest = QString::number(sheet::largestSheetSeed(1));
+    auto* seedRange = child<QLabel>(dialog, "seedRange");
     seed->selectAll();
     QTest::keyClicks(seed, largest + QStringLiteral("9"));
-    EXPECT_EQ(seed->text(), largest) << "no more digits than the largest number has";
+    EXPECT_EQ(seed->text(), largest + QStringLiteral("9")) << "what was typed stays in the field";
+    EXPECT_TRUE(seedRange->isVisible());
+    EXPECT_EQ(seedRange->text(), QStringLiteral("番号は 0〜%1 で指定してください").arg(largest));
+    EXPECT_FALSE(child<QPushButton>(dialog, "savePdf")->isEnabled());
+    QTest::keyClick(seed, Qt::Key_Backspace);
+    EXPECT_FALSE(seedRange->isVisible());
     EXPECT_TRUE(count->text().startsWith(QStringLiteral("全 "))) << count->text().toStdString();
 
     dialog.answer = path("largest.pdf");
@@ -195,8 +201,11 @@ TEST_F(SheetDialogSaving, TheLargestNumberItTakesPrintsItsCheckCodeAndOneMoreIsR
         QStringLiteral("2 枚のプリントの番号は %1 までです").arg(sheet::largestSheetSeed(2)));
     seed->selectAll();
     QTest::keyClicks(seed, QString::number(sheet::largestSheetSeed(1) + 1));
+    EXPECT_EQ(seedRange->text(),
+        QStringLiteral("番号は 0〜%1 で指定してください").arg(sheet::largestSheetSeed(2)));
     child<QSpinBox>(dialog, "versions")->setValue(1);
-    EXPECT_EQ(count->text(), QStringLiteral("プリントの番号は %1 までです").arg(largest));
+    EXPECT_TRUE(seedRange->isVisible());
+    EXPECT_EQ(seedRange->text(), QStringLiteral("番号は 0〜%1 で指定してください").arg(largest));
 }
 
 TEST_F(SheetDialogSaving, ANewNumberDrawsNewProblemsAndThePreviewPrintsWhatIsSaved)
