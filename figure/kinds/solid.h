@@ -18,9 +18,10 @@ inline const float depthStep = depthShare * std::numbers::sqrt2_v<float> / 2; //
 // front bottom left corner `origin` of its drawing.
 struct Oblique {
     Point origin;
+    float step = depthStep; // how far a unit of depth moves right and up
     Point at(float x, float y, float z) const
     {
-        return { origin.x + x + z * depthStep, origin.y - y - z * depthStep };
+        return { origin.x + x + z * step, origin.y - y - z * step };
     }
 };
 

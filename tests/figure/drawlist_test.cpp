@@ -94,6 +94,14 @@ public:
     }
     void circle(float cx, float cy, float r) override { circles.push_back({ { cx, cy }, r }); }
     void dot(float x, float y, float r) override { dots.push_back({ { x, y }, r }); }
+    void ellipseArc(float cx, float cy, float rx, float ry, float from, float to) override
+    {
+        ellipses.push_back({ { cx, cy }, rx, ry, from, to });
+    }
+    void dashedEllipseArc(float cx, float cy, float rx, float ry, float from, float to) override
+    {
+        dashedEllipses.push_back({ { cx, cy }, rx, ry, from, to });
+    }
     void gridLine(float x1, float y1, float x2, float y2) override
     {
         grid.push_back({ { x1, y1 }, { x2, y2 } });
@@ -102,6 +110,7 @@ public:
     int clears = 0;
     std::vector<Segment> lines, dashed, grid;
     std::vector<figure::Circle> circles, dots;
+    std::vector<figure::EllipseArc> ellipses, dashedEllipses;
     std::vector<Item> items;
 
 private:
@@ -124,6 +133,16 @@ std::string figureFaults(const KindProblem& p)
     const DrawList list = figure::kindFigure(p, surface);
     std::vector<Segment> strokes = surface.lines;
     strokes.insert(strokes.end(), surface.dashed.begin(), surface.dashed.end());
+    for (const std::vector<figure::EllipseArc>* arcs :
+        { &surface.ellipses, &surface.dashedEllipses }) {
+        for (const figure::EllipseArc& arc : *arcs) {
+            for (const Segment& s : figure::ellipseStrokes(arc)) {
+                strokes.push_back(s);
+                if (!inside(s.from) || !inside(s.to))
+                    faults += "an ellipse leaves the area; ";
+            }
+        }
+    }
     for (const Segment& s : strokes) {
         if (!inside(s.from) || !inside(s.to))
             faults += "a stroke leaves the area; ";
@@ -491,8 +510,14 @@ TEST(DrawList, AShapeSurfaceGetsEachShapeWhole)
     list.circles = { { { 50, 50 }, 30 } };
     list.dots = { { 40, 60 } };
     list.plane = figure::CoordinatePlane { { 50, 50 }, 6, 7, 3 };
+    list.ellipses = { { { 50, 70 }, 30, 10, 180, 360 } };
+    list.dashedEllipses = { { { 50, 70 }, 30, 10, 0, 180 } };
     ShapeRecording surface;
     figure::drawList(surface, list);
+    ASSERT_EQ(surface.ellipses.size(), 1u);
+    EXPECT_EQ(surface.ellipses[0].fromDegrees, 180);
+    ASSERT_EQ(surface.dashedEllipses.size(), 1u);
+    EXPECT_EQ(surface.dashedEllipses[0].toDegrees, 180);
     ASSERT_EQ(surface.dashed.size(), 1u);
     EXPECT_EQ(surface.dashed[0].to.x, 70);
     ASSERT_EQ(surface.circles.size(), 1u);
