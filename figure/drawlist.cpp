@@ -187,24 +187,27 @@ namespace {
         return own;
     }
 
+    // Collects what a default body draws, so that what is kept clear is what is drawn.
+    class Collect : public Surface {
+    public:
+    public:
+        void cls() override { }
+        void line(float x1, float y1, float x2, float y2) override
+        {
+            out.push_back({ { x1, y1 }, { x2, y2 } });
+        }
+        void setCurrentX(float) override { }
+        void setCurrentY(float) override { }
+        float currentX() const override { return 0; }
+        float currentY() const override { return 0; }
+        void printText(std::string_view) override { }
+        void printNumber(double) override { }
+        std::vector<Segment> out;
+    };
+
     std::vector<Segment> arcStrokes(const Arc& arc)
     {
-        // The same segments as the default drawing, so that what is kept clear is what is drawn.
-        class Collect : public Surface {
-        public:
-            void cls() override { }
-            void line(float x1, float y1, float x2, float y2) override
-            {
-                out.push_back({ { x1, y1 }, { x2, y2 } });
-            }
-            void setCurrentX(float) override { }
-            void setCurrentY(float) override { }
-            float currentX() const override { return 0; }
-            float currentY() const override { return 0; }
-            void printText(std::string_view) override { }
-            void printNumber(double) override { }
-            std::vector<Segment> out;
-        } collect;
+        Collect collect;
         arcSegments(
             collect, arc.centre.x, arc.centre.y, arc.radius, arc.fromDegrees, arc.toDegrees);
         return collect.out;
@@ -279,6 +282,14 @@ std::vector<Segment> arrowStrokes(const Segment& axis)
         { tip, { tip.x - u.x * s - n.x * s / 2, tip.y - u.y * s - n.y * s / 2 } } };
 }
 
+std::vector<Segment> ellipseStrokes(const EllipseArc& arc)
+{
+    Collect collect;
+    ellipseArcSegments(collect, arc.centre.x, arc.centre.y, arc.radiusX, arc.radiusY,
+        arc.fromDegrees, arc.toDegrees);
+    return collect.out;
+}
+
 std::vector<Segment> solidSegments(const DrawList& list)
 {
     std::vector<Segment> out = list.lines;
@@ -301,6 +312,12 @@ std::vector<Segment> solidSegments(const DrawList& list)
     for (const Arc& arc : list.arcs) {
         for (const Segment& s : arcStrokes(arc))
             out.push_back(s);
+    }
+    for (const std::vector<EllipseArc>* ellipses : { &list.ellipses, &list.dashedEllipses }) {
+        for (const EllipseArc& arc : *ellipses) {
+            for (const Segment& s : ellipseStrokes(arc))
+                out.push_back(s);
+        }
     }
     return out;
 }
@@ -366,6 +383,22 @@ void drawList(Surface& surface, const DrawList& list)
             shapes->arc(a.centre.x, a.centre.y, a.radius, a.fromDegrees, a.toDegrees);
         else
             arcSegments(surface, a.centre.x, a.centre.y, a.radius, a.fromDegrees, a.toDegrees);
+    }
+    for (const EllipseArc& e : list.ellipses) {
+        if (shapes)
+            shapes->ellipseArc(
+                e.centre.x, e.centre.y, e.radiusX, e.radiusY, e.fromDegrees, e.toDegrees);
+        else
+            ellipseArcSegments(
+                surface, e.centre.x, e.centre.y, e.radiusX, e.radiusY, e.fromDegrees, e.toDegrees);
+    }
+    for (const EllipseArc& e : list.dashedEllipses) {
+        if (shapes)
+            shapes->dashedEllipseArc(
+                e.centre.x, e.centre.y, e.radiusX, e.radiusY, e.fromDegrees, e.toDegrees);
+        else
+            dashedEllipseArcSegments(
+                surface, e.centre.x, e.centre.y, e.radiusX, e.radiusY, e.fromDegrees, e.toDegrees);
     }
     for (const RightAngleMark& mark : list.rightAngles) {
         for (const Segment& s : markStrokes(mark))

@@ -37,6 +37,15 @@ struct Arc {
     float fromDegrees = 0, toDegrees = 0;
 };
 
+// Part of an ellipse whose axes lie along x and y, from one angle to the other anticlockwise as
+// seen (y up), in degrees of its parameter: the point at a is (cx + rx cos a, cy − ry sin a). A
+// circle seen aslant, as a solid's base is drawn.
+struct EllipseArc {
+    Point centre;
+    float radiusX = 0, radiusY = 0;
+    float fromDegrees = 0, toDegrees = 0;
+};
+
 // The small square in a right angle at a corner, its sides along the two unit directions; smaller
 // than usual beside short sides.
 struct RightAngleMark {
@@ -95,6 +104,8 @@ struct DrawList {
     std::vector<Segment> dashed; // auxiliary lines: heights, radii, distances
     std::vector<Circle> circles;
     std::vector<Arc> arcs;
+    std::vector<EllipseArc> ellipses; // black: the near half of a solid's base
+    std::vector<EllipseArc> dashedEllipses; // hidden: its far half
     std::vector<RightAngleMark> rightAngles;
     std::vector<Ticks> ticks;
     std::vector<Point> dots; // points marked as small discs: a centre, a point of the plane
@@ -108,6 +119,9 @@ std::vector<Segment> markStrokes(const RightAngleMark& mark);
 std::vector<Segment> tickStrokes(const Ticks& ticks);
 std::vector<Segment> arrowStrokes(const Segment& axis);
 
+// The segments an ellipse's arc is drawn with on a surface of lines (its dashes joined).
+std::vector<Segment> ellipseStrokes(const EllipseArc& arc);
+
 // Every black stroke of the list as segments, circles and arcs set apart: what no label may
 // touch (the grid's lines are not among them).
 std::vector<Segment> solidSegments(const DrawList& list);
@@ -117,9 +131,9 @@ std::vector<Segment> solidSegments(const DrawList& list);
 // area, measured on the surface. A surface that cannot measure keeps each where its kind puts it.
 void placeTags(DrawList& list, const Surface& surface);
 
-// Draws the list: the grid, the axes, the lines, the dashed lines, the circles and arcs, the marks,
-// the points, the letters and the labels. A surface that draws no more than lines
-// (figure::Surface) gets each of them as line segments (shapes.h).
+// Draws the list: the grid, the axes, the lines, the dashed lines, the circles, arcs and
+// ellipses, the marks, the points, the letters and the labels. A surface that draws no more than
+// lines (figure::Surface) gets each of them as line segments (shapes.h).
 void drawList(Surface& surface, const DrawList& list);
 
 // The figure of a kind's problem, its letters and labels placed on the surface. Empty for the

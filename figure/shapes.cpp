@@ -59,6 +59,57 @@ void arcSegments(
     }
 }
 
+namespace {
+
+    // The arc's points, finer than a circle's so that its dashes keep their length.
+    constexpr int ellipseFineness = 4;
+
+    template <typename Piece>
+    void ellipsePieces(float cx, float cy, float rx, float ry, float fromDegrees, float toDegrees,
+        int fineness, Piece piece)
+    {
+        while (toDegrees < fromDegrees)
+            toDegrees += 360;
+        const float sweep = toDegrees - fromDegrees;
+        const int pieces
+            = std::max(1, static_cast<int>(std::ceil(sweep / 360 * circleSegments * fineness)));
+        const auto point = [&](int i) {
+            const float a
+                = (fromDegrees + sweep * static_cast<float>(i) / static_cast<float>(pieces))
+                * degrees;
+            return Point { cx + rx * std::cos(a), cy - ry * std::sin(a) };
+        };
+        Point from = point(0);
+        for (int i = 1; i <= pieces; ++i) {
+            const Point to = point(i);
+            piece(from, to);
+            from = to;
+        }
+    }
+
+} // namespace
+
+void ellipseArcSegments(
+    Surface& surface, float cx, float cy, float rx, float ry, float fromDegrees, float toDegrees)
+{
+    // Twice as fine as a circle: a flat ellipse turns sharply at its ends.
+    ellipsePieces(cx, cy, rx, ry, fromDegrees, toDegrees, 2,
+        [&](Point a, Point b) { surface.line(a.x, a.y, b.x, b.y); });
+}
+
+void dashedEllipseArcSegments(
+    Surface& surface, float cx, float cy, float rx, float ry, float fromDegrees, float toDegrees)
+{
+    // Each fine piece drawn where its middle falls on a dash.
+    float along = 0;
+    ellipsePieces(cx, cy, rx, ry, fromDegrees, toDegrees, ellipseFineness, [&](Point a, Point b) {
+        const float length = std::hypot(b.x - a.x, b.y - a.y);
+        if (std::fmod(along + length / 2, dashOn + dashOff) < dashOn)
+            surface.line(a.x, a.y, b.x, b.y);
+        along += length;
+    });
+}
+
 void dotSegments(Surface& surface, float x, float y, float radius)
 {
     // Filled by strokes across it, a surface's line being about a unit wide.
@@ -82,6 +133,18 @@ void ShapeSurface::circle(float cx, float cy, float radius)
 void ShapeSurface::arc(float cx, float cy, float radius, float fromDegrees, float toDegrees)
 {
     arcSegments(*this, cx, cy, radius, fromDegrees, toDegrees);
+}
+
+void ShapeSurface::ellipseArc(
+    float cx, float cy, float rx, float ry, float fromDegrees, float toDegrees)
+{
+    ellipseArcSegments(*this, cx, cy, rx, ry, fromDegrees, toDegrees);
+}
+
+void ShapeSurface::dashedEllipseArc(
+    float cx, float cy, float rx, float ry, float fromDegrees, float toDegrees)
+{
+    dashedEllipseArcSegments(*this, cx, cy, rx, ry, fromDegrees, toDegrees);
 }
 
 void ShapeSurface::dot(float x, float y, float radius) { dotSegments(*this, x, y, radius); }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 namespace problem {
 
@@ -13,6 +14,24 @@ namespace {
     constexpr std::string_view spokenSquared = " の 2 乗";
     constexpr std::string_view spokenOver = " ぶんの ";
     constexpr std::string_view spokenDivided = "わる";
+    constexpr std::string_view spokenRootOf = "ルート かっこ";
+    constexpr std::string_view openBracket = "(", closeBracket = ")";
+    constexpr std::string_view hypotenuseOpen = "（斜辺は ", hypotenuseClose = "）";
+    constexpr std::string_view rightKey = "○", notRightKey = "×";
+    constexpr int decimalBase = 10;
+
+    // A whole number of units of 10^-places with its decimal point: (169, 2) is "1.69".
+    std::string decimalText(int value, int places)
+    {
+        std::string digits = std::to_string(std::abs(value));
+        if (places <= 0)
+            return digits;
+        const auto point = static_cast<std::size_t>(places);
+        if (digits.size() <= point)
+            digits.insert(0, point + 1 - digits.size(), '0');
+        digits.insert(digits.size() - point, ".");
+        return (value < 0 ? std::string(minusSign) : std::string()) + digits;
+    }
 
     // A whole number with the minus sign the working writes: "−3".
     std::string signedText(int value)
@@ -46,6 +65,23 @@ namespace {
         }
         case KindTerm::Form::Fraction:
             return std::to_string(t.first) + "/" + std::to_string(t.second);
+        case KindTerm::Form::Pi: {
+            const bool one = t.term.kind == Term::Kind::Number && t.term.coefficient == 1;
+            return (one ? std::string() : lineText(WorkingLine { { t.term } }))
+                + std::string(piSign);
+        }
+        case KindTerm::Form::Decimal:
+            return decimalText(t.first, t.second) + (t.squared ? std::string(squareMark) : "");
+        case KindTerm::Form::RootOfSquares: {
+            std::string sum;
+            for (int i = 0; i < t.second; ++i) {
+                if (i > 0)
+                    sum += " " + std::string(plusSign) + " ";
+                sum += signedText(t.first) + std::string(squareMark);
+            }
+            return std::string(rootSign) + std::string(openBracket) + sum
+                + std::string(closeBracket);
+        }
         }
         if (isNegativeNumber(t.term)) {
             const std::string text = signedText(t.term.coefficient);
@@ -66,6 +102,24 @@ namespace {
                 + (t.squared ? std::string(spokenSquared) : "");
         case KindTerm::Form::Fraction:
             return std::to_string(t.second) + std::string(spokenOver) + std::to_string(t.first);
+        case KindTerm::Form::Pi: {
+            const bool one = t.term.kind == Term::Kind::Number && t.term.coefficient == 1;
+            return (one ? std::string() : spokenLine(WorkingLine { { t.term } }) + " ")
+                + std::string(spokenPi);
+        }
+        case KindTerm::Form::Decimal:
+            return decimalText(t.first, t.second) + (t.squared ? std::string(spokenSquared) : "");
+        case KindTerm::Form::RootOfSquares: {
+            std::string sum(spokenRootOf);
+            for (int i = 0; i < t.second; ++i) {
+                if (i > 0)
+                    sum += " "
+                        + spokenLine(
+                            WorkingLine { { { Term::Kind::Sign, 0, 1, false, plusSign } } });
+                sum += " " + spokenSigned(t.first) + std::string(spokenSquared);
+            }
+            return sum + " " + std::string(spokenBracket);
+        }
         }
         if (t.term.kind == Term::Kind::Sign && t.term.text == dividedSign)
             return std::string(spokenDivided);
@@ -75,20 +129,33 @@ namespace {
         return spokenLine(WorkingLine { { t.term } });
     }
 
+    bool isComma(const KindTerm& t)
+    {
+        return t.form == KindTerm::Form::Plain && t.term.kind == Term::Kind::Word
+            && t.term.text == listComma;
+    }
+
+    // The terms a blank apart, but for a comma, which stands close on both sides.
     std::string joined(const KindLine& line, std::string (*form)(const KindTerm&))
     {
         std::string text;
+        bool close = true;
         for (const KindTerm& term : line.terms) {
-            if (!text.empty())
+            if (!close && !isComma(term))
                 text += ' ';
-            text += form(term);
+            text += isComma(term) ? std::string(listComma) : form(term);
+            close = isComma(term);
         }
         return text;
     }
 
 } // namespace
 
-double Exact::value() const { return coefficient * std::sqrt(static_cast<double>(radicand)); }
+double Exact::value() const
+{
+    return coefficient * std::sqrt(static_cast<double>(radicand)) / (tenths ? decimalBase : 1)
+        * (timesPi ? std::numbers::pi : 1);
+}
 
 Exact rootOf(int s)
 {
@@ -98,6 +165,15 @@ Exact rootOf(int s)
 
 std::string exactText(Exact value)
 {
+    if (value.tenths)
+        return decimalText(value.coefficient, 1);
+    if (value.timesPi) {
+        const bool bare = value.coefficient == 1;
+        return (bare && value.radicand == 1  ? std::string()
+                       : value.radicand == 1 ? signedText(value.coefficient)
+                                             : rootText(value.coefficient, value.radicand))
+            + std::string(piSign);
+    }
     if (value.radicand == 1)
         return signedText(value.coefficient);
     return rootText(value.coefficient, value.radicand);
@@ -105,10 +181,17 @@ std::string exactText(Exact value)
 
 std::string spokenExact(Exact value)
 {
-    if (value.radicand == 1)
-        return signedText(value.coefficient);
-    return (value.coefficient == 1 ? std::string() : std::to_string(value.coefficient))
-        + std::string(spokenRoot) + std::to_string(value.radicand);
+    if (value.tenths)
+        return decimalText(value.coefficient, 1);
+    std::string text;
+    if (value.radicand == 1) {
+        if (!(value.timesPi && value.coefficient == 1))
+            text = signedText(value.coefficient);
+    } else {
+        text = (value.coefficient == 1 ? std::string() : std::to_string(value.coefficient))
+            + std::string(spokenRoot) + std::to_string(value.radicand);
+    }
+    return value.timesPi ? text + std::string(spokenPi) : text;
 }
 
 std::string lineText(const KindLine& line) { return joined(line, writtenTerm); }
@@ -128,7 +211,23 @@ std::optional<WorkingLine> asWorkingLine(const KindLine& line)
 
 std::string KindProblem::answerText() const
 {
+    if (choice) {
+        if (!choice->right)
+            return std::string(notRightChoiceWords);
+        return std::string(rightChoiceWords) + std::string(hypotenuseOpen)
+            + exactText(values.at(choice->hypotenuse.value())) + std::string(hypotenuseClose);
+    }
     return std::string(answerPrefix) + exactText(answer());
+}
+
+std::string KindProblem::keyText() const
+{
+    if (choice) {
+        if (!choice->right)
+            return std::string(notRightKey);
+        return std::string(rightKey) + " " + exactText(values.at(choice->hypotenuse.value()));
+    }
+    return exactText(answer());
 }
 
 bool sameProblem(const KindProblem& a, const KindProblem& b)
@@ -152,9 +251,13 @@ std::string_view groupName(KindGroup group)
     case KindGroup::RightTriangle:
         return "直角三角形";
     case KindGroup::Application:
+        return "三平方の定理の利用";
+    case KindGroup::Solid:
+        return "空間図形";
+    case KindGroup::Converse:
         break;
     }
-    return "三平方の定理の利用";
+    return "三平方の定理の逆";
 }
 
 } // namespace problem

@@ -23,6 +23,11 @@ namespace {
             modules::distanceKind(),
             modules::chordKind(),
             modules::tangentKind(),
+            modules::cuboidKind(),
+            modules::cubeKind(),
+            modules::coneKind(),
+            modules::pyramidKind(),
+            modules::converseKind(),
         };
         return all;
     }

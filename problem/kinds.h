@@ -7,7 +7,7 @@
 #include <vector>
 
 // The one list of the kinds, in the order the front ends show them: the seed's right triangles,
-// then the figures the theorem is used on.
+// then the figures the theorem is used on, the solids, and the converse.
 namespace problem {
 
 std::span<const Kind> kinds();

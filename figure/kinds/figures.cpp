@@ -16,7 +16,8 @@ namespace {
         const problem::Kind& (*kind)();
         DrawList (*figure)(const problem::KindProblem&);
     };
-    constexpr std::array<Entry, 8> figures { {
+    // The converse has none: its statement says it all.
+    constexpr std::array<Entry, 12> figures { {
         { m::isoscelesRightKind, isoscelesRightFigure },
         { m::rectangleKind, rectangleFigure },
         { m::squareKind, squareFigure },
@@ -25,6 +26,10 @@ namespace {
         { m::distanceKind, distanceFigure },
         { m::chordKind, chordFigure },
         { m::tangentKind, tangentFigure },
+        { m::cuboidKind, cuboidFigure },
+        { m::cubeKind, cubeFigure },
+        { m::coneKind, coneFigure },
+        { m::pyramidKind, pyramidFigure },
     } };
 
 } // namespace
@@ -35,7 +40,7 @@ DrawList figureOf(const problem::KindProblem& p)
         if (entry.kind().name == p.kind)
             return entry.figure(p);
     }
-    return {}; // the seed's triangles: drawFigure()
+    return {}; // the seed's triangles (drawFigure()) and the converse
 }
 
 } // namespace figure::kinds

@@ -16,5 +16,9 @@ DrawList isoscelesFigure(const problem::KindProblem& p);
 DrawList distanceFigure(const problem::KindProblem& p);
 DrawList chordFigure(const problem::KindProblem& p);
 DrawList tangentFigure(const problem::KindProblem& p);
+DrawList cuboidFigure(const problem::KindProblem& p);
+DrawList cubeFigure(const problem::KindProblem& p);
+DrawList coneFigure(const problem::KindProblem& p);
+DrawList pyramidFigure(const problem::KindProblem& p);
 
 } // namespace figure::kinds

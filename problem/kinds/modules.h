@@ -64,4 +64,39 @@ namespace tangent {
 }
 const Kind& tangentKind();
 
+// Cuboid ABCD-EFGH: ABCD the top face (A at the back left, B before it, C to the right of B),
+// E to H under A to D; its diagonal AG. 縦 is AB, 横 BC, 高さ CG.
+namespace cuboid {
+    enum Value : std::size_t { Depth, Width, Height, Diagonal };
+}
+const Kind& cuboidKind();
+
+// Cube ABCD-EFGH, lettered as the cuboid; its diagonal AG.
+namespace cube {
+    enum Value : std::size_t { Edge, Diagonal };
+}
+const Kind& cubeKind();
+
+// Cone: its apex O, H the centre of its base, A on the base's circle. The radius AH, the slant
+// height (母線) OA, the height OH; the volume where it is asked (then the height is worked out
+// on the way, and the problem holds all four).
+namespace cone {
+    enum Value : std::size_t { Radius, Slant, Height, Volume };
+}
+const Kind& coneKind();
+
+// Regular square pyramid O-ABCD: its square base ABCD (A at the front left, B to its right), O
+// above the base's centre H. The base's edge AB, the other edges OA, the height OH.
+namespace pyramid {
+    enum Value : std::size_t { BaseEdge, Edge, Height };
+}
+const Kind& pyramidKind();
+
+// 三平方の定理の逆: three lengths, in the order the statement gives them; the problem asks whether
+// they make a right triangle (KindProblem::choice).
+namespace converse {
+    enum Value : std::size_t { First, Second, Third };
+}
+const Kind& converseKind();
+
 } // namespace problem::modules

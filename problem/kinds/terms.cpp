@@ -60,6 +60,13 @@ KindLine halfLine(std::string_view segment, int whole)
         sign(equalsSign), number(whole / halves) } };
 }
 
+KindLine halfLine(std::string_view segment, Exact whole)
+{
+    constexpr int halves = 2;
+    return { { named(segment), sign(equalsSign), exact(whole), sign(dividedSign), number(halves),
+        sign(equalsSign), exact({ whole.coefficient / halves, whole.radicand }) } };
+}
+
 KindWorking workingOf(std::vector<KindLine> lines)
 {
     KindWorking worked { std::move(lines), 0 };

@@ -45,6 +45,24 @@ inline KindTerm fraction(int numerator, int denominator)
 {
     return { KindTerm::Form::Fraction, {}, numerator, denominator, false };
 }
+// The value times π: "π" for 1, "12π", "8√2π".
+inline KindTerm timesPi(Exact value)
+{
+    value.timesPi = false;
+    KindTerm t = exact(value);
+    t.form = KindTerm::Form::Pi;
+    return t;
+}
+// A decimal of `places` places, "1.3", "1.69".
+inline KindTerm decimal(int digits, int places, bool squared = false)
+{
+    return { KindTerm::Form::Decimal, {}, digits, places, squared };
+}
+// "√(3² ＋ 3² ＋ 3²)": the root of `count` squares of the value.
+inline KindTerm rootOfSquares(int value, int count)
+{
+    return { KindTerm::Form::RootOfSquares, {}, value, count, false };
+}
 
 // "<segment> ＞ 0 より <segment> ＝ c√r", with "と s ＝ c² × r" where the root is simplified.
 KindLine positiveRoot(std::string_view segment, int square);
@@ -59,6 +77,8 @@ std::vector<KindLine> legLines(std::string_view segment, Exact otherLeg, Exact h
 std::vector<KindLine> equalLegLines(std::string_view segment, Exact hypotenuse);
 // "BH ＝ 6 ÷ 2 ＝ 3": half of an even length.
 KindLine halfLine(std::string_view segment, int whole);
+// "AH ＝ 4√2 ÷ 2 ＝ 2√2": half of a length whose coefficient is even.
+KindLine halfLine(std::string_view segment, Exact whole);
 
 // A kind's working from its lines: the answer on the last.
 KindWorking workingOf(std::vector<KindLine> lines);

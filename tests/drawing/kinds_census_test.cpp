@@ -23,8 +23,8 @@ constexpr float edge = 1.0f;
 
 class WindowKindFigure : public testing::TestWithParam<problem::Kind> { };
 
-INSTANTIATE_TEST_SUITE_P(Applied, WindowKindFigure,
-    testing::ValuesIn(testing_support::appliedKinds()),
+INSTANTIATE_TEST_SUITE_P(Listed, WindowKindFigure,
+    testing::ValuesIn(testing_support::listedFigureKinds()),
     [](const testing::TestParamInfo<problem::Kind>& info) {
         std::string name(info.param.name);
         std::erase(name, '-');

@@ -3,6 +3,7 @@
 #include "figure/geometry.h"
 #include "figure/shapes.h"
 #include "problem/kinds.h"
+#include "problem/kinds/modules.h"
 #include "problem/utf8.h"
 #include "support/kindcensus.h"
 #include "support/recordingsurface.h"
@@ -11,7 +12,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <numbers>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -90,6 +94,14 @@ public:
     }
     void circle(float cx, float cy, float r) override { circles.push_back({ { cx, cy }, r }); }
     void dot(float x, float y, float r) override { dots.push_back({ { x, y }, r }); }
+    void ellipseArc(float cx, float cy, float rx, float ry, float from, float to) override
+    {
+        ellipses.push_back({ { cx, cy }, rx, ry, from, to });
+    }
+    void dashedEllipseArc(float cx, float cy, float rx, float ry, float from, float to) override
+    {
+        dashedEllipses.push_back({ { cx, cy }, rx, ry, from, to });
+    }
     void gridLine(float x1, float y1, float x2, float y2) override
     {
         grid.push_back({ { x1, y1 }, { x2, y2 } });
@@ -98,6 +110,7 @@ public:
     int clears = 0;
     std::vector<Segment> lines, dashed, grid;
     std::vector<figure::Circle> circles, dots;
+    std::vector<figure::EllipseArc> ellipses, dashedEllipses;
     std::vector<Item> items;
 
 private:
@@ -120,6 +133,16 @@ std::string figureFaults(const KindProblem& p)
     const DrawList list = figure::kindFigure(p, surface);
     std::vector<Segment> strokes = surface.lines;
     strokes.insert(strokes.end(), surface.dashed.begin(), surface.dashed.end());
+    for (const std::vector<figure::EllipseArc>* arcs :
+        { &surface.ellipses, &surface.dashedEllipses }) {
+        for (const figure::EllipseArc& arc : *arcs) {
+            for (const Segment& s : figure::ellipseStrokes(arc)) {
+                strokes.push_back(s);
+                if (!inside(s.from) || !inside(s.to))
+                    faults += "an ellipse leaves the area; ";
+            }
+        }
+    }
     for (const Segment& s : strokes) {
         if (!inside(s.from) || !inside(s.to))
             faults += "a stroke leaves the area; ";
@@ -144,15 +167,18 @@ std::string figureFaults(const KindProblem& p)
         faults += "tags missing; ";
     const auto unknowns = std::count_if(surface.items.begin(), surface.items.end(),
         [](const ShapeRecording::Item& item) { return item.text == "χ"; });
-    const bool asksArea = p.kind == "equilateral" && p.form == 1;
-    if (unknowns != (asksArea ? 0 : 1))
+    // An area or a volume asked is no length of the figure.
+    const bool asksNoLength = (p.kind == "equilateral" && p.form == 1)
+        || (p.kind == "cone" && p.asked == problem::modules::cone::Volume);
+    if (unknowns != (asksNoLength ? 0 : 1))
         faults += "χ not shown once; ";
     return faults;
 }
 
 class KindFigure : public testing::TestWithParam<problem::Kind> { };
 
-INSTANTIATE_TEST_SUITE_P(Applied, KindFigure, testing::ValuesIn(testing_support::appliedKinds()),
+INSTANTIATE_TEST_SUITE_P(Listed, KindFigure,
+    testing::ValuesIn(testing_support::listedFigureKinds()),
     [](const testing::TestParamInfo<problem::Kind>& info) {
         std::string name(info.param.name);
         std::erase(name, '-');
@@ -193,6 +219,172 @@ TEST_P(KindFigure, LabelsShowTheGivenValuesAndTheirSide)
             };
             EXPECT_LT(sideOf(c) * sideOf(tag.away), 0) << p.spoken << ": " << shown;
         }
+    }
+}
+
+// ---- The solids ------------------------------------------------------------------------------
+
+const problem::Kind& kindNamed(std::string_view name)
+{
+    const problem::Kind* kind = problem::findKind(name);
+    if (!kind)
+        throw std::invalid_argument("no kind of that name");
+    return *kind;
+}
+
+// Where the figure letters its vertices.
+std::map<std::string, Point> vertices(const DrawList& list)
+{
+    std::map<std::string, Point> out;
+    for (const figure::Tag& tag : list.letters)
+        out[tag.item.text] = tag.side.from;
+    return out;
+}
+
+Point minus(Point a, Point b) { return { a.x - b.x, a.y - b.y }; }
+
+bool sameVector(Point u, Point v)
+{
+    return std::abs(u.x - v.x) < 1e-3f && std::abs(u.y - v.y) < 1e-3f;
+}
+
+bool sameSegment(const Segment& s, Point a, Point b)
+{
+    return (sameVector(s.from, a) && sameVector(s.to, b))
+        || (sameVector(s.from, b) && sameVector(s.to, a));
+}
+
+// Strictly inside the polygon, its corners in order either way round.
+bool strictlyInside(Point p, const std::vector<Point>& polygon)
+{
+    float sign = 0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const Point a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+        const float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        if (std::abs(cross) < 1e-3f || (sign != 0 && (cross > 0) != (sign > 0)))
+            return false;
+        sign = cross;
+    }
+    return true;
+}
+
+// In oblique projection every edge is drawn as the three edges parallel to it in space: the same
+// vector on the page.
+TEST(SolidFigure, ParallelEdgesAreDrawnAsTheSameVector)
+{
+    const std::vector<std::vector<std::string>> boxEdges { { "AB", "DC", "EF", "HG" },
+        { "BC", "AD", "FG", "EH" }, { "AE", "BF", "CG", "DH" } };
+    const std::vector<std::vector<std::string>> baseEdges { { "AB", "DC" }, { "AD", "BC" } };
+    for (const auto& [kind, groups] : { std::pair { "cuboid", boxEdges },
+             std::pair { "cube", boxEdges }, std::pair { "pyramid", baseEdges } }) {
+        for (const KindProblem& p : testing_support::censusOf(kindNamed(kind))) {
+            ShapeRecording measure;
+            const auto at = vertices(figure::kindFigure(p, measure));
+            for (const std::vector<std::string>& group : groups) {
+                const Point first = minus(at.at(group[0].substr(1)), at.at(group[0].substr(0, 1)));
+                for (const std::string& edge : group) {
+                    const Point v = minus(at.at(edge.substr(1)), at.at(edge.substr(0, 1)));
+                    EXPECT_TRUE(sameVector(v, first)) << p.spoken << ": " << edge;
+                }
+            }
+        }
+    }
+}
+
+// The edges dashed are the three that meet at the one vertex hidden behind the solid (F of a
+// box, D of the pyramid), and it is drawn inside the solid's outline; every other edge is solid.
+TEST(SolidFigure, HiddenEdgesAreThoseOfTheHiddenVertex)
+{
+    struct Solid {
+        const char* kind;
+        std::string hidden;
+        std::vector<std::string> hiddenEdges, outline;
+    };
+    for (const Solid& solid :
+        { Solid { "cuboid", "F", { "BF", "EF", "FG" }, { "A", "B", "C", "G", "H", "E" } },
+            Solid { "cube", "F", { "BF", "EF", "FG" }, { "A", "B", "C", "G", "H", "E" } },
+            Solid { "pyramid", "D", { "CD", "DA", "OD" }, { "O", "C", "B", "A" } } }) {
+        for (const KindProblem& p : testing_support::censusOf(kindNamed(solid.kind))) {
+            ShapeRecording measure;
+            const DrawList list = figure::kindFigure(p, measure);
+            const auto at = vertices(list);
+            for (const std::string& edge : solid.hiddenEdges) {
+                const Point a = at.at(edge.substr(0, 1)), b = at.at(edge.substr(1));
+                EXPECT_TRUE(std::any_of(list.dashed.begin(), list.dashed.end(),
+                    [&](const Segment& s) { return sameSegment(s, a, b); }))
+                    << p.spoken << ": " << edge;
+                EXPECT_FALSE(std::any_of(list.lines.begin(), list.lines.end(),
+                    [&](const Segment& s) { return sameSegment(s, a, b); }))
+                    << p.spoken << ": " << edge;
+            }
+            for (const Segment& s : list.lines) {
+                EXPECT_FALSE(sameVector(s.from, at.at(solid.hidden))
+                    || sameVector(s.to, at.at(solid.hidden)))
+                    << p.spoken << ": a solid line from the hidden vertex";
+            }
+            std::vector<Point> outline;
+            for (const std::string& name : solid.outline)
+                outline.push_back(at.at(name));
+            EXPECT_TRUE(strictlyInside(at.at(solid.hidden), outline)) << p.spoken;
+        }
+    }
+}
+
+// A longer edge is never drawn shorter than a shorter one (depth measured before it is halved):
+// the figure reads as the numbers say, where the least lengths it keeps allow.
+TEST(SolidFigure, ALongerEdgeIsNeverDrawnShorter)
+{
+    using namespace problem::modules::cuboid;
+    for (const KindProblem& p : testing_support::censusOf(kindNamed("cuboid"))) {
+        ShapeRecording measure;
+        const auto at = vertices(figure::kindFigure(p, measure));
+        const auto drawn = [&](const char* from, const char* to, float share) {
+            const Point v = minus(at.at(to), at.at(from));
+            return std::hypot(v.x, v.y) / share;
+        };
+        const std::vector<std::pair<double, float>> edges {
+            { p.values[Depth].value(), drawn("A", "B", 0.5f) },
+            { p.values[Width].value(), drawn("B", "C", 1) },
+            { p.values[Height].value(), drawn("C", "G", 1) },
+        };
+        for (const auto& [length, shown] : edges) {
+            for (const auto& [other, otherShown] : edges) {
+                if (length > other + 1e-9)
+                    EXPECT_GE(shown, otherShown - 1e-3f) << p.spoken;
+            }
+        }
+    }
+}
+
+// The cone's base: the near half of the ellipse solid, the far half dashed, both about H, its
+// ends where the slant heights meet it; the height square to the radius at H.
+TEST(SolidFigure, TheConesBaseHidesItsFarHalf)
+{
+    for (const KindProblem& p : testing_support::censusOf(kindNamed("cone"))) {
+        ShapeRecording measure;
+        const DrawList list = figure::kindFigure(p, measure);
+        const auto at = vertices(list);
+        ASSERT_EQ(list.ellipses.size(), 1u);
+        ASSERT_EQ(list.dashedEllipses.size(), 1u);
+        const figure::EllipseArc& near = list.ellipses[0];
+        const figure::EllipseArc& far = list.dashedEllipses[0];
+        EXPECT_TRUE(sameVector(near.centre, at.at("H")));
+        EXPECT_TRUE(sameVector(far.centre, at.at("H")));
+        EXPECT_LT(near.radiusY, near.radiusX);
+        for (const Segment& s : figure::ellipseStrokes(far))
+            EXPECT_LE(s.from.y, far.centre.y + 1e-3f) << "the far half lies behind the centre";
+        for (const Segment& s : figure::ellipseStrokes(near))
+            EXPECT_GE(s.from.y, near.centre.y - 1e-3f) << "the near half lies before it";
+        const Point a = at.at("A"), o = at.at("O"), h = at.at("H");
+        EXPECT_FLOAT_EQ(a.x, h.x + near.radiusX);
+        EXPECT_FLOAT_EQ(a.y, h.y);
+        EXPECT_FLOAT_EQ(o.x, h.x);
+        EXPECT_TRUE(std::any_of(list.dashed.begin(), list.dashed.end(),
+            [&](const Segment& s) { return sameSegment(s, o, h); }));
+        EXPECT_TRUE(std::any_of(list.dashed.begin(), list.dashed.end(),
+            [&](const Segment& s) { return sameSegment(s, h, a); }));
+        ASSERT_EQ(list.rightAngles.size(), 1u);
+        EXPECT_TRUE(sameVector(list.rightAngles[0].corner, h));
     }
 }
 
@@ -273,6 +465,44 @@ TEST(DrawList, ShapesReachASurfaceOfLinesAsSegmentsOfThemselves)
     EXPECT_GT(nearDot, 1u);
 }
 
+TEST(DrawList, AnEllipseReachesASurfaceOfLinesOnItsCurveAndDashedWithGaps)
+{
+    const Point c { 50, 60 };
+    constexpr float rx = 30, ry = 10;
+    const auto onCurve = [&](Point p) {
+        const float u = (p.x - c.x) / rx, v = (p.y - c.y) / ry;
+        return std::abs(u * u + v * v - 1) < 1e-3f;
+    };
+    const auto arcLength = [&](const std::vector<RecordingSurface::Line>& lines) {
+        float total = 0;
+        for (const RecordingSurface::Line& l : lines) {
+            EXPECT_TRUE(onCurve({ l.x1, l.y1 }) && onCurve({ l.x2, l.y2 }));
+            total += std::hypot(l.x2 - l.x1, l.y2 - l.y1);
+        }
+        return total;
+    };
+    DrawList near;
+    near.ellipses = { { c, rx, ry, 180, 360 } };
+    RecordingSurface solid;
+    figure::drawList(solid, near);
+    const float half = arcLength(solid.lines);
+    // Half the ellipse's perimeter (Ramanujan's approximation), all of it drawn, below the centre.
+    const float perimeter
+        = std::numbers::pi_v<float> * (3 * (rx + ry) - std::sqrt((3 * rx + ry) * (rx + 3 * ry)));
+    EXPECT_NEAR(half, perimeter / 2, 0.5f);
+    for (const RecordingSurface::Line& l : solid.lines)
+        EXPECT_GE(l.y1, c.y - 1e-3f);
+    DrawList far;
+    far.dashedEllipses = { { c, rx, ry, 0, 180 } };
+    RecordingSurface dashed;
+    figure::drawList(dashed, far);
+    const float dashes = arcLength(dashed.lines);
+    EXPECT_GT(dashes, 0.4f * half);
+    EXPECT_LT(dashes, 0.8f * half);
+    for (const RecordingSurface::Line& l : dashed.lines)
+        EXPECT_LE(l.y1, c.y + 1e-3f);
+}
+
 TEST(DrawList, AShapeSurfaceGetsEachShapeWhole)
 {
     DrawList list;
@@ -280,8 +510,14 @@ TEST(DrawList, AShapeSurfaceGetsEachShapeWhole)
     list.circles = { { { 50, 50 }, 30 } };
     list.dots = { { 40, 60 } };
     list.plane = figure::CoordinatePlane { { 50, 50 }, 6, 7, 3 };
+    list.ellipses = { { { 50, 70 }, 30, 10, 180, 360 } };
+    list.dashedEllipses = { { { 50, 70 }, 30, 10, 0, 180 } };
     ShapeRecording surface;
     figure::drawList(surface, list);
+    ASSERT_EQ(surface.ellipses.size(), 1u);
+    EXPECT_EQ(surface.ellipses[0].fromDegrees, 180);
+    ASSERT_EQ(surface.dashedEllipses.size(), 1u);
+    EXPECT_EQ(surface.dashedEllipses[0].toDegrees, 180);
     ASSERT_EQ(surface.dashed.size(), 1u);
     EXPECT_EQ(surface.dashed[0].to.x, 70);
     ASSERT_EQ(surface.circles.size(), 1u);

@@ -1,5 +1,7 @@
 #include "problem/kinds.h"
 
+#include "problem/choice.h"
+
 #include "problem/kinds/modules.h"
 #include "problem/showing.h"
 #include "problem/utf8.h"
@@ -10,10 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <map>
+#include <numbers>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -119,6 +123,16 @@ std::optional<double> valueOf(const KindTerm& t, const Names& names)
         return squaredIf(t.first - t.second, t.squared);
     case KindTerm::Form::Fraction:
         return static_cast<double>(t.first) / t.second;
+    case KindTerm::Form::Decimal:
+        return squaredIf(t.first / std::pow(10.0, t.second), t.squared);
+    case KindTerm::Form::RootOfSquares:
+        return std::sqrt(static_cast<double>(t.second) * t.first * t.first);
+    case KindTerm::Form::Pi: {
+        KindTerm plain = t;
+        plain.form = KindTerm::Form::Plain;
+        const std::optional<double> v = valueOf(plain, names);
+        return v ? std::optional<double>(*v * std::numbers::pi) : std::nullopt;
+    }
     case KindTerm::Form::Plain:
         break;
     }
@@ -222,7 +236,7 @@ std::vector<Clause> clausesOf(const KindLine& line, const std::vector<KindTerm>&
 bool isLoneSegment(const std::vector<KindTerm>& side)
 {
     return side.size() == 1 && side[0].form == KindTerm::Form::Plain
-        && side[0].term.kind == Term::Kind::Unknown && !side[0].term.squared;
+        && side[0].term.kind == Term::Kind::Unknown;
 }
 
 // Checks every clause of the working: each side of an equation equal to the one before it, each
@@ -238,9 +252,11 @@ std::string chainFaults(const KindProblem& p)
         for (const KindLine& line : p.working.lines) {
             const std::vector<Clause> clauses = clausesOf(line, carried);
             for (const Clause& c : clauses) {
+                // "AC ＝ … ＝ 13" names AC, and so does "AC² ＝ … ＝ 169".
                 if (!c.greater && c.sides.size() >= 2 && isLoneSegment(c.sides.front())) {
+                    const Term& segment = c.sides.front()[0].term;
                     if (const std::optional<double> v = evaluate(c.sides.back(), names))
-                        names[std::string(c.sides.front()[0].term.text)] = *v;
+                        names[std::string(segment.text)] = segment.squared ? std::sqrt(*v) : *v;
                 }
             }
             if (!clauses.empty())
@@ -345,6 +361,31 @@ long long expectedAnswerSquare(const KindProblem& p)
         using namespace m::tangent;
         return sq(Distance) - sq(Radius);
     }
+    if (kind == "cuboid") {
+        using namespace m::cuboid;
+        if (p.asked == Diagonal)
+            return sq(Depth) + sq(Width) + sq(Height);
+        long long square = sq(Diagonal);
+        for (const std::size_t edge : { Depth, Width, Height })
+            square -= edge == p.asked ? 0 : sq(edge);
+        return square;
+    }
+    if (kind == "cube") {
+        using namespace m::cube;
+        return p.asked == Diagonal ? 3 * sq(Edge) : sq(Diagonal) / 3;
+    }
+    if (kind == "cone") {
+        using namespace m::cone;
+        const long long heightSquare = sq(Slant) - sq(Radius);
+        if (p.asked == Height)
+            return heightSquare;
+        // (1/3 r² h)², π left out: r⁴ h² / 9.
+        return sq(Radius) * sq(Radius) * heightSquare / 9;
+    }
+    if (kind == "pyramid") {
+        using namespace m::pyramid;
+        return sq(Edge) - sq(BaseEdge) / 2;
+    }
     throw std::invalid_argument("a kind this test does not know");
 }
 
@@ -396,6 +437,37 @@ std::string rangeFaults(const KindProblem& p)
     } else if (kind == "tangent") {
         using namespace m::tangent;
         fits = whole(Radius, 2, 15) && whole(Distance, p.values[Radius].coefficient + 1, 20);
+    } else if (kind == "cuboid") {
+        using namespace m::cuboid;
+        fits = !(p.values[Depth] == p.values[Width] && p.values[Width] == p.values[Height]);
+        for (const std::size_t edge : { Depth, Width, Height })
+            fits = fits && (edge == p.asked ? p.values[edge].square() <= 144 : whole(edge, 1, 12));
+        fits = fits && (p.asked == Diagonal || whole(Diagonal, 2, 20));
+    } else if (kind == "cube") {
+        using namespace m::cube;
+        const Exact d = p.values[Diagonal];
+        fits = p.asked == Diagonal ? whole(Edge, 1, 12)
+                                   : (d.radicand == 3 && d.coefficient >= 1 && d.coefficient <= 12)
+                || (whole(Diagonal, 3, 20) && d.coefficient % 3 == 0);
+    } else if (kind == "cone") {
+        using namespace m::cone;
+        fits = whole(Radius, 1, 12) && whole(Slant, p.values[Radius].coefficient + 1, 20)
+            && p.values.size() == (p.asked == Volume ? 4u : 3u)
+            && (p.asked == Height || p.values[Volume].timesPi);
+    } else if (kind == "pyramid") {
+        using namespace m::pyramid;
+        const int a = p.values[BaseEdge].coefficient;
+        fits = whole(BaseEdge, 2, 12) && a % 2 == 0 && whole(Edge, 1, 15)
+            && 2 * p.values[Edge].square() > a * a;
+    } else if (kind == "converse") {
+        // Whole numbers up to 33, roots of squares up to 23, decimals up to 5.3, all positive.
+        for (const Exact& e : p.values) {
+            const bool root = e.radicand > 1 && !e.tenths && e.square() <= 23;
+            const bool decimal
+                = e.tenths && e.radicand == 1 && e.coefficient % 10 != 0 && e.coefficient <= 53;
+            fits = fits && e.coefficient >= 1 && !e.timesPi
+                && (root || decimal || (e.isWhole() && e.coefficient <= 33));
+        }
     }
     return fits ? std::string() : "given values out of the kind's range; ";
 }
@@ -414,6 +486,9 @@ TEST_P(EveryKind, AnswersFromTheGivenNumbersInSimplestForm)
 {
     for (const KindProblem& p : problem::everyProblem(GetParam())) {
         SCOPED_TRACE(p.statement);
+        EXPECT_EQ(rangeFaults(p), "");
+        if (p.choice)
+            continue; // ConverseKind: the answer is a choice
         const Exact answer = p.answer();
         ASSERT_GE(answer.coefficient, 1);
         ASSERT_GE(answer.radicand, 1);
@@ -422,7 +497,7 @@ TEST_P(EveryKind, AnswersFromTheGivenNumbersInSimplestForm)
         if (answer.radicand > 1) {
             EXPECT_TRUE(problem::isAdmitted({ answer.coefficient, answer.radicand }));
         }
-        EXPECT_EQ(rangeFaults(p), "");
+        EXPECT_FALSE(answer.tenths);
     }
 }
 
@@ -437,6 +512,11 @@ TEST_P(EveryKind, WorkingChainsFromTheGivenNumbersToTheAnswer)
         const KindLine& answerLine = p.working.lines[p.working.answerLine];
         ASSERT_FALSE(answerLine.terms.empty());
         const KindTerm& last = answerLine.terms.back();
+        if (p.choice) {
+            EXPECT_EQ(problem::lineText(KindLine { { last } }),
+                p.choice->right ? problem::rightChoiceWords : problem::notRightChoiceWords);
+            continue;
+        }
         EXPECT_EQ(problem::lineText(KindLine { { last } }), problem::exactText(p.answer()));
     }
 }
@@ -454,7 +534,8 @@ TEST_P(EveryKind, ProblemsAreAllDifferentAndMadeAgainFromTheirPlace)
             values.push_back({ p.triangle->problemKind, p.triangle->specialKind });
         values.push_back({ static_cast<int>(p.asked), 0 });
         for (const Exact& e : p.values)
-            values.push_back({ e.coefficient, e.radicand });
+            values.push_back(
+                { e.coefficient, e.radicand * (e.tenths ? -1 : 1) * (e.timesPi ? 1000 : 1) });
         EXPECT_TRUE(seen.insert({ p.form, values }).second) << p.statement;
         EXPECT_EQ(p.kind, kind.name);
         const KindProblem again = kind.make(p.form, p.index);
@@ -471,8 +552,10 @@ TEST_P(EveryKind, TextsNameTheProblemAndItsHeadingIsShort)
     for (const KindProblem& p : problem::everyProblem(kind)) {
         EXPECT_LE(codePoints(p.heading), 12u) << p.heading;
         EXPECT_EQ(p.heading.empty(), kind.group == problem::KindGroup::RightTriangle);
-        EXPECT_NE(p.statement.find("χ"), std::string::npos) << p.statement;
-        EXPECT_NE(p.spoken.find("χ"), std::string::npos) << p.spoken;
+        // A choice names no χ: its lengths are all given.
+        EXPECT_EQ(p.statement.find("χ") != std::string::npos, !kind.asksChoice) << p.statement;
+        EXPECT_EQ(p.spoken.find("χ") != std::string::npos, !kind.asksChoice) << p.spoken;
+        EXPECT_EQ(p.choice.has_value(), kind.asksChoice);
         // Nothing in words is left as a sign a screen reader spells out.
         EXPECT_EQ(p.spoken.find("√"), std::string::npos) << p.spoken;
         EXPECT_EQ(p.spoken.find('-'), std::string::npos) << p.spoken;
@@ -532,8 +615,20 @@ TEST(KindList, NamesAndCodePlacesAreUniqueAndTheSeedsComeFirst)
     EXPECT_EQ(applied,
         (std::vector<std::string_view> { "isosceles-right", "rectangle", "square", "equilateral",
             "isosceles", "distance", "chord", "tangent" }));
+    std::vector<std::string_view> solids, converse;
+    for (const Kind* kind : problem::kindsOf(problem::KindGroup::Solid))
+        solids.push_back(kind->name);
+    for (const Kind* kind : problem::kindsOf(problem::KindGroup::Converse))
+        converse.push_back(kind->name);
+    EXPECT_EQ(solids, (std::vector<std::string_view> { "cuboid", "cube", "cone", "pyramid" }));
+    EXPECT_EQ(converse, (std::vector<std::string_view> { "converse" }));
     EXPECT_EQ(problem::groupName(problem::KindGroup::RightTriangle), "直角三角形");
     EXPECT_EQ(problem::groupName(problem::KindGroup::Application), "三平方の定理の利用");
+    EXPECT_EQ(problem::groupName(problem::KindGroup::Solid), "空間図形");
+    EXPECT_EQ(problem::groupName(problem::KindGroup::Converse), "三平方の定理の逆");
+    // Only the converse asks a choice.
+    for (const Kind& kind : problem::kinds())
+        EXPECT_EQ(kind.asksChoice, kind.name == "converse") << kind.name;
 }
 
 // ---- The seed's triangles -------------------------------------------------------------------
@@ -629,7 +724,19 @@ INSTANTIATE_TEST_SUITE_P(Examples, SpokenForm,
         SpokenCase { "radius asked", "chord", { asked, 3, 8 },
             "円。半径 χ、中心から弦までの距離 3、弦の長さは 8。" },
         SpokenCase { "tangent", "tangent", { 5, 13, asked },
-            "円。半径 5、中心から点 A までの距離 13、A から引いた接線の長さは χ。" }));
+            "円。半径 5、中心から点 A までの距離 13、A から引いた接線の長さは χ。" },
+        SpokenCase { "cuboid's diagonal", "cuboid", { 3, 4, 12, asked },
+            "直方体。縦 3、横 4、高さ 12、対角線は χ。" },
+        SpokenCase { "cuboid's height", "cuboid", { 3, 4, asked, 13 },
+            "直方体。縦 3、横 4、高さ χ、対角線は 13。" },
+        SpokenCase { "cube's diagonal", "cube", { 3, asked }, "立方体。1 辺 3、対角線は χ。" },
+        SpokenCase { "cube's edge", "cube", { asked, 6 }, "立方体。1 辺 χ、対角線は 6。" },
+        SpokenCase {
+            "cone's height", "cone", { 3, 5, asked }, "円錐。底面の半径 3、母線 5、高さは χ。" },
+        SpokenCase { "cone's volume", "cone", { 3, 5, anyValue, asked },
+            "円錐。底面の半径 3、母線 5、体積は χ。" },
+        SpokenCase { "pyramid", "pyramid", { 4, 6, asked },
+            "正四角錐。底面の 1 辺 4、ほかの辺 6、高さは χ。" }));
 
 TEST(SpokenForm, ReadsARootAndTheAreaAsWritten)
 {
@@ -686,7 +793,28 @@ INSTANTIATE_TEST_SUITE_P(Examples, KindWorkingText,
         WrittenCase { "radius", "chord", { asked, 3, 8 },
             { "AH ＝ 8 ÷ 2 ＝ 4", "OA² ＝ 4² ＋ 3²", "＝ 16 ＋ 9 ＝ 25", "OA ＞ 0 より OA ＝ 5" } },
         WrittenCase { "tangent", "tangent", { 5, 13, asked },
-            { "AP² ＋ 5² ＝ 13²", "AP² ＝ 169 − 25 ＝ 144", "AP ＞ 0 より AP ＝ 12" } }));
+            { "AP² ＋ 5² ＝ 13²", "AP² ＝ 169 − 25 ＝ 144", "AP ＞ 0 より AP ＝ 12" } },
+        WrittenCase { "cuboid's diagonal in two steps", "cuboid", { 3, 4, 12, asked },
+            { "AC² ＝ 3² ＋ 4² ＝ 25", "AG² ＝ AC² ＋ 12² ＝ 25 ＋ 144 ＝ 169",
+                "AG ＞ 0 より AG ＝ 13" } },
+        WrittenCase { "cuboid's width", "cuboid", { 3, asked, 12, 13 },
+            { "3² ＋ BC² ＋ 12² ＝ 13²", "BC² ＝ 169 − 9 − 144 ＝ 16", "BC ＞ 0 より BC ＝ 4" } },
+        WrittenCase { "cube's diagonal by the formula", "cube", { 3, asked },
+            { "AG ＝ √(3² ＋ 3² ＋ 3²)", "＝ √27 ＝ 3√3" } },
+        WrittenCase { "cube's diagonal of an edge 1", "cube", { 1, asked },
+            { "AG ＝ √(1² ＋ 1² ＋ 1²)", "＝ √3" } },
+        WrittenCase { "cube's edge", "cube", { asked, 6 },
+            { "AB² ＋ AB² ＋ AB² ＝ 6²", "AB² ＝ 36 ÷ 3 ＝ 12",
+                "AB ＞ 0 と 12 ＝ 2² × 3 より AB ＝ 2√3" } },
+        WrittenCase { "cone's height", "cone", { 3, 5, asked },
+            { "OH² ＋ 3² ＝ 5²", "OH² ＝ 25 − 9 ＝ 16", "OH ＞ 0 より OH ＝ 4" } },
+        WrittenCase { "cone's volume", "cone", { 3, 5, anyValue, asked },
+            { "OH² ＋ 3² ＝ 5²", "OH² ＝ 25 − 9 ＝ 16", "OH ＞ 0 より OH ＝ 4",
+                "体積は 1/3 × π × 3² × 4 ＝ 12π" } },
+        WrittenCase { "pyramid", "pyramid", { 4, 6, asked },
+            { "AC² ＝ 4² ＋ 4² ＝ 32", "AC ＞ 0 と 32 ＝ 4² × 2 より AC ＝ 4√2",
+                "AH ＝ 4√2 ÷ 2 ＝ 2√2", "OH² ＋ (2√2)² ＝ 6²", "OH² ＝ 36 − 8 ＝ 28",
+                "OH ＞ 0 と 28 ＝ 2² × 7 より OH ＝ 2√7" } }));
 
 TEST(KindWorkingText, TheEquilateralAreaTakesHalfAsAFraction)
 {
@@ -773,5 +901,283 @@ INSTANTIATE_TEST_SUITE_P(Edges, KindRange,
         RangeCase { "chord of an odd length", "chord", { asked, 3, 7 }, false },
         RangeCase { "tangent from on the circle", "tangent", { 5, 5, asked }, false },
         RangeCase { "tangent from far away", "tangent", { 2, 7, asked }, false }));
+
+// ---- Values in π and in tenths -----------------------------------------------------------------
+
+struct ExactCase {
+    Exact value;
+    std::string written, spoken;
+};
+
+TEST(ExactText, WritesAVolumeWithPiLastAndADecimalWithItsPoint)
+{
+    const std::vector<ExactCase> cases {
+        { { 12, 1, false, true }, "12π", "12パイ" },
+        { { 8, 2, false, true }, "8√2π", "8ルート2パイ" },
+        { { 1, 7, false, true }, "√7π", "ルート7パイ" },
+        { { 1, 1, false, true }, "π", "パイ" },
+        { { 12, 1, true, false }, "1.2", "1.2" },
+        { { 5, 1, true, false }, "0.5", "0.5" },
+        { { 13, 1, true, false }, "1.3", "1.3" },
+    };
+    for (const ExactCase& c : cases) {
+        EXPECT_EQ(problem::exactText(c.value), c.written);
+        EXPECT_EQ(problem::spokenExact(c.value), c.spoken);
+        EXPECT_FALSE(c.value.isWhole()) << c.written;
+    }
+    EXPECT_DOUBLE_EQ((Exact { 12, 1, true, false }.value()), 1.2);
+    EXPECT_DOUBLE_EQ((Exact { 12, 1, false, true }.value()), 12 * std::numbers::pi);
+}
+
+TEST(KindWorkingText, TheConesVolumeTakesAThirdAsAFractionAndReadsPiAloud)
+{
+    const std::optional<KindProblem> p = problemWhere(kindNamed("cone"), [](const KindProblem& q) {
+        return q.asked == m::cone::Volume && q.values[0] == Exact { 3, 1 }
+        && q.values[1] == Exact { 9, 1 };
+    });
+    ASSERT_TRUE(p.has_value());
+    const KindLine& volume = p->working.lines.back();
+    EXPECT_EQ(problem::lineText(volume), "体積は 1/3 × π × 3² × 6√2 ＝ 18√2π");
+    const auto third = std::find_if(volume.terms.begin(), volume.terms.end(),
+        [](const KindTerm& t) { return t.form == KindTerm::Form::Fraction; });
+    ASSERT_NE(third, volume.terms.end());
+    EXPECT_EQ(third->first, 1);
+    EXPECT_EQ(third->second, 3);
+    EXPECT_EQ(p->answerText(), "χ=18√2π");
+    EXPECT_EQ(problem::spokenLine(volume),
+        "体積は 3 ぶんの 1 かける パイ かける 3 の 2 乗 かける 6 ルート 2 イコール 18 ルート 2 "
+        "パイ");
+    EXPECT_EQ(problem::spokenLine(problemWith("cube", { 3, asked })->working.lines[0]),
+        "AG イコール ルート かっこ 3 の 2 乗 たす 3 の 2 乗 たす 3 の 2 乗 かっこ");
+}
+
+// Only volumes that leave no fraction: r² h over 3 a whole multiple of a root.
+TEST(KindRange, TheConesVolumesLeaveNoFraction)
+{
+    std::size_t volumes = 0;
+    for (const KindProblem& p : problem::everyProblem(kindNamed("cone"))) {
+        using namespace m::cone;
+        if (p.asked != Volume)
+            continue;
+        ++volumes;
+        const Exact h = p.values[Height];
+        EXPECT_EQ((p.values[Radius].square() * h.coefficient) % 3, 0) << p.statement;
+        EXPECT_EQ(p.values[Volume].radicand, h.radicand) << p.statement;
+    }
+    EXPECT_GT(volumes, 0u);
+    EXPECT_FALSE(problemWith("cone", { 1, 2, anyValue, asked }).has_value()); // √3/3 π
+    EXPECT_TRUE(problemWith("cone", { 3, 5, anyValue, asked }).has_value());
+}
+
+// ---- The converse -----------------------------------------------------------------------------
+
+// A length's square in hundredths, from its value alone.
+long long hundredthsOf(const Exact& e)
+{
+    const long long square = static_cast<long long>(e.coefficient) * e.coefficient * e.radicand;
+    return e.tenths ? square : square * 100;
+}
+
+TEST(ConverseKind, EveryRightOneIsRightAndEveryOtherIsNotInWholeNumbers)
+{
+    std::array<std::size_t, 2> counted {};
+    for (const KindProblem& p : problem::everyProblem(kindNamed("converse"))) {
+        SCOPED_TRACE(p.statement);
+        ASSERT_EQ(p.values.size(), 3u);
+        ASSERT_TRUE(p.choice.has_value());
+        std::array<long long, 3> sq {};
+        for (std::size_t i = 0; i < 3; ++i)
+            sq[i] = hundredthsOf(p.values[i]);
+        const auto longest
+            = static_cast<std::size_t>(std::max_element(sq.begin(), sq.end()) - sq.begin());
+        const long long a = sq[(longest + 1) % 3], b = sq[(longest + 2) % 3], c = sq[longest];
+        const bool right = a + b == c;
+        EXPECT_EQ(p.choice->right, right);
+        EXPECT_EQ(p.choice->hypotenuse, right ? std::optional(longest) : std::nullopt);
+        EXPECT_EQ(sq[p.asked], c);
+        // Still a triangle: 16 × its area squared (Heron, in the squares) is above 0.
+        EXPECT_GT(2 * (a * b + b * c + c * a) - (a * a + b * b + c * c), 0);
+        // The sets: even ones right, odd ones not; whole numbers, then roots, then decimals.
+        EXPECT_EQ(p.form % 2 == 0, right);
+        const bool anyRoot = std::any_of(
+            p.values.begin(), p.values.end(), [](const Exact& e) { return e.radicand > 1; });
+        const bool anyDecimal = std::any_of(
+            p.values.begin(), p.values.end(), [](const Exact& e) { return e.tenths; });
+        EXPECT_EQ(anyRoot, p.form / 2 == 1);
+        EXPECT_EQ(anyDecimal, p.form / 2 == 2);
+        ++counted[right ? 0 : 1];
+    }
+    EXPECT_GT(counted[0], 0u);
+    EXPECT_GT(counted[1], 0u);
+}
+
+// A triangle that is not right is a right one with one length moved: a whole number by 1 to 3, a
+// root's square by 1 to 3, a decimal by 0.1 to 0.3.
+TEST(ConverseKind, EveryOtherIsARightOneWithOneLengthMovedALittle)
+{
+    const std::vector<KindProblem> all = problem::everyProblem(kindNamed("converse"));
+    std::vector<std::array<Exact, 3>> rights;
+    for (const KindProblem& p : all) {
+        if (p.choice->right)
+            rights.push_back({ p.values[0], p.values[1], p.values[2] });
+    }
+    const auto movedALittle = [](const Exact& from, const Exact& to) {
+        const long long f = hundredthsOf(from), t = hundredthsOf(to);
+        if (from.tenths || to.tenths) {
+            const int tenthsFrom = from.tenths ? from.coefficient : from.coefficient * 10;
+            const int tenthsTo = to.tenths ? to.coefficient : to.coefficient * 10;
+            return std::abs(tenthsFrom - tenthsTo) >= 1 && std::abs(tenthsFrom - tenthsTo) <= 3
+                && from.radicand == 1 && to.radicand == 1;
+        }
+        if (from.isWhole() && to.isWhole())
+            return std::abs(from.coefficient - to.coefficient) >= 1
+                && std::abs(from.coefficient - to.coefficient) <= 3;
+        return std::abs(f - t) >= 100 && std::abs(f - t) <= 300;
+    };
+    for (const KindProblem& p : all) {
+        if (p.choice->right)
+            continue;
+        bool found = false;
+        for (const std::array<Exact, 3>& r : rights) {
+            for (std::size_t moved = 0; moved < 3 && !found; ++moved) {
+                // The same lengths but one, in some order.
+                std::vector<Exact> rest(r.begin(), r.end());
+                rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(moved));
+                std::vector<Exact> mine(p.values.begin(), p.values.end());
+                for (std::size_t k = 0; k < 3 && !found; ++k) {
+                    std::vector<Exact> others = mine;
+                    others.erase(others.begin() + static_cast<std::ptrdiff_t>(k));
+                    const auto byKey = [](const Exact& x, const Exact& y) {
+                        return hundredthsOf(x) < hundredthsOf(y);
+                    };
+                    std::sort(others.begin(), others.end(), byKey);
+                    std::sort(rest.begin(), rest.end(), byKey);
+                    found = others == rest && movedALittle(r[moved], mine[k]);
+                }
+            }
+            if (found)
+                break;
+        }
+        EXPECT_TRUE(found) << p.statement;
+    }
+}
+
+TEST(ConverseKind, HoldsTheTextbooksTriangles)
+{
+    struct Example {
+        std::vector<std::string> lengths; // as written, in order
+        bool right;
+    };
+    const std::vector<Example> examples {
+        { { "5", "12", "13" }, true },
+        { { "0.5", "1.2", "1.3" }, true },
+        { { "1.5", "2", "2.5" }, true },
+        { { "1", "√3", "2" }, true },
+        { { "√2", "√3", "√5" }, true },
+        { { "13", "5", "12" }, true }, // the longest first
+        { { "2", "3", "4" }, false },
+        { { "5", "12", "14" }, false },
+        { { "0.5", "1.2", "1.4" }, false },
+    };
+    for (const Example& e : examples) {
+        const std::optional<KindProblem> p
+            = problemWhere(kindNamed("converse"), [&](const KindProblem& q) {
+                  for (std::size_t i = 0; i < 3; ++i) {
+                      if (problem::exactText(q.values[i]) != e.lengths[i])
+                          return false;
+                  }
+                  return true;
+              });
+        ASSERT_TRUE(p.has_value()) << e.lengths[0] << " " << e.lengths[1] << " " << e.lengths[2];
+        EXPECT_EQ(p->choice->right, e.right) << p->statement;
+    }
+}
+
+TEST(ConverseKind, WorksAndReadsAsTheBookWritesIt)
+{
+    const auto find = [](std::string_view statement) {
+        return problemWhere(
+            kindNamed("converse"), [&](const KindProblem& q) { return q.statement == statement; });
+    };
+    const std::optional<KindProblem> right
+        = find("3 辺の長さが 5、12、13 の三角形は直角三角形であるか、答えなさい。");
+    ASSERT_TRUE(right.has_value());
+    EXPECT_EQ(writtenLines(*right),
+        (std::vector<std::string> { "13² ＝ 169、5² ＋ 12² ＝ 169 より 直角三角形である" }));
+    EXPECT_EQ(right->spoken, "3 辺の長さが 5、12、13 の三角形。");
+    EXPECT_EQ(right->answerText(), "直角三角形である（斜辺は 13）");
+    EXPECT_EQ(right->keyText(), "○ 13");
+    EXPECT_EQ(problem::spokenLine(right->working.lines[0]),
+        "13 の 2 乗 イコール 169、5 の 2 乗 たす 12 の 2 乗 イコール 169 より 直角三角形である");
+
+    const std::optional<KindProblem> decimal
+        = find("3 辺の長さが 1.3、0.5、1.2 の三角形は直角三角形であるか、答えなさい。");
+    ASSERT_TRUE(decimal.has_value());
+    EXPECT_EQ(writtenLines(*decimal),
+        (std::vector<std::string> { "1.3² ＝ 1.69、0.5² ＋ 1.2² ＝ 1.69 より 直角三角形である" }));
+    EXPECT_EQ(decimal->answerText(), "直角三角形である（斜辺は 1.3）");
+    EXPECT_EQ(decimal->choice->hypotenuse, std::optional<std::size_t>(0));
+
+    const std::optional<KindProblem> root
+        = find("3 辺の長さが 1、2、√3 の三角形は直角三角形であるか、答えなさい。");
+    ASSERT_TRUE(root.has_value());
+    EXPECT_EQ(writtenLines(*root),
+        (std::vector<std::string> { "2² ＝ 4、1² ＋ (√3)² ＝ 4 より 直角三角形である" }));
+    EXPECT_EQ(root->spoken, "3 辺の長さが 1、2、ルート3 の三角形。");
+
+    const std::optional<KindProblem> not_
+        = find("3 辺の長さが 0.5、1.2、1.4 の三角形は直角三角形であるか、答えなさい。");
+    ASSERT_TRUE(not_.has_value());
+    EXPECT_EQ(writtenLines(*not_),
+        (std::vector<std::string> {
+            "1.4² ＝ 1.96、0.5² ＋ 1.2² ＝ 1.69 より 直角三角形ではない" }));
+    EXPECT_EQ(not_->answerText(), "直角三角形ではない");
+    EXPECT_EQ(not_->keyText(), "×");
+}
+
+struct ChoiceCase {
+    const char* what;
+    bool right; // the problem's triangle
+    problem::Choice chosen;
+    problem::Verdict verdict;
+};
+void PrintTo(const ChoiceCase& c, std::ostream* out) { *out << c.what; }
+
+class MarkChoice : public testing::TestWithParam<ChoiceCase> { };
+
+// 5、12、13 with its hypotenuse third; 5、12、14 not right.
+TEST_P(MarkChoice, MarksTheChoiceAndTheHypotenuse)
+{
+    const ChoiceCase& c = GetParam();
+    const std::string statement = std::string("3 辺の長さが 5、12、") + (c.right ? "13" : "14")
+        + " の三角形は直角三角形であるか、答えなさい。";
+    const std::optional<KindProblem> p = problemWhere(
+        kindNamed("converse"), [&](const KindProblem& q) { return q.statement == statement; });
+    ASSERT_TRUE(p.has_value());
+    const problem::Verdict verdict = problem::markChoice(*p, c.chosen);
+    EXPECT_EQ(verdict, c.verdict);
+    if (verdict == problem::Verdict::Right)
+        EXPECT_EQ(problem::verdictWords(verdict), "正解");
+    if (verdict == problem::Verdict::Wrong)
+        EXPECT_EQ(problem::verdictWords(verdict), "ちがいます");
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, MarkChoice,
+    testing::Values(
+        ChoiceCase { "right, its hypotenuse", true, { true, 2 }, problem::Verdict::Right },
+        ChoiceCase { "right, another side", true, { true, 1 }, problem::Verdict::Wrong },
+        ChoiceCase { "right, said not", true, { false, std::nullopt }, problem::Verdict::Wrong },
+        ChoiceCase { "right, no side yet", true, { true, std::nullopt }, problem::Verdict::Empty },
+        ChoiceCase { "right, no such side", true, { true, 3 }, problem::Verdict::Empty },
+        ChoiceCase { "not, said not", false, { false, std::nullopt }, problem::Verdict::Right },
+        ChoiceCase { "not, said right", false, { true, 2 }, problem::Verdict::Wrong }));
+
+TEST(MarkChoice, AProblemThatAsksNoChoiceTakesNone)
+{
+    const std::optional<KindProblem> p = problemWith("rectangle", { 5, 12, asked });
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(problem::markChoice(*p, { true, 2 }), problem::Verdict::Wrong);
+    EXPECT_EQ(problem::markChoice(*p, { false, std::nullopt }), problem::Verdict::Wrong);
+}
 
 } // namespace

@@ -34,12 +34,15 @@ inline std::vector<problem::KindProblem> censusOf(const problem::Kind& kind)
     return sample;
 }
 
-// The kinds of the chapter's figures, the seed's triangles left out.
-inline std::vector<problem::Kind> appliedKinds()
+// The kinds whose figures are lists: all but the seed's triangles and the converse, which has no
+// figure.
+inline std::vector<problem::Kind> listedFigureKinds()
 {
     std::vector<problem::Kind> out;
-    for (const problem::Kind* kind : problem::kindsOf(problem::KindGroup::Application))
-        out.push_back(*kind);
+    for (const problem::Kind& kind : problem::kinds()) {
+        if (kind.group != problem::KindGroup::RightTriangle && !kind.asksChoice)
+            out.push_back(kind);
+    }
     return out;
 }
 
