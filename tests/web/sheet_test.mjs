@@ -10,7 +10,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium, launch, openPage } from './browser.mjs';
@@ -23,7 +23,11 @@ const fileNamed = (stem) => join(scratch, `${stem}-${++printedFiles}.pdf`);
 
 let browser;
 before(async () => { browser = await launch(); });
-after(async () => { await browser?.close(); });
+after(async () => {
+    await browser?.close();
+    // The printed sheets are large: a run leaves none behind.
+    rmSync(scratch, { recursive: true, force: true });
+});
 
 // Prints the page (Page.printToPDF) as the browser's print would.
 async function printed(page) {

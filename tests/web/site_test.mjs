@@ -5,7 +5,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, resolve } from 'node:path';
@@ -22,7 +22,10 @@ before(async () => {
         throw new Error(`no site at ${siteDir}: scripts/build-web.sh builds it`);
     browser = await launch();
 });
-after(async () => { await browser?.close(); });
+after(async () => {
+    await browser?.close();
+    rmSync(scratch, { recursive: true, force: true });
+});
 
 const buildOf = (dir) => readFileSync(join(dir, 'index.html'), 'utf8')
     .match(/<meta name="pythagoras-drill-build" content="([0-9a-f]+)">/)[1];
