@@ -633,6 +633,32 @@ void PresentationView::revealAnswer()
     update();
 }
 
+void PresentationView::veilAnswer()
+{
+    if (!m_answerShown)
+        return;
+    m_answerShown = false;
+    m_workingShown = 0;
+    tellScreenReader();
+    update();
+}
+
+void PresentationView::stepForward()
+{
+    if (m_answerShown)
+        showNext();
+    else
+        revealAnswer();
+}
+
+void PresentationView::stepBack()
+{
+    if (m_answerShown)
+        veilAnswer();
+    else
+        showPrevious();
+}
+
 void PresentationView::showNextWorkingLine() { showWorkingLines(m_workingShown + 1); }
 
 void PresentationView::showAllWorking() { showWorkingLines(m_working.size()); }
@@ -805,14 +831,6 @@ void PresentationView::keyPressEvent(QKeyEvent* event)
         }
     }
     switch (event->key()) {
-    case Qt::Key_Space:
-        if (m_answerShown) {
-            if (!event->isAutoRepeat())
-                showNext();
-        } else {
-            revealAnswer();
-        }
-        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Down:
@@ -822,7 +840,7 @@ void PresentationView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_PageUp:
     case Qt::Key_Backspace:
         if (!event->isAutoRepeat())
-            showPrevious();
+            stepBack();
         return;
     case Qt::Key_B:
     case Qt::Key_Period:
@@ -846,12 +864,13 @@ void PresentationView::keyPressEvent(QKeyEvent* event)
                 showNextWorkingLine();
         }
         return;
+    case Qt::Key_Space:
     case Qt::Key_Right:
     case Qt::Key_PageDown:
     case Qt::Key_N:
         // Held down, the key would race through problems the class never saw.
         if (!event->isAutoRepeat())
-            showNext();
+            stepForward();
         return;
     case Qt::Key_Escape:
         close();
@@ -866,10 +885,7 @@ void PresentationView::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         if (m_blank)
             return;
-        if (m_answerShown)
-            showNext();
-        else
-            revealAnswer();
+        stepForward();
     } else
         QWidget::mousePressEvent(event);
 }

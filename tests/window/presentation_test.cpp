@@ -376,8 +376,15 @@ INSTANTIATE_TEST_SUITE_P(PresentationView, PresentationKeys,
                 key(v, Qt::Key_Right);
             },
             false, true, 0, false },
-        KeyCase {
-            "N_shows_a_new_problem", [](auto& v) { key(v, Qt::Key_N); }, false, true, 0, false },
+        KeyCase { "N_reveals", [](auto& v) { key(v, Qt::Key_N); }, true, false, 0, false },
+        KeyCase { "Page_Down_reveals", [](auto& v) { key(v, Qt::Key_PageDown); }, true, false, 0,
+            false },
+        KeyCase { "Page_Down_after_the_answer_shows_a_new_problem_hidden",
+            [](auto& v) {
+                key(v, Qt::Key_PageDown);
+                key(v, Qt::Key_PageDown);
+            },
+            false, true, 0, false },
         KeyCase { "Ctrl_C_copies_the_figure",
             [](auto& v) { key(v, Qt::Key_C, Qt::ControlModifier); }, false, false, 1, false },
         KeyCase { "Escape_returns_to_the_window", [](auto& v) { key(v, Qt::Key_Escape); }, false,
