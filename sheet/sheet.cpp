@@ -226,6 +226,15 @@ namespace {
         }
         for (const Text& text : page.texts) {
             painter.setPen(colourOf(text.colour));
+            if (text.stretch != 1) {
+                painter.save();
+                painter.translate(text.x, text.y);
+                painter.scale(text.stretch, 1);
+                faces().face(text.font).lines.draw(
+                    painter, QString::fromStdString(text.utf8), QPointF(0, 0));
+                painter.restore();
+                continue;
+            }
             faces().face(text.font).lines.draw(
                 painter, QString::fromStdString(text.utf8), QPointF(text.x, text.y));
         }

@@ -280,7 +280,10 @@ std::string pageJson(const sheet::Page& page)
             .number(t.font.size)
             .raw(",\"bold\":")
             .raw(t.font.bold ? "true" : "false");
-        json.raw(",\"colour\":").string(colourName(t.colour)).raw("}");
+        json.raw(",\"colour\":").string(colourName(t.colour));
+        if (t.stretch != 1)
+            json.raw(",\"stretch\":").number(t.stretch);
+        json.raw("}");
     }
     json.raw("]}");
     return json.take();
@@ -454,8 +457,9 @@ EMSCRIPTEN_KEEPALIVE const char* drill_title_refusal(
 // Page index (from 0) of the sheet drill_sheet laid out last, as JSON: {version (from 0),
 // number and of (the page's number within its student's sheet or its key, and how many pages
 // that has), key, figures: [{x, y, side, problem, calls}], lines: [[x1, y1, x2, y2, width]],
-// texts: [{text, x, y, size, bold, colour}]}, in tenths of a millimetre (a figure's calls in
-// figure units; its labels measured with Module.surface.ink); null past the last page.
+// texts: [{text, x, y, size, bold, colour, stretch where it is drawn wider than set}]}, in
+// tenths of a millimetre (a figure's calls in figure units; its labels measured with
+// Module.surface.ink); null past the last page.
 EMSCRIPTEN_KEEPALIVE const char* drill_sheet_page(int index)
 {
     if (!laidOut || index < 0 || static_cast<std::size_t>(index) >= laidOut->pages().size())

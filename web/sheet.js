@@ -182,8 +182,11 @@ export function svgPage(page) {
         svgFigure(element, figure, ascent);
     for (const [x1, y1, x2, y2, width] of page.lines)
         svg('line', { x1, y1, x2, y2, stroke: colours.black, 'stroke-width': width }, element);
-    for (const t of page.texts)
-        svgTextLine(element, t.text, t.x, t.y, t.size, t.bold, colours[t.colour]);
+    for (const t of page.texts) {
+        // Drawn wider than set about its left end (the working's minus as wide as its plus).
+        const parent = t.stretch ? svg('g', { transform: `translate(${t.x} ${t.y}) scale(${t.stretch} 1) translate(${-t.x} ${-t.y})` }, element) : element;
+        svgTextLine(parent, t.text, t.x, t.y, t.size, t.bold, colours[t.colour]);
+    }
     return element;
 }
 

@@ -424,8 +424,9 @@ TEST(PresentationView, AFailedCopySaysSoAndTheViewStays)
 
 namespace {
 
-// The longest workings there are: each 30-60-90 triangle on the largest unit length (five lines,
-// a root in brackets), and the widest generic line (its root simplified on the way).
+// The longest workings there are: each 30-60-90 triangle on the largest unit length (seven lines
+// with a leg asked, a root in brackets), and the widest generic line (its root simplified on the
+// way).
 struct LongWorking {
     const char* name;
     problem::Problem p;
@@ -516,7 +517,7 @@ TEST_P(WorkingOnScreen, EveryLineStandsOnTheScreenApartFromTheFigureTheAnswerAnd
             = window::presentationLayout(screen, view.answerLine(), view.workingShown());
         ASSERT_EQ(layout.working.size(), static_cast<std::size_t>(workingOf(c.p).size()));
         if (c.p.isSpecial()) {
-            EXPECT_EQ(layout.working.size(), 5u);
+            EXPECT_GE(layout.working.size(), 5u);
         }
         EXPECT_TRUE(whole.contains(layout.figure)) << describe(layout.figure).toStdString();
         EXPECT_TRUE(whole.contains(layout.answerLine));
@@ -615,11 +616,11 @@ TEST(PresentationView, WritesEachRootOfTheWorkingWithABarOverItsRadicandAlone)
     const QImage shownNow = rgb(view.grab().toImage());
     const window::PresentationLayout layout
         = window::presentationLayout(screen, view.answerLine(), view.workingShown());
-    ASSERT_EQ(layout.working.size(), 5u);
+    ASSERT_EQ(layout.working.size(), 7u);
     ASSERT_TRUE(view.workingShown().at(0).contains(QStringLiteral("(10√3)²")));
-    ASSERT_TRUE(view.workingShown().at(4).endsWith(QStringLiteral("10√3")));
+    ASSERT_TRUE(view.workingShown().at(6).endsWith(QStringLiteral("10√3")));
     const int em = layout.workingPixels;
-    for (const std::size_t i : { std::size_t(0), std::size_t(4) }) {
+    for (const std::size_t i : { std::size_t(0), std::size_t(6) }) {
         SCOPED_TRACE(view.workingShown().at(static_cast<qsizetype>(i)).toStdString());
         const QRect line = layout.working[i].ink.toAlignedRect();
         int bar = 0;
@@ -653,9 +654,9 @@ void heldKey(PresentationView& view, Qt::Key k, const QString& text)
 TEST_P(PresentationWorkingKeys, WriteTheWorkingOnlyOnceTheAnswerIsShown)
 {
     const WorkingKeys& c = GetParam();
-    const problem::Problem p = scriptedProblem(3, 4, 13, 10, 2); // five lines
+    const problem::Problem p = scriptedProblem(3, 4, 13, 10, 2); // seven lines
     const QStringList spoken = spokenWorkingOf(p);
-    ASSERT_EQ(spoken.size(), 5);
+    ASSERT_EQ(spoken.size(), 7);
     PresentationView view;
     view.showProblem(p);
     view.resize(fullHd);
@@ -690,7 +691,7 @@ TEST_P(PresentationWorkingKeys, WriteTheWorkingOnlyOnceTheAnswerIsShown)
     }
     const window::PresentationLayout layout
         = window::presentationLayout(fullHd, view.answerLine(), workingOf(p));
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 7; ++i)
         EXPECT_EQ(
             ink(shownNow.copy(layout.working[static_cast<std::size_t>(i)].ink.toAlignedRect()))
                 .isEmpty(),
@@ -723,14 +724,14 @@ INSTANTIATE_TEST_SUITE_P(PresentationView, PresentationWorkingKeys,
                 key(v, Qt::Key_Space);
                 key(v, Qt::Key_W, Qt::ShiftModifier);
             },
-            5 },
+            7 },
         WorkingKeys { "W_past_the_last_line_keeps_them_all",
             [](auto& v) {
                 key(v, Qt::Key_Space);
-                for (int i = 0; i < 7; ++i)
+                for (int i = 0; i < 9; ++i)
                     key(v, Qt::Key_W);
             },
-            5 },
+            7 },
         WorkingKeys { "W_held_down_writes_one_line",
             [](auto& v) {
                 key(v, Qt::Key_Space);
@@ -773,21 +774,50 @@ TEST(PresentationView, AScreenReaderHearsTheWorkingInWords)
         "答えは χ=5。χ の 2 乗 イコール 3 の 2 乗 たす 4 の 2 乗。");
 }
 
-TEST(PresentationLayout, SetsALineThatGoesOnWithItsEqualsUnderTheFirstLinesEquals)
+TEST(PresentationView, SetsALineThatGoesOnWithItsEqualsUnderTheFirstEqualsOfTheLineAbove)
 {
-    const problem::Problem p = testing_support::scriptedProblem(3, 4, 3); // χ the hypotenuse
-    const QStringList working = workingOf(p);
-    ASSERT_TRUE(working.at(1).startsWith(QStringLiteral("＝")));
-    for (const QSize screen : { QSize(1366, 768), QSize(1920, 1080), QSize(1080, 1920) }) {
-        const window::PresentationLayout layout = window::presentationLayout(
-            screen, QString::fromStdString(problem::answerText(p)), working);
-        ASSERT_GE(layout.working.size(), 2u);
-        const QFontMetricsF metrics(drawing::japaneseGothic(layout.workingPixels));
-        const QString first = layout.working[0].rows.at(0).text;
-        const qreal equalsAt = layout.working[0].rows.at(0).origin.x()
-            + metrics.horizontalAdvance(first.left(first.indexOf(QStringLiteral("＝"))));
-        EXPECT_NEAR(layout.working[1].rows.at(0).origin.x(), equalsAt, 0.01)
-            << screen.width() << " x " << screen.height();
-        EXPECT_EQ(layout.working[2].rows.at(0).origin.x(), layout.working[0].rows.at(0).origin.x());
+    // Read from the screen: the ink of a line that begins with 「＝」 begins with it, and in the
+    // line above a glyph's ink begins at the same column after a blank: that line's 「＝」.
+    for (const problem::Problem& p : { scriptedProblem(3, 4, 3), scriptedProblem(7, 17, 1) }) {
+        const QStringList working = workingOf(p);
+        for (const QSize screen : { QSize(1366, 768), QSize(1920, 1080), QSize(1080, 1920) }) {
+            SCOPED_TRACE(working.join(QStringLiteral(" / ")).toStdString() + " at "
+                + std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
+            PresentationView view;
+            view.showProblem(p);
+            view.revealAnswer();
+            view.showAllWorking();
+            view.resize(screen);
+            const QImage shownNow = rgb(view.grab().toImage());
+            const window::PresentationLayout layout
+                = window::presentationLayout(screen, view.answerLine(), working);
+            ASSERT_EQ(layout.working.size(), static_cast<std::size_t>(working.size()));
+            int goingOn = 0;
+            for (std::size_t l = 1; l < layout.working.size(); ++l) {
+                if (!working.at(static_cast<qsizetype>(l)).startsWith(QStringLiteral("＝"))) {
+                    EXPECT_EQ(layout.working[l].rows.at(0).origin.x(),
+                        layout.working[0].rows.at(0).origin.x());
+                    continue;
+                }
+                ++goingOn;
+                const QRect line = layout.working[l].ink.toAlignedRect();
+                const QRect above = layout.working[l - 1].ink.toAlignedRect();
+                const int x0 = ink(shownNow.copy(line)).left() + line.left();
+                const auto inkedAbove = [&](int x) {
+                    for (int y = above.top(); y <= above.bottom(); ++y)
+                        if (qGray(shownNow.pixel(x, y)) < 160)
+                            return true;
+                    return false;
+                };
+                const bool glyphStartsAbove
+                    = inkedAbove(x0 - 1) || inkedAbove(x0) || inkedAbove(x0 + 1);
+                const bool blankBefore
+                    = !inkedAbove(x0 - 2) && !inkedAbove(x0 - 3) && !inkedAbove(x0 - 4);
+                EXPECT_TRUE(glyphStartsAbove && blankBefore)
+                    << working.at(static_cast<qsizetype>(l)).toStdString() << ": its 「＝」 at "
+                    << x0 << " stands under no 「＝」 of the line above";
+            }
+            EXPECT_EQ(goingOn, p.problemKind == 3 ? 1 : 2);
+        }
     }
 }
