@@ -102,7 +102,7 @@ namespace {
         double unitPixels, double linePixels)
     {
         FittingSurface surface(measure, unitPixels, linePixels);
-        drawFigure(surface, p);
+        drawLessonFigure(surface, p);
         if (!surface.hasLines())
             return std::nullopt;
         return surface.drawn();

@@ -214,7 +214,7 @@ namespace {
             FigureSurface surface(painter, f);
             const auto [script, first] = figures.try_emplace(keyOf(f), surface);
             if (first) {
-                figure::drawFigure(script->second, f.problem);
+                figure::drawLessonFigure(script->second, f.problem);
                 script->second.forget();
             } else {
                 script->second.replay(surface);

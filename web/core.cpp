@@ -221,7 +221,7 @@ void writeProblem(Json& json, const problem::Problem& p)
 void writeFigure(Json& json, const sheet::Figure& f)
 {
     KeptSurface kept(sheet::labelLineClearance(f.side));
-    figure::drawFigure(kept, f.problem);
+    figure::drawLessonFigure(kept, f.problem);
     json.raw("{\"x\":").number(f.x).raw(",\"y\":").number(f.y).raw(",\"side\":").number(f.side);
     json.raw(",\"problem\":");
     writeProblem(json, f.problem);
@@ -731,7 +731,7 @@ EMSCRIPTEN_KEEPALIVE void drill_practice_draw(int i)
     if (i < 0 || static_cast<std::size_t>(i) >= practiceProblems.size())
         return;
     PageSurface surface;
-    figure::drawFigure(surface, practiceProblems[static_cast<std::size_t>(i)]);
+    figure::drawLessonFigure(surface, practiceProblems[static_cast<std::size_t>(i)]);
 }
 
 // The typed answer as it is read, as the answer field shows it.
@@ -877,7 +877,7 @@ EMSCRIPTEN_KEEPALIVE const char* drill_big_layout(double width, double height, d
 EMSCRIPTEN_KEEPALIVE void drill_big_draw(double unitPixels)
 {
     FittedPageSurface surface(unitPixels);
-    figure::drawFigure(surface, current);
+    figure::drawLessonFigure(surface, current);
 }
 
 // A new showing, from the current problem.

@@ -172,7 +172,7 @@ namespace {
             return;
         painter.setPen(QPen(Qt::black, linePixels, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         BigSurface surface(&painter, measure, fit);
-        figure::drawFigure(surface, p);
+        figure::drawLessonFigure(surface, p);
     }
 
     qreal answerLineHeight(const QFont& font)
@@ -473,7 +473,7 @@ BigLayout bigLayout(const problem::Problem& p, const QSizeF& size)
         p, size.width(), size.height(), answerLineHeight(measure.font()), measure);
     if (!layout.view.figure.isEmpty()) {
         BigSurface surface(nullptr, measure, layout.view.figure);
-        figure::drawFigure(surface, p);
+        figure::drawLessonFigure(surface, p);
         layout.labels = surface.labels;
     }
     return layout;

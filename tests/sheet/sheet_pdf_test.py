@@ -136,6 +136,9 @@ def kind_of(values, answer):
     return "hypotenuse" if math.isclose(answer, c, rel_tol=1e-12) else "leg"
 
 
+ANGLES = ("30°", "60°")
+
+
 def read_cell(inside, label):
     """The figure's χ and two values, the blank, and on a key the answer written in the blank."""
     blanks = [w for w in inside if w[0] == "χ＝"]
@@ -143,12 +146,14 @@ def read_cell(inside, label):
         return None
     blank = blanks[0]
     written = [w for w in inside if w is not blank and abs(w[2] - blank[2]) < 3 and w[1] > blank[1]]
-    labels = [w for w in inside if w is not blank and w not in written]
+    # A 30-60-90 triangle's angles, marked inside the figure.
+    angles = sorted(w[0] for w in inside if w[0] in ANGLES)
+    labels = [w for w in inside if w is not blank and w not in written and w[0] not in ANGLES]
     markers = [w for w in labels if w[0] == "χ"]
     values = [value_of(w[0]) for w in labels if w[0] != "χ"]
     check(len(markers) == 1 and len(values) == 2 and None not in values, f"{label}: χ and two values: {labels}")
     # pdftotext may cut a written root into its digits and its sign: read them left to right.
-    return {"labels": tuple(sorted(labels)), "values": values,
+    return {"labels": tuple(sorted(labels)), "values": values, "angles": angles,
             "written": "".join(w[0] for w in sorted(written, key=lambda w: w[1])) or None, "writings": len(written)}
 
 
@@ -256,6 +261,7 @@ def verify_sheet(pdf, count, title, key="sheet", per_page=PER_PAGE, versions=1, 
                 read = read_cell(inside, f"{vlabel}: key {n}")
                 if read and problems.get(n):
                     check(read["labels"] == problems[n]["labels"], f"{vlabel}: key {n} shows the figure of problem {n}")
+                    check(read["angles"] == problems[n]["angles"], f"{vlabel}: key {n} marks the angles of problem {n}")
                     answers[n] = read["written"]
         elif key == "working":
             keyed = {}
@@ -264,7 +270,10 @@ def verify_sheet(pdf, count, title, key="sheet", per_page=PER_PAGE, versions=1, 
             check(sorted(keyed) == sorted(cells), f"{vlabel}: the key with the working has problems 1 to {count}: {sorted(keyed)}")
             for n, inside in keyed.items():
                 figure, working = working_cell(inside)
+                marks = sorted(w for w in figure if w in ANGLES)
+                figure = [w for w in figure if w not in ANGLES]
                 if problems.get(n):
+                    check(marks == problems[n]["angles"], f"{vlabel}: key {n} marks the angles of problem {n}: {marks}")
                     check(sorted(figure) == sorted(w[0] for w in problems[n]["labels"]),
                           f"{vlabel}: key {n} shows the figure of problem {n}: {figure}")
                 # The answer is where the working says "… より χ ＝ answer", or "… より χ ＝ √s ＝
@@ -293,6 +302,10 @@ def verify_sheet(pdf, count, title, key="sheet", per_page=PER_PAGE, versions=1, 
                       f"{vlabel}: problem {n}: {p['values']} with answer {answer} is no right triangle")
                 if kinds:
                     check(kind_of(p["values"], answer) in kinds, f"{vlabel}: problem {n} ({p['values']}, χ={answer}) is of the kinds {kinds}")
+                # What makes a 30-60-90 triangle special is marked on it, and on no other.
+                special = kind_of(p["values"], answer) == "special"
+                check(p["angles"] == (list(ANGLES) if special else []),
+                      f"{vlabel}: problem {n} ({p['values']}, χ={answer}) marks the angles {p['angles']}")
             version_problems[n] = (p["labels"], answer)
         # To a pupil a problem is its numbers: no two alike, whatever their layout.
         asked = [(tuple(sorted(w[0] for w in labels if w[0] != "χ")), answer) for labels, answer in version_problems.values()]

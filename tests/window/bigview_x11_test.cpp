@@ -207,7 +207,8 @@ TEST_F(BigViewOnScreen, FitsTheWidestTallestAndSquarestFiguresWithLargeTypeAndLa
 
         // Each label: ink where it was laid out, its digits as tall as asked, and nothing but
         // white round it: no line touches it.
-        ASSERT_EQ(layout.labels.size(), 3u);
+        // The side labels, and a 30-60-90 triangle's 「30°」 and 「60°」.
+        ASSERT_EQ(layout.labels.size(), c.p.isSpecial() ? 5u : 3u);
         std::optional<int> digits;
         for (const window::BigLabel& label : layout.labels) {
             SCOPED_TRACE("label \"" + label.text.toStdString() + "\"");

@@ -179,8 +179,9 @@ TEST(PresentationLayout, FitsEveryFigureInTheRealFaceToEveryClassroomScreen)
             const auto px = [&](float u, double origin) {
                 return static_cast<float>(origin + u * fit.unitPixels);
             };
-            ASSERT_EQ(layout.labels.size(), 3u);
-            for (std::size_t i = 0; i < 3; ++i) {
+            // The side labels, then on a 30-60-90 triangle its angles' 「30°」 and 「60°」.
+            ASSERT_EQ(layout.labels.size(), p.isSpecial() ? 5u : 3u);
+            for (std::size_t i = 0; i < layout.labels.size(); ++i) {
                 const QRectF& r = layout.labels[i].ink;
                 const figure::Box label { static_cast<float>(r.left()), static_cast<float>(r.top()),
                     static_cast<float>(r.right()), static_cast<float>(r.bottom()) };
