@@ -432,6 +432,13 @@ PresentationLayout presentationLayout(
         blockTopLeft = QPointF(
             std::round((size.width() - set.size.width()) / 2), layout.answerLine.bottom() + gutter);
     }
+    // The figure is fitted to all the room the working and the answer leave it, up to the
+    // margins: a thin triangle then stands as tall as that room, not in a square of its width.
+    const qreal roomBottom = layout.answerLine.top() - gap;
+    if (chosen.arrangement == Arrangement::Below)
+        layout.figure = QRectF(QPointF(margin, margin), QPointF(size.width() - margin, roomBottom));
+    else
+        layout.figure = QRectF(QPointF(margin, margin), QPointF(blockTopLeft.x() - gutter, roomBottom));
     // Moved a whole number of pixels from where it stands without the working, the answer falls
     // on the pixels the same way and looks just as it did.
     const QPointF moved = layout.answerLine.center() - plain.answerLine.center();

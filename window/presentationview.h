@@ -31,7 +31,7 @@ struct PlacedLine {
 
 // Where the big view puts the figure and the answer's line on a screen of the given size.
 struct PresentationLayout {
-    QRectF figure; // the square of the figure
+    QRectF figure; // the square of the figure, or with the working the room it is fitted to
     QRectF answerLine; // the line under it, as wide as the screen (or, with the working beside
                        // the figure and the answer under the figure alone, as wide as the wider)
     qreal answerBaseline = 0;

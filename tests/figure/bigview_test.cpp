@@ -171,11 +171,13 @@ TEST(BigViewLayout, KeepsTheAnswersLineWhereItIsAndTheFigureOnWholePixels)
     EXPECT_EQ(a.answerLine.top, b.answerLine.top);
     EXPECT_EQ(a.figure.originX, std::round(a.figure.originX));
     EXPECT_EQ(a.figure.originY, std::round(a.figure.originY));
-    // The answer's line stands a margin under the figure, the block centred up and down.
-    const double margin = std::round(768 * figure::bigMarginShareOfHeight);
+    // The answer's line stands a margin under the figure, or half the digits' height where that
+    // is more, the block centred up and down.
+    const double gap = std::max(std::round(768 * figure::bigMarginShareOfHeight),
+        std::ceil(figure::bigDigitsHeight(768) / 2));
     EXPECT_EQ(a.answerLine.top, std::round(a.answerLine.top));
-    EXPECT_GE(a.answerLine.top, a.figure.drawn.bottom + static_cast<float>(margin));
-    EXPECT_LT(a.answerLine.top, a.figure.drawn.bottom + static_cast<float>(margin) + 1);
+    EXPECT_GE(a.answerLine.top, a.figure.drawn.bottom + static_cast<float>(gap));
+    EXPECT_LT(a.answerLine.top, a.figure.drawn.bottom + static_cast<float>(gap) + 1);
     EXPECT_NEAR(a.figure.drawn.top, 768 - a.answerLine.bottom, 1.0);
 }
 

@@ -613,7 +613,11 @@ describe('プリントを作成', () => {
         assertFitsTheKey(key);
 
         const [deskProblems, deskKey] = sheetCells(desktopSheet(['--sheet', '12', '--seed', '4242'], 'desk-4242.pdf'));
-        const problemOfCell = (c) => ({ number: c.number, labels: [...c.labels].sort(), answer: c.answer });
+        // A 30-60-90 triangle's angles marked as the desktop marks them, on the sheet and its key.
+        const problemOfCell = (c) => ({ number: c.number, labels: [...c.labels].sort(), angles: c.angles, answer: c.answer });
+        assert.ok(problems.some((c) => c.angles.length === 2), 'a 30-60-90 triangle among them');
+        assert.ok(problems.every((c) => c.angles.length === 0 || c.angles.join() === '30°,60°'), JSON.stringify(problems));
+        assert.deepEqual(key.map((c) => c.angles), problems.map((c) => c.angles));
         assert.deepEqual(key.map(problemOfCell), deskKey.map(problemOfCell));
         assert.deepEqual(problems.map(problemOfCell), deskProblems.map(problemOfCell));
         await page.close();

@@ -5,6 +5,8 @@
 #include "drawing/fonts.h"
 #include "drawing/imagesurface.h"
 #include "drawing/paintersurface.h"
+#include "drawing/radicaltext.h"
+#include "figure/bigview.h"
 #include "figure/figure.h"
 #include "figure/geometry.h"
 #include "problem/working.h"
@@ -822,3 +824,121 @@ TEST(PresentationView, SetsALineThatGoesOnWithItsEqualsUnderTheFirstEqualsOfTheL
         }
     }
 }
+
+namespace {
+
+struct ReadingScreen {
+    const char* name;
+    QSize size;
+};
+
+void PrintTo(const ReadingScreen& s, std::ostream* out) { *out << s.name; }
+
+class ReadsFromTheBack : public testing::TestWithParam<ReadingScreen> { };
+
+// The big view's face measured as the view measures its labels.
+class BigFaceMeasure : public figure::LabelMeasure {
+public:
+    explicit BigFaceMeasure(int pixels)
+        : m_font(drawing::japaneseGothic(pixels))
+        , m_ascent(QFontMetricsF(m_font).ascent())
+    {
+    }
+    figure::Box textInk(std::string_view utf8) const override
+    {
+        const QRectF ink = drawing::RadicalText(
+            QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), m_font)
+                               .inkBounds();
+        if (ink.isEmpty())
+            return {};
+        return { static_cast<float>(ink.left()), static_cast<float>(ink.top() + m_ascent),
+            static_cast<float>(ink.right()), static_cast<float>(ink.bottom() + m_ascent) };
+    }
+
+private:
+    QFont m_font;
+    qreal m_ascent;
+};
+
+} // namespace
+
+// Every figure the program can draw, on each classroom screen: no label within 3 % of an edge, a
+// clear gap of half the digits' height between the figure and 「χ＝？」 under it; with the whole
+// working shown, each line on one row at half the reading size or more, clear of the rest. The
+// share of the screen the figure's box takes and the tallest band across the screen left empty
+// are measured (the properties smallestFigureBox and widestBand).
+TEST_P(ReadsFromTheBack, EveryFigureAndItsWorking)
+{
+    const QSize screen = GetParam().size;
+    const double w = screen.width(), h = screen.height();
+    const double digits = figure::bigDigitsHeight(h);
+    const int typePixels = window::bigTypePixels(screen.height());
+    const QFontMetricsF answerMetrics(drawing::japaneseGothic(typePixels));
+    const QRectF veiledInk = answerMetrics.tightBoundingRect(QStringLiteral("χ＝？"));
+    double widestBand = 0, smallestBox = 1;
+    std::string widestAt, smallestAt;
+    for (const problem::Problem& p : testing_support::everyProblem()) {
+        const std::string what = problem::spokenProblem(p);
+        const window::BigLayout layout = window::bigLayout(p, screen);
+        ASSERT_FALSE(layout.labels.empty()) << what;
+        const double answerInkTop
+            = layout.view.answerLine.top + answerMetrics.ascent() + veiledInk.top();
+        for (const window::BigLabel& label : layout.labels) {
+            const QRectF& ink = label.ink;
+            ASSERT_GE(ink.left(), 0.03 * w) << what << " " << label.text.toStdString();
+            ASSERT_LE(ink.right(), 0.97 * w) << what << " " << label.text.toStdString();
+            ASSERT_GE(ink.top(), 0.03 * h) << what << " " << label.text.toStdString();
+            ASSERT_LE(ink.bottom(), 0.97 * h) << what << " " << label.text.toStdString();
+            ASSERT_GE(answerInkTop - ink.bottom(), digits / 2) << what << " "
+                                                               << label.text.toStdString();
+        }
+
+        const QStringList working = workingOf(p);
+        const window::PresentationLayout shown = window::presentationLayout(
+            screen, QString::fromStdString(problem::answerText(p)), working);
+        ASSERT_EQ(shown.working.size(), static_cast<std::size_t>(working.size()));
+        ASSERT_TRUE(standsApart(shown, screen)) << what;
+        ASSERT_GE(shown.workingPixels * 2, shown.answerPixels) << what;
+        for (const window::PlacedLine& line : shown.working)
+            ASSERT_EQ(line.rows.size(), 1u) << what;
+        const double box = shown.figure.width() * shown.figure.height() / (w * h);
+        if (box < smallestBox) {
+            smallestBox = box;
+            smallestAt = what;
+        }
+        // The rows of the screen that hold ink: the figure's as the view fits it to its box,
+        // the answer's and the lines'.
+        const figure::FigureFit fit = figure::fitFigure(p,
+            { static_cast<float>(shown.figure.left()), static_cast<float>(shown.figure.top()),
+                static_cast<float>(shown.figure.right()),
+                static_cast<float>(shown.figure.bottom()) },
+            BigFaceMeasure(shown.answerPixels), figure::bigLineWidth(h));
+        ASSERT_FALSE(fit.isEmpty()) << what;
+        const QRectF drawn(QPointF(fit.drawn.left, fit.drawn.top),
+            QPointF(fit.drawn.right, fit.drawn.bottom));
+        std::vector<QRectF> parts { drawn, shown.answerLine };
+        for (const window::PlacedLine& line : shown.working)
+            parts.push_back(line.ink);
+        std::sort(parts.begin(), parts.end(),
+            [](const QRectF& a, const QRectF& b) { return a.top() < b.top(); });
+        double reached = 0, band = 0;
+        for (const QRectF& part : parts) {
+            band = std::max(band, part.top() - reached);
+            reached = std::max(reached, part.bottom());
+        }
+        band = std::max(band, h - reached) / h;
+        if (band > widestBand) {
+            widestBand = band;
+            widestAt = what;
+        }
+    }
+    RecordProperty("widestBand", std::to_string(widestBand) + " " + widestAt);
+    RecordProperty("smallestFigureBox", std::to_string(smallestBox) + " " + smallestAt);
+}
+
+INSTANTIATE_TEST_SUITE_P(PresentationLayout, ReadsFromTheBack,
+    testing::Values(ReadingScreen { "1366x768", QSize(1366, 768) },
+        ReadingScreen { "1920x1080", QSize(1920, 1080) }),
+    [](const testing::TestParamInfo<ReadingScreen>& info) {
+        return std::string(info.param.name);
+    });
