@@ -1032,14 +1032,14 @@ describe('解き方つき', () => {
         const board = await page.evaluate((colour) => {
             const found = { minus: [], plus: [], equals: [] };
             for (const svg of document.querySelectorAll('#sheetPages svg')) {
-                const perUnit = svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;
                 const texts = [...svg.children].filter((e) => e.tagName === 'text' && e.getAttribute('fill') === colour);
                 const x = (t) => Number(t.getAttribute('x'));
                 // The lines: texts on one baseline of one half of the page, left to right.
                 const lines = new Map();
                 for (const t of texts) {
+                    // The glyph's box as set, times the stretch the element is drawn with.
                     if (t.textContent === '−')
-                        found.minus.push(t.getBoundingClientRect().width / perUnit);
+                        found.minus.push(t.getExtentOfChar(0).width * (t.transform.baseVal.consolidate()?.matrix.a ?? 1));
                     const plus = t.textContent.indexOf('＋');
                     if (plus >= 0)
                         found.plus.push(t.getExtentOfChar(plus).width);
