@@ -189,7 +189,9 @@ class Drill {
         drawAnswer(view.answerArt, answer, answerPixels(), this.ratio, answerRoom.width, answerRoom.height);
         view.answerText.textContent = spokenAnswer(answer);
         view.spoken.textContent = this.spoken();
-        this.drawWorking();
+        // The working is set when it is shown: a new problem hides it.
+        if (!view.working.hidden)
+            this.drawWorking();
     }
 
     // The working's lines, sized to the page's width.
@@ -201,6 +203,8 @@ class Drill {
 
     // 「解き方」: the working under the window, shown or hidden.
     showWorking(shown) {
+        if (shown)
+            this.drawWorking();
         view.working.hidden = !shown;
         view.workingButton.setAttribute('aria-expanded', String(shown));
         if (shown)
@@ -558,7 +562,7 @@ function wire() {
         if (window.devicePixelRatio !== ratio) {
             ratio = window.devicePixelRatio;
             session.show();
-        } else {
+        } else if (!view.working.hidden) {
             session.drawWorking();
         }
         if (big.isOpen())

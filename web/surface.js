@@ -353,7 +353,19 @@ export function drawAnswer(canvas, text, pixels, ratio, roomWidth = Infinity, ro
 // wide as "＋" (the face's minus is narrower, and "338 − 289" would read as a dash), "²" as near
 // "χ" as it stands to a digit (the face's χ is a full em, its ink in the middle).
 const workingPieces = /(\d*√\d+|−|χ²)/;
+// Each line laid out once for its face: a new problem lays out its working again to size it.
+const laidOutWorking = new Map();
 export function layOutWorking(ctx, text, pixels) {
+    const key = `${ctx.font}\n${pixels}\n${text}`;
+    if (!laidOutWorking.has(key)) {
+        if (laidOutWorking.size > 4000)
+            laidOutWorking.clear();
+        laidOutWorking.set(key, setWorkingLine(ctx, text, pixels));
+    }
+    return laidOutWorking.get(key);
+}
+
+function setWorkingLine(ctx, text, pixels) {
     const parts = [];
     const width = (t) => ctx.measureText(t).width;
     const minusStretch = Math.max(1, width('＋') / width('−'));
