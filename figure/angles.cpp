@@ -116,8 +116,8 @@ namespace {
 
 } // namespace
 
-void drawAngleMarks(Surface& surface, const problem::Problem& p, const Vertices& v,
-    const std::vector<Box>& labels)
+void drawAngleMarks(
+    Surface& surface, const problem::Problem& p, const Vertices& v, const std::vector<Box>& labels)
 {
     const std::optional<problem::Decoded> d = problem::decode(p);
     if (!d || !d->isSpecial())
@@ -132,15 +132,15 @@ void drawAngleMarks(Surface& surface, const problem::Problem& p, const Vertices&
         const Point toRight = unit(minus(right, vertex)), toOther = unit(minus(other, vertex));
         if (length(toRight) == 0 || length(toOther) == 0)
             continue;
-        const float angle = std::acos(std::clamp(
-            toRight.x * toOther.x + toRight.y * toOther.y, -1.0f, 1.0f));
+        const float angle
+            = std::acos(std::clamp(toRight.x * toOther.x + toRight.y * toOther.y, -1.0f, 1.0f));
         const bool isThirty = angle < std::acos(-1.0f) / 4;
         // The arc from the leg to the hypotenuse.
         Point last { vertex.x + toRight.x * arcRadius, vertex.y + toRight.y * arcRadius };
         for (int i = 1; i <= arcStrokes; ++i) {
             const float s = static_cast<float>(i) / arcStrokes;
-            const Point u = unit({ toRight.x * (1 - s) + toOther.x * s,
-                toRight.y * (1 - s) + toOther.y * s });
+            const Point u = unit(
+                { toRight.x * (1 - s) + toOther.x * s, toRight.y * (1 - s) + toOther.y * s });
             const Point next { vertex.x + u.x * arcRadius, vertex.y + u.y * arcRadius };
             surface.line(last.x, last.y, next.x, next.y);
             last = next;

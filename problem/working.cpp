@@ -223,8 +223,8 @@ Working working(const Problem& p)
             sign(ratioSign), root(1, longLegRadicand) } });
         // A unit of 1 makes this triangle's sides the ratio itself, written once.
         if (k != 1)
-            worked.lines.push_back({ { number(k), sign(ratioSign), number(2 * k),
-                sign(ratioSign), root(k, longLegRadicand) } });
+            worked.lines.push_back({ { number(k), sign(ratioSign), number(2 * k), sign(ratioSign),
+                root(k, longLegRadicand) } });
     }
     return worked;
 }

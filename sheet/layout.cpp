@@ -903,13 +903,12 @@ int Layout::pageCount(const Choices& choices)
     return choices.versions * (each.problems + each.key) + tablePages(choices);
 }
 
-
 SetWorkingLine setWorkingLine(std::string_view line, const Font& font, const TextMeasure& measure)
 {
     const std::string_view unknownSquared = "χ²";
     const std::string_view minus = problem::minusSign, equals = problem::equalsSign;
-    const double minusStretch = std::max(
-        1.0, measure.advance(problem::plusSign, font) / measure.advance(minus, font));
+    const double minusStretch
+        = std::max(1.0, measure.advance(problem::plusSign, font) / measure.advance(minus, font));
     const double squareKern
         = std::max(0.0, (measure.advance("χ", font) - measure.advance("0", font)) / 2);
     SetWorkingLine set;
@@ -967,8 +966,7 @@ std::vector<SetWorkingLine> setWorking(
     std::vector<SetWorkingLine> set;
     for (const std::string& line : lines) {
         SetWorkingLine next = setWorkingLine(line, font, measure);
-        if (line.starts_with(problem::equalsSign) && !set.empty()
-            && set.back().firstEquals >= 0)
+        if (line.starts_with(problem::equalsSign) && !set.empty() && set.back().firstEquals >= 0)
             next.indent = set.back().indent + set.back().firstEquals;
         set.push_back(std::move(next));
     }

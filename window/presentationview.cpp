@@ -438,7 +438,8 @@ PresentationLayout presentationLayout(
     if (chosen.arrangement == Arrangement::Below)
         layout.figure = QRectF(QPointF(margin, margin), QPointF(size.width() - margin, roomBottom));
     else
-        layout.figure = QRectF(QPointF(margin, margin), QPointF(blockTopLeft.x() - gutter, roomBottom));
+        layout.figure
+            = QRectF(QPointF(margin, margin), QPointF(blockTopLeft.x() - gutter, roomBottom));
     // Moved a whole number of pixels from where it stands without the working, the answer falls
     // on the pixels the same way and looks just as it did.
     const QPointF moved = layout.answerLine.center() - plain.answerLine.center();

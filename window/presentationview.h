@@ -121,7 +121,8 @@ public:
     QStringList workingShown() const { return m_working.mid(0, m_workingShown); }
 
 Q_SIGNALS:
-    // Past the last problem of the showing: a step forward once the answer is shown. The window answers with showProblem().
+    // Past the last problem of the showing: a step forward once the answer is shown. The window
+    // answers with showProblem().
     void newProblemWanted();
     // Back or forward to a problem shown before, which is on screen now.
     void problemOnScreen(const problem::Problem& p);

@@ -33,7 +33,7 @@ public:
             else if ((byte & 0xC0) != 0x80)
                 ems += utf8.substr(i).starts_with(problem::rootSign) ? 0.4
                     : utf8.substr(i).starts_with(problem::minusSign) ? 0.6
-                                                                    : 1.0;
+                                                                     : 1.0;
         }
         return ems * font.size;
     }
@@ -674,7 +674,8 @@ TEST_P(WorkingKey, SixFiguresToAPageEachWithItsWholeWorkingInRedInsideItsCell)
                         if (isSquareOfUnknown(piece, before)) {
                             // Nearer χ than its advance, never nearer than a digit would be.
                             EXPECT_LT(piece.x, boxOf(before).x1 - 1e-6);
-                            EXPECT_GE(piece.x, boxOf(before).x1 - measure.advance("χ", *face)
+                            EXPECT_GE(piece.x,
+                                boxOf(before).x1 - measure.advance("χ", *face)
                                     + measure.advance("0", *face));
                         } else {
                             EXPECT_GE(piece.x, boxOf(before).x1 - 1e-6) << piece.utf8;

@@ -281,15 +281,15 @@ INSTANTIATE_TEST_SUITE_P(BigViewShowing, BigViewSteps,
             true, 1 },
         StepCase { "a_held_Page_Down_steps_once",
             [](auto& v) {
-                QTest::sendKeyEvent(QTest::KeyAction::Press, &v, Qt::Key_PageDown, QString(),
-                    Qt::NoModifier);
+                QTest::sendKeyEvent(
+                    QTest::KeyAction::Press, &v, Qt::Key_PageDown, QString(), Qt::NoModifier);
                 for (int i = 0; i < 3; ++i) {
-                    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier,
-                        QString(), true);
+                    QKeyEvent repeat(
+                        QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier, QString(), true);
                     QApplication::sendEvent(&v, &repeat);
                 }
-                QTest::sendKeyEvent(QTest::KeyAction::Release, &v, Qt::Key_PageDown, QString(),
-                    Qt::NoModifier);
+                QTest::sendKeyEvent(
+                    QTest::KeyAction::Release, &v, Qt::Key_PageDown, QString(), Qt::NoModifier);
             },
             true, 1 },
         StepCase {

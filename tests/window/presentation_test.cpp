@@ -380,8 +380,8 @@ INSTANTIATE_TEST_SUITE_P(PresentationView, PresentationKeys,
             },
             false, true, 0, false },
         KeyCase { "N_reveals", [](auto& v) { key(v, Qt::Key_N); }, true, false, 0, false },
-        KeyCase { "Page_Down_reveals", [](auto& v) { key(v, Qt::Key_PageDown); }, true, false, 0,
-            false },
+        KeyCase {
+            "Page_Down_reveals", [](auto& v) { key(v, Qt::Key_PageDown); }, true, false, 0, false },
         KeyCase { "Page_Down_after_the_answer_shows_a_new_problem_hidden",
             [](auto& v) {
                 key(v, Qt::Key_PageDown);
@@ -889,8 +889,8 @@ TEST_P(ReadsFromTheBack, EveryFigureAndItsWorking)
             ASSERT_LE(ink.right(), 0.97 * w) << what << " " << label.text.toStdString();
             ASSERT_GE(ink.top(), 0.03 * h) << what << " " << label.text.toStdString();
             ASSERT_LE(ink.bottom(), 0.97 * h) << what << " " << label.text.toStdString();
-            ASSERT_GE(answerInkTop - ink.bottom(), digits / 2) << what << " "
-                                                               << label.text.toStdString();
+            ASSERT_GE(answerInkTop - ink.bottom(), digits / 2)
+                << what << " " << label.text.toStdString();
         }
 
         const QStringList working = workingOf(p);
@@ -914,8 +914,8 @@ TEST_P(ReadsFromTheBack, EveryFigureAndItsWorking)
                 static_cast<float>(shown.figure.bottom()) },
             BigFaceMeasure(shown.answerPixels), figure::bigLineWidth(h));
         ASSERT_FALSE(fit.isEmpty()) << what;
-        const QRectF drawn(QPointF(fit.drawn.left, fit.drawn.top),
-            QPointF(fit.drawn.right, fit.drawn.bottom));
+        const QRectF drawn(
+            QPointF(fit.drawn.left, fit.drawn.top), QPointF(fit.drawn.right, fit.drawn.bottom));
         std::vector<QRectF> parts { drawn, shown.answerLine };
         for (const window::PlacedLine& line : shown.working)
             parts.push_back(line.ink);
@@ -939,6 +939,4 @@ TEST_P(ReadsFromTheBack, EveryFigureAndItsWorking)
 INSTANTIATE_TEST_SUITE_P(PresentationLayout, ReadsFromTheBack,
     testing::Values(ReadingScreen { "1366x768", QSize(1366, 768) },
         ReadingScreen { "1920x1080", QSize(1920, 1080) }),
-    [](const testing::TestParamInfo<ReadingScreen>& info) {
-        return std::string(info.param.name);
-    });
+    [](const testing::TestParamInfo<ReadingScreen>& info) { return std::string(info.param.name); });
