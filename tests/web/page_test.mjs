@@ -827,9 +827,12 @@ describe('解き方', () => {
         for (let i = 0; i < 5 && JSON.stringify(now) === JSON.stringify(before); ++i) {
             await page.click('#Command1');
             now = await page.evaluate(() => drill.working());
+            assert.equal((await shownWorking(page)).hidden, true, '出題 hides it');
+            // Shown again, it is the new problem's.
+            await page.click('#showWorking');
             const shown = await shownWorking(page);
-            assert.equal(shown.hidden, true, '出題 hides it');
-            assert.deepEqual(shown.names, now.lines.map((l) => l.spoken), '出題 changes it');
+            assert.deepEqual([shown.hidden, shown.names], [false, now.lines.map((l) => l.spoken)], '出題 changes it');
+            await page.click('#showWorking');
         }
         assert.notDeepEqual(now, before, '出題 gave a problem with other working');
         assert.deepEqual(errors, []);
