@@ -102,7 +102,7 @@ namespace {
         double unitPixels, double linePixels)
     {
         FittingSurface surface(measure, unitPixels, linePixels);
-        drawFigure(surface, p);
+        drawLessonFigure(surface, p);
         if (!surface.hasLines())
             return std::nullopt;
         return surface.drawn();
@@ -183,18 +183,23 @@ BigViewLayout bigViewLayout(const problem::Problem& p, double width, double heig
     double answerLineHeight, const LabelMeasure& measure)
 {
     BigViewLayout layout;
+    // No ink within the margin of any edge: a share of the height above and below, of the width
+    // at the sides. Between the figure and the answer's line, at least half the digits' height,
+    // so that a χ at the figure's foot never reads as part of 「χ＝？」.
     const double margin = std::round(height * bigMarginShareOfHeight);
+    const double sideMargin = std::round(width * bigMarginShareOfHeight);
+    const double gap = std::max(margin, std::ceil(bigDigitsHeight(height) / 2));
     layout.linePixels = bigLineWidth(height);
-    layout.freeArea = { static_cast<float>(margin), static_cast<float>(margin),
-        static_cast<float>(width - margin),
-        static_cast<float>(height - margin - answerLineHeight - margin) };
+    layout.freeArea = { static_cast<float>(sideMargin), static_cast<float>(margin),
+        static_cast<float>(width - sideMargin),
+        static_cast<float>(height - margin - answerLineHeight - gap) };
     layout.figure = fitFigure(p, layout.freeArea, measure, layout.linePixels);
     // The figure and the answer's line as one block, centred up and down: the figure moved by
     // whole pixels, so that it falls on the pixels just as it was fitted.
     double figureHeight = 0;
     if (!layout.figure.isEmpty()) {
         figureHeight = layout.figure.drawn.bottom - layout.figure.drawn.top;
-        const double top = std::round((height - (figureHeight + margin + answerLineHeight)) / 2);
+        const double top = std::round((height - (figureHeight + gap + answerLineHeight)) / 2);
         // Kept inside the free area: the pixel the fit spared makes room for a whole-pixel move.
         const double dy = std::clamp(std::round(top - layout.figure.drawn.top),
             std::ceil(static_cast<double>(layout.freeArea.top - layout.figure.drawn.top)),
@@ -206,7 +211,7 @@ BigViewLayout bigViewLayout(const problem::Problem& p, double width, double heig
     }
     // On a whole pixel, so that the line looks the same under every figure.
     const double lineTop = layout.figure.isEmpty() ? std::round((height - answerLineHeight) / 2)
-                                                   : std::ceil(layout.figure.drawn.bottom + margin);
+                                                   : std::ceil(layout.figure.drawn.bottom + gap);
     layout.answerLine = { 0, static_cast<float>(lineTop), static_cast<float>(width),
         static_cast<float>(lineTop + answerLineHeight) };
     return layout;

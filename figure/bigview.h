@@ -17,7 +17,9 @@ namespace figure {
 // The side labels and the answer are set in one type, its digits' ink this share of the screen's
 // height tall, read from the back of a classroom.
 inline constexpr double bigDigitsShareOfHeight = 0.065;
-// The margin kept round the screen's edges, and the gap between the figure and the answer's line.
+// The margin kept round the screen's edges (of its height above and below, of its width at the
+// sides), and the least gap between the figure and the answer's line (or half the digits'
+// height, where that is more).
 inline constexpr double bigMarginShareOfHeight = 0.03;
 // The figure's lines, as a share of the screen's height (never thinner than two pixels).
 inline constexpr double bigLineShareOfHeight = 0.004;
@@ -62,7 +64,7 @@ struct FigureFit {
 FigureFit fitFigure(
     const problem::Problem& p, const Box& area, const LabelMeasure& measure, double linePixels);
 
-// The big view on a screen: the free area (the screen less its margin and the answer's line
+// The big view on a screen: the free area (the screen less its margins and the answer's line
 // under the figure), the figure fitted to it, and the answer's line of the given height just
 // under the figure, the two together centred on the screen. The line keeps its place whether the
 // answer is shown or not.

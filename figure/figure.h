@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace problem {
 struct Problem;
@@ -73,5 +74,16 @@ void drawSideLabels(Surface& surface, const problem::Problem& p, const Vertices&
 
 // cls, triangle, labels: no more than the clear for a problem that decodes as none.
 void drawFigure(Surface& surface, const problem::Problem& p);
+
+// A 30-60-90 triangle's 30° and 60° angles, each marked with an arc and 「30°」 or 「60°」 inside
+// the triangle, clear of the lines, the edge and the labels whose ink is given (in figure units).
+// Nothing for any other problem.
+void drawAngleMarks(
+    Surface& surface, const problem::Problem& p, const Vertices& v, const std::vector<Box>& labels);
+
+// The figure as a lesson shows it, on sheets and keys, in the big view and in the practice: the
+// window's figure, and on a 30-60-90 triangle what makes it special, its angles marked. The
+// window's own figure and its copy stay drawFigure's.
+void drawLessonFigure(Surface& surface, const problem::Problem& p);
 
 } // namespace figure

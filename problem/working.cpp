@@ -8,7 +8,6 @@ namespace problem {
 namespace {
 
     constexpr std::string_view since = "より";
-    constexpr std::string_view also = "と";
     constexpr std::string_view sidesInRatio = "辺の比は";
 
     Term unknown(bool squared = false) { return { Term::Kind::Unknown, 0, 1, squared, "χ" }; }
@@ -63,18 +62,15 @@ namespace {
         return term;
     }
 
-    // χ² is known to be square: χ ＞ 0 より χ ＝ …, with the root simplified on the way.
+    // χ² is known to be square: χ ＞ 0 より χ ＝ …, a root to simplify first as it stands.
     WorkingLine positiveRoot(int square)
     {
         const RootForm form = reduceRoot(square);
-        WorkingLine line { { unknown(), sign(greaterSign), number(0) } };
-        if (form.coefficient > 1 && form.radicand > 1) {
-            line.terms.insert(line.terms.end(),
-                { word(also), number(square), sign(equalsSign), number(form.coefficient, true),
-                    sign(timesSign), number(form.radicand) });
-        }
-        line.terms.insert(line.terms.end(),
-            { word(since), unknown(), sign(equalsSign), root(form.coefficient, form.radicand) });
+        WorkingLine line { { unknown(), sign(greaterSign), number(0), word(since), unknown(),
+            sign(equalsSign) } };
+        if (form.coefficient > 1 && form.radicand > 1)
+            line.terms.insert(line.terms.end(), { root(1, square), sign(equalsSign) });
+        line.terms.push_back(root(form.coefficient, form.radicand));
         return line;
     }
 
@@ -109,6 +105,9 @@ namespace {
         case Term::Kind::Root:
             text = (term.coefficient == 1 ? std::string() : digits(term.coefficient) + " ")
                 + std::string(spokenRoot) + " " + digits(term.radicand);
+            // Written in brackets, and read with them: the square is of the whole root.
+            if (term.squared)
+                text = "かっこ " + text + " かっことじ";
             break;
         case Term::Kind::Sign:
             if (term.text == equalsSign)
@@ -159,6 +158,31 @@ namespace {
         return text;
     }
 
+    bool isWord(const Term& term, std::string_view text)
+    {
+        return term.kind == Term::Kind::Word && term.text == text;
+    }
+
+    // Read aloud as a teacher says it: "χ ＞ 0 より" is "χ は 0 より大きいから".
+    std::string spoken(const WorkingLine& line)
+    {
+        std::string text;
+        const std::vector<Term>& terms = line.terms;
+        for (std::size_t i = 0; i < terms.size(); ++i) {
+            if (!text.empty())
+                text += ' ';
+            const Term& term = terms[i];
+            if (term.kind == Term::Kind::Sign && term.text == greaterSign && i + 2 < terms.size()
+                && isWord(terms[i + 2], since)) {
+                text += "は " + spokenTerm(terms[i + 1]) + " より大きいから";
+                i += 2;
+                continue;
+            }
+            text += spokenTerm(term);
+        }
+        return text;
+    }
+
 } // namespace
 
 Working working(const Problem& p)
@@ -182,8 +206,13 @@ Working working(const Problem& p)
         square = h.square - leg.square;
         worked.lines.push_back({ { unknown(true), sign(plusSign), squaredTerm(leg.term),
             sign(equalsSign), squaredTerm(h.term) } });
-        worked.lines.push_back({ { unknown(true), sign(equalsSign), number(h.square),
-            sign(minusSign), number(leg.square), sign(equalsSign), number(square) } });
+        // Each step on a line of its own, as on the board: χ² alone, the squares as numbers,
+        // their difference.
+        worked.lines.push_back({ { unknown(true), sign(equalsSign), squaredTerm(h.term),
+            sign(minusSign), squaredTerm(leg.term) } });
+        worked.lines.push_back(
+            { { sign(equalsSign), number(h.square), sign(minusSign), number(leg.square) } });
+        worked.lines.push_back({ { sign(equalsSign), number(square) } });
     }
     worked.lines.push_back(positiveRoot(square));
     worked.answerLine = worked.lines.size() - 1;
@@ -192,14 +221,16 @@ Working working(const Problem& p)
         // Short leg, hypotenuse, long leg, as the ratio is taught.
         worked.lines.push_back({ { word(sidesInRatio), number(1), sign(ratioSign), number(2),
             sign(ratioSign), root(1, longLegRadicand) } });
-        worked.lines.push_back({ { number(k), sign(ratioSign), number(2 * k), sign(ratioSign),
-            root(k, longLegRadicand) } });
+        // A unit of 1 makes this triangle's sides the ratio itself, written once.
+        if (k != 1)
+            worked.lines.push_back({ { number(k), sign(ratioSign), number(2 * k), sign(ratioSign),
+                root(k, longLegRadicand) } });
     }
     return worked;
 }
 
 std::string lineText(const WorkingLine& line) { return joined(line, writtenTerm); }
 
-std::string spokenLine(const WorkingLine& line) { return joined(line, spokenTerm); }
+std::string spokenLine(const WorkingLine& line) { return spoken(line); }
 
 } // namespace problem

@@ -26,9 +26,10 @@ struct Term {
     enum class Kind {
         Unknown, // χ
         Number, // a whole number: coefficient
-        Root, // coefficient√radicand in simplest form (radicand above 1)
+        Root, // coefficient√radicand (radicand above 1), in simplest form but where the
+              // answer's line writes the root as it stands before simplifying it: √450 ＝ 15√2
         Sign, // ＝ ＋ − × ＞ :
-        Word, // より, と, 辺の比は
+        Word, // より, 辺の比は
     };
     Kind kind = Kind::Word;
     int coefficient = 0;
@@ -47,7 +48,8 @@ struct WorkingLine {
 struct Working {
     std::vector<WorkingLine> lines;
     // The line that ends "χ ＝ " and the answer's value; a 30-60-90 triangle's working goes on
-    // with the ratio of its sides and this triangle's sides under it.
+    // with the ratio of its sides and, unless they are the ratio itself, this triangle's sides
+    // under it.
     std::size_t answerLine = 0;
 };
 
@@ -56,7 +58,8 @@ Working working(const Problem& p);
 
 // A line as written, its terms a blank apart: "χ² ＝ 3² ＋ 4²".
 std::string lineText(const WorkingLine& line);
-// A line as read aloud: "χ の 2 乗 イコール 3 の 2 乗 たす 4 の 2 乗", "ルート 34".
+// A line as read aloud: "χ の 2 乗 イコール 3 の 2 乗 たす 4 の 2 乗", "ルート 34",
+// "かっこ 5 ルート 2 かっことじ の 2 乗", "χ は 0 より大きいから χ イコール 7".
 std::string spokenLine(const WorkingLine& line);
 
 } // namespace problem

@@ -313,45 +313,6 @@ namespace {
     // with the right margin.
     double centred(double advance) { return contentLeft + (contentWidth - advance) / 2; }
 
-    // A line of the working as texts that each hold at most one root, and that root last: the
-    // drawing side sets everything after "√" under its bar, so the line is cut after each
-    // radicand's digits and goes on beside it. Blanks at a cut are kept as room, not as text (an
-    // SVG text drops leading blanks).
-    struct Run {
-        std::string utf8;
-        double x = 0; // from the line's start
-    };
-    struct SetLine {
-        std::vector<Run> runs;
-        double advance = 0;
-    };
-    SetLine setLine(std::string_view line, const Font& font, const TextMeasure& measure)
-    {
-        SetLine set;
-        std::size_t start = 0;
-        while (start < line.size()) {
-            std::size_t end = line.find(problem::rootSign, start);
-            if (end == std::string_view::npos) {
-                end = line.size();
-            } else {
-                end += problem::rootSign.size();
-                while (end < line.size() && line[end] >= '0' && line[end] <= '9')
-                    ++end;
-            }
-            std::string_view piece = line.substr(start, end - start);
-            while (piece.starts_with(' ')) {
-                set.advance += measure.advance(" ", font);
-                piece.remove_prefix(1);
-            }
-            if (!piece.empty()) {
-                set.runs.push_back({ std::string(piece), set.advance });
-                set.advance += measure.advance(piece, font);
-            }
-            start = end;
-        }
-        return set;
-    }
-
     // The heading of a page: the title, and on a key page what follows it on its last line. The
     // title is set the same on every page of a sheet and its key, so it is fitted with the
     // longest of what follows it on any page; the lines hold the title alone. It breaks where
@@ -559,6 +520,14 @@ namespace {
             return metrics.ascent + metrics.descent + workingLineGap;
         }
 
+        std::vector<SetWorkingLine> setWorkingOf(const problem::Problem& p) const
+        {
+            std::vector<std::string> lines;
+            for (const problem::WorkingLine& line : problem::working(p).lines)
+                lines.push_back(problem::lineText(line));
+            return setWorking(lines, m_workingFont, m_measure);
+        }
+
         bool workingFits(const problem::Problem& p) const
         {
             const problem::Working worked = problem::working(p);
@@ -568,30 +537,9 @@ namespace {
             if (static_cast<double>(worked.lines.size()) * workingLinePitch() - workingLineGap
                 > below - workingEndInset)
                 return false;
-            return std::all_of(
-                worked.lines.begin(), worked.lines.end(), [&](const problem::WorkingLine& line) {
-                    return workingIndent(worked, line)
-                        + setLine(problem::lineText(line), m_workingFont, m_measure).advance
-                        <= room;
-                });
-        }
-
-        // A line that goes on from the one above with "＝" sets it under the first line's "＝",
-        // as on the board.
-        double workingIndent(const problem::Working& worked, const problem::WorkingLine& line) const
-        {
-            const auto startsWithEquals = [](const problem::WorkingLine& l) {
-                return !l.terms.empty() && l.terms.front().kind == problem::Term::Kind::Sign
-                    && l.terms.front().text == problem::equalsSign;
-            };
-            if (!startsWithEquals(line) || worked.lines.empty()
-                || startsWithEquals(worked.lines[0]))
-                return 0;
-            const std::string first = problem::lineText(worked.lines[0]);
-            const std::size_t equals = first.find(problem::equalsSign);
-            if (equals == std::string::npos)
-                return 0;
-            return setLine(first.substr(0, equals), m_workingFont, m_measure).advance;
+            const std::vector<SetWorkingLine> lines = setWorkingOf(p);
+            return std::all_of(lines.begin(), lines.end(),
+                [&](const SetWorkingLine& line) { return line.indent + line.advance <= room; });
         }
 
         void addWorkingPage(Page& page, const std::vector<problem::Problem>& problems,
@@ -610,13 +558,10 @@ namespace {
                     { numberText(i + 1), x + numberX, y + numberBaseline, textFont });
                 page.figures.push_back({ p, x + m_figureX, y + figureY, workingFigureSide });
                 double baseline = y + figureY + workingFigureSide + workingBelowFigure + ascent;
-                const problem::Working worked = problem::working(p);
-                for (const problem::WorkingLine& line : worked.lines) {
-                    const double indent = workingIndent(worked, line);
-                    for (const Run& run :
-                        setLine(problem::lineText(line), m_workingFont, m_measure).runs)
-                        page.texts.push_back({ run.utf8, x + m_figureX + indent + run.x, baseline,
-                            m_workingFont, Colour::Red });
+                for (const SetWorkingLine& line : setWorkingOf(p)) {
+                    for (const WorkingRun& run : line.runs)
+                        page.texts.push_back({ run.utf8, x + m_figureX + line.indent + run.x,
+                            baseline, m_workingFont, Colour::Red, run.stretch });
                     baseline += workingLinePitch();
                 }
             }
@@ -965,6 +910,76 @@ int Layout::pageCount(const Choices& choices)
 {
     const VersionPages each = pagesOfVersion(choices);
     return choices.versions * (each.problems + each.key) + tablePages(choices);
+}
+
+SetWorkingLine setWorkingLine(std::string_view line, const Font& font, const TextMeasure& measure)
+{
+    const std::string_view unknownSquared = "χ²";
+    const std::string_view minus = problem::minusSign, equals = problem::equalsSign;
+    const double minusStretch
+        = std::max(1.0, measure.advance(problem::plusSign, font) / measure.advance(minus, font));
+    const double squareKern
+        = std::max(0.0, (measure.advance("χ", font) - measure.advance("0", font)) / 2);
+    SetWorkingLine set;
+    std::string run;
+    double runX = 0;
+    const auto flush = [&] {
+        if (!run.empty()) {
+            set.runs.push_back({ run, runX });
+            set.advance = runX + measure.advance(run, font);
+            run.clear();
+        }
+        runX = set.advance;
+    };
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const std::string_view rest = line.substr(at);
+        if (rest.starts_with(' ') && run.empty()) {
+            set.advance += measure.advance(" ", font);
+            runX = set.advance;
+            ++at;
+        } else if (rest.starts_with(minus)) {
+            flush();
+            set.runs.push_back({ std::string(minus), set.advance, minusStretch });
+            set.advance += measure.advance(minus, font) * minusStretch;
+            runX = set.advance;
+            at += minus.size();
+        } else if (rest.starts_with(unknownSquared)) {
+            run += "χ";
+            flush();
+            set.advance -= squareKern;
+            runX = set.advance;
+            run = problem::squareMark;
+            at += unknownSquared.size();
+        } else if (rest.starts_with(problem::rootSign)) {
+            std::size_t end = problem::rootSign.size();
+            while (end < rest.size() && rest[end] >= '0' && rest[end] <= '9')
+                ++end;
+            run += rest.substr(0, end);
+            flush();
+            at += end;
+        } else {
+            if (rest.starts_with(equals) && set.firstEquals < 0)
+                set.firstEquals = runX + measure.advance(run, font);
+            run += rest.front();
+            ++at;
+        }
+    }
+    flush();
+    return set;
+}
+
+std::vector<SetWorkingLine> setWorking(
+    const std::vector<std::string>& lines, const Font& font, const TextMeasure& measure)
+{
+    std::vector<SetWorkingLine> set;
+    for (const std::string& line : lines) {
+        SetWorkingLine next = setWorkingLine(line, font, measure);
+        if (line.starts_with(problem::equalsSign) && !set.empty() && set.back().firstEquals >= 0)
+            next.indent = set.back().indent + set.back().firstEquals;
+        set.push_back(std::move(next));
+    }
+    return set;
 }
 
 } // namespace sheet

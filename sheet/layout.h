@@ -104,12 +104,35 @@ public:
     virtual FontMetrics metrics(const Font& font) const = 0;
 };
 
-// A line of text with the left end of its baseline at (x, y).
+// A line of the working as a teacher writes it on the board, set in pieces that each hold at
+// most one root, that root last (the drawing side sets everything after "√" under its bar):
+// "−" drawn as wide as "＋" (a face's minus is narrower, and "338 − 289" would read as a dash),
+// "²" as near "χ" as it stands to a digit (a Japanese face's χ is a full em, its ink in the
+// middle). Blanks between pieces are room, not text. In a working, a line that begins with "＝"
+// is indented to stand it under the first "＝" of the line above.
+struct WorkingRun {
+    std::string utf8;
+    double x = 0; // from the line's start
+    double stretch = 1; // drawn this many times as wide as set, from its left end
+};
+struct SetWorkingLine {
+    std::vector<WorkingRun> runs;
+    double indent = 0;
+    double advance = 0; // from the line's start, not counting the indent
+    double firstEquals = -1; // where its first "＝" starts, if it has one
+};
+SetWorkingLine setWorkingLine(std::string_view line, const Font& font, const TextMeasure& measure);
+std::vector<SetWorkingLine> setWorking(
+    const std::vector<std::string>& lines, const Font& font, const TextMeasure& measure);
+
+// A line of text with the left end of its baseline at (x, y), drawn `stretch` times as wide as
+// it is set (a minus sign of the working as wide as its plus).
 struct Text {
     std::string utf8;
     double x = 0, y = 0;
     Font font;
     Colour colour = Colour::Black;
+    double stretch = 1;
 };
 
 struct Line {

@@ -214,7 +214,7 @@ namespace {
             FigureSurface surface(painter, f);
             const auto [script, first] = figures.try_emplace(keyOf(f), surface);
             if (first) {
-                figure::drawFigure(script->second, f.problem);
+                figure::drawLessonFigure(script->second, f.problem);
                 script->second.forget();
             } else {
                 script->second.replay(surface);
@@ -226,6 +226,15 @@ namespace {
         }
         for (const Text& text : page.texts) {
             painter.setPen(colourOf(text.colour));
+            if (text.stretch != 1) {
+                painter.save();
+                painter.translate(text.x, text.y);
+                painter.scale(text.stretch, 1);
+                faces().face(text.font).lines.draw(
+                    painter, QString::fromStdString(text.utf8), QPointF(0, 0));
+                painter.restore();
+                continue;
+            }
             faces().face(text.font).lines.draw(
                 painter, QString::fromStdString(text.utf8), QPointF(text.x, text.y));
         }

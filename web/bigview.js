@@ -20,9 +20,10 @@ const layout = {
     noticeMilliseconds: 4000, // how long the key help, the menu and a change of kinds stay
 };
 
-// Keys by what they do. Space shows the answer, and once it is shown goes on.
+// Keys by what they do. A step forward, as a presenter's clicker sends it, shows the answer, and
+// once it is shown goes on; a step back hides a shown answer, and once it is hidden goes back.
 const keys = {
-    next: ['ArrowRight', 'PageDown', 'n', 'N'],
+    forward: [' ', 'ArrowRight', 'PageDown', 'n', 'N'],
     reveal: ['Enter', 'ArrowDown'],
     back: ['ArrowLeft', 'PageUp', 'Backspace'],
     blank: ['b', 'B', '.'],
@@ -226,6 +227,19 @@ export function createBigView(view, page) {
             if (!this.revealed)
                 this.show(true);
         },
+        forward() {
+            if (this.revealed)
+                this.next();
+            else
+                this.reveal();
+        },
+        // The answer veiled again, with its working; at a veiled one, the problem before.
+        stepBack() {
+            if (this.revealed)
+                this.show(false);
+            else
+                this.back();
+        },
         toggleBlank() { view.bigBlank.hidden = !view.bigBlank.hidden; },
 
         // The figure and the answer line's room, and the working's (null without it).
@@ -395,17 +409,19 @@ export function createBigView(view, page) {
                     this.toggleBlank();
             } else if (keys.blank.includes(k)) {
                 this.toggleBlank();
-            } else if (k === ' ' || keys.reveal.includes(k)) {
-                if (event.target === view.bigWorkingButton)
+            } else if (keys.forward.includes(k) || keys.reveal.includes(k)) {
+                if ((k === ' ' || k === 'Enter') && event.target === view.bigWorkingButton)
                     return; // the button's own press
-                if (k === ' ' && this.revealed)
-                    this.next();
-                else
-                    this.reveal();
-            } else if (keys.next.includes(k)) {
-                this.next();
+                // Held down, a key would race through problems the class never saw.
+                if (!event.repeat) {
+                    if (keys.reveal.includes(k))
+                        this.reveal();
+                    else
+                        this.forward();
+                }
             } else if (keys.back.includes(k)) {
-                this.back();
+                if (!event.repeat)
+                    this.stepBack();
             } else if (k === 'w' || k === 'W') {
                 this.showWorking(event.shiftKey);
             } else if (keys.count.includes(k)) {
@@ -419,8 +435,8 @@ export function createBigView(view, page) {
             event.preventDefault();
         },
 
-        // A tap or a click shows the answer, the next one goes on; a swipe to the right goes
-        // back, to the left on. The menu's and the working's buttons are their own.
+        // A tap or a click shows the answer, the next one goes on; a swipe to the right is a
+        // step back, to the left a step forward. The menu's and the working's buttons are their own.
         pointerDown(event) {
             const own = event.target === view.bigWorkingButton || view.bigMenu.contains(event.target);
             this.touch = own ? null : { x: event.clientX, y: event.clientY };
@@ -434,14 +450,11 @@ export function createBigView(view, page) {
                 this.toggleBlank();
             } else if (Math.abs(dx) >= layout.swipe && Math.abs(dx) > Math.abs(dy)) {
                 if (dx > 0)
-                    this.back();
+                    this.stepBack();
                 else
-                    this.next();
+                    this.forward();
             } else if (Math.hypot(dx, dy) < layout.swipe) {
-                if (this.revealed)
-                    this.next();
-                else
-                    this.reveal();
+                this.forward();
             }
         },
         // A mouse that moves brings the menu back for a while.

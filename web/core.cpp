@@ -221,7 +221,7 @@ void writeProblem(Json& json, const problem::Problem& p)
 void writeFigure(Json& json, const sheet::Figure& f)
 {
     KeptSurface kept(sheet::labelLineClearance(f.side));
-    figure::drawFigure(kept, f.problem);
+    figure::drawLessonFigure(kept, f.problem);
     json.raw("{\"x\":").number(f.x).raw(",\"y\":").number(f.y).raw(",\"side\":").number(f.side);
     json.raw(",\"problem\":");
     writeProblem(json, f.problem);
@@ -280,7 +280,10 @@ std::string pageJson(const sheet::Page& page)
             .number(t.font.size)
             .raw(",\"bold\":")
             .raw(t.font.bold ? "true" : "false");
-        json.raw(",\"colour\":").string(colourName(t.colour)).raw("}");
+        json.raw(",\"colour\":").string(colourName(t.colour));
+        if (t.stretch != 1)
+            json.raw(",\"stretch\":").number(t.stretch);
+        json.raw("}");
     }
     json.raw("]}");
     return json.take();
@@ -454,8 +457,9 @@ EMSCRIPTEN_KEEPALIVE const char* drill_title_refusal(
 // Page index (from 0) of the sheet drill_sheet laid out last, as JSON: {version (from 0),
 // number and of (the page's number within its student's sheet or its key, and how many pages
 // that has), key, figures: [{x, y, side, problem, calls}], lines: [[x1, y1, x2, y2, width]],
-// texts: [{text, x, y, size, bold, colour}]}, in tenths of a millimetre (a figure's calls in
-// figure units; its labels measured with Module.surface.ink); null past the last page.
+// texts: [{text, x, y, size, bold, colour, stretch where it is drawn wider than set}]}, in
+// tenths of a millimetre (a figure's calls in figure units; its labels measured with
+// Module.surface.ink); null past the last page.
 EMSCRIPTEN_KEEPALIVE const char* drill_sheet_page(int index)
 {
     if (!laidOut || index < 0 || static_cast<std::size_t>(index) >= laidOut->pages().size())
@@ -734,7 +738,7 @@ EMSCRIPTEN_KEEPALIVE void drill_practice_draw(int i)
     if (i < 0 || static_cast<std::size_t>(i) >= practiceProblems.size())
         return;
     PageSurface surface;
-    figure::drawFigure(surface, practiceProblems[static_cast<std::size_t>(i)]);
+    figure::drawLessonFigure(surface, practiceProblems[static_cast<std::size_t>(i)]);
 }
 
 // The typed answer as it is read, as the answer field shows it.
@@ -881,7 +885,7 @@ EMSCRIPTEN_KEEPALIVE const char* drill_big_layout(double width, double height, d
 EMSCRIPTEN_KEEPALIVE void drill_big_draw(double unitPixels)
 {
     FittedPageSurface surface(unitPixels);
-    figure::drawFigure(surface, current);
+    figure::drawLessonFigure(surface, current);
 }
 
 // A new showing, from the current problem.

@@ -12,7 +12,7 @@ import {
     isProblemCount, isVersionCount, readSheetLink, sheetDefaults, sheetFigureMeasure, sheetLink, sheetMeasure, svgPage,
 } from './sheet.js';
 import {
-    advanceOf, drawAnswer, drawWorking, figureFamily, FigureSurface, useFigureFamily, workingWidth,
+    drawAnswer, drawWorking, figureFamily, FigureSurface, useFigureFamily, workingIndents, workingWidth,
 } from './surface.js';
 
 // The answer under the figure: the window's answer face, shrunk where it would not fit the
@@ -105,31 +105,26 @@ function showFault(text) {
 const workingPixels = 20;
 const workingRoom = (pageWidth) => Math.min(420, pageWidth - 16) - 24;
 
-// A line that starts with "＝" goes on from the line above: its "＝" stands under the first
-// line's first one.
-function indentOf(line, lines, pixels) {
-    const first = lines[0]?.text ?? '';
-    const equals = first.indexOf(' ＝ ');
-    return line.text.startsWith('＝') && equals >= 0 ? advanceOf(first.slice(0, equals + 1), pixels) : 0;
-}
-
 // The lines of working, each drawn on a canvas of its own and named by its spoken form, so
 // that a screen reader reads it in words.
 function fillWorking(list, lines, pixels, ratio) {
-    list.replaceChildren(...lines.map((line) => {
+    const indents = workingIndents(lines.map((line) => line.text), pixels);
+    list.replaceChildren(...lines.map((line, i) => {
         const item = document.createElement('li');
         const art = document.createElement('canvas');
         art.setAttribute('role', 'img');
         art.setAttribute('aria-label', line.spoken);
-        drawWorking(art, line.text, pixels, ratio, indentOf(line, lines, pixels));
+        drawWorking(art, line.text, pixels, ratio, indents[i]);
         item.append(art);
         return item;
     }));
 }
 
 // The width of the widest line at this size, as fillWorking draws it.
-const widestLine = (lines, pixels) => Math.max(0,
-    ...lines.map((line) => Math.ceil(indentOf(line, lines, pixels) + workingWidth(line.text, pixels)) + 4));
+function widestLine(lines, pixels) {
+    const indents = workingIndents(lines.map((line) => line.text), pixels);
+    return Math.max(0, ...lines.map((line, i) => Math.ceil(indents[i] + workingWidth(line.text, pixels)) + 4));
+}
 
 // The size at which every line fits `width` CSS pixels, `pixels` at most.
 function fittingPixels(lines, pixels, width) {
@@ -195,7 +190,9 @@ class Drill {
         drawAnswer(view.answerArt, answer, answerPixels(), this.ratio, answerRoom.width, answerRoom.height);
         view.answerText.textContent = spokenAnswer(answer);
         view.spoken.textContent = this.spoken();
-        this.drawWorking();
+        // The working is set when it is shown: a new problem hides it.
+        if (!view.working.hidden)
+            this.drawWorking();
     }
 
     // The working's lines, sized to the page's width.
@@ -207,6 +204,8 @@ class Drill {
 
     // 「解き方」: the working under the window, shown or hidden.
     showWorking(shown) {
+        if (shown)
+            this.drawWorking();
         view.working.hidden = !shown;
         view.workingButton.setAttribute('aria-expanded', String(shown));
         if (shown)
@@ -572,7 +571,7 @@ function wire() {
         if (window.devicePixelRatio !== ratio) {
             ratio = window.devicePixelRatio;
             session.show();
-        } else {
+        } else if (!view.working.hidden) {
             session.drawWorking();
         }
         if (big.isOpen())

@@ -4,7 +4,7 @@
 // sent anywhere: a reload starts afresh.
 import { hold, release } from './focus.js';
 import { isWholeNumber, linkFields, linkMessage, refusedLink } from './links.js';
-import { advanceOf, drawAnswer, drawWorking, figurePixels, FigureSurface } from './surface.js';
+import { drawAnswer, drawWorking, figurePixels, FigureSurface, workingIndents } from './surface.js';
 
 const byId = (id) => document.getElementById(id);
 const view = {
@@ -228,20 +228,18 @@ function answerNodes(marked, pixels) {
 }
 
 // The working, a line to a canvas named by its words; a line that goes on with "＝" has it under
-// the first line's first one.
+// the first "＝" of the line above.
 function workingList(lines, pixels) {
     const list = document.createElement('ol');
     list.className = 'working';
     list.setAttribute('aria-label', '解き方');
-    const first = lines[0]?.text ?? '';
-    const equals = first.indexOf(' ＝ ');
-    for (const line of lines) {
+    const indents = workingIndents(lines.map((line) => line.text), pixels);
+    for (const [i, line] of lines.entries()) {
         const item = document.createElement('li');
         const art = document.createElement('canvas');
         art.setAttribute('role', 'img');
         art.setAttribute('aria-label', line.spoken);
-        const indent = line.text.startsWith('＝') && equals >= 0 ? advanceOf(first.slice(0, equals + 1), pixels) : 0;
-        drawWorking(art, line.text, pixels, window.devicePixelRatio || 1, indent);
+        drawWorking(art, line.text, pixels, window.devicePixelRatio || 1, indents[i]);
         item.append(art);
         list.append(item);
     }

@@ -102,10 +102,14 @@ function svg(name, attributes, parent) {
 
 // One line of text with the left end of its baseline at (x, y); a root is drawn whole, with a
 // text "√" under the drawing (in white), so that the PDF's text reads as the answer does.
-function svgTextLine(parent, text, x, y, size, bold, fill) {
+// `stretch`: drawn that many times as wide as set, from its left end (the working's minus as
+// wide as its plus).
+function svgTextLine(parent, text, x, y, size, bold, fill, stretch = 1) {
     const line = sheetMeasure.line(text, size, bold);
     const put = (content, at, colour) => {
         const element = svg('text', { x: at, y, 'font-size': size, fill: colour }, parent);
+        if (stretch !== 1)
+            element.setAttribute('transform', `translate(${x} ${y}) scale(${stretch} 1) translate(${-x} ${-y})`);
         if (bold)
             element.setAttribute('font-weight', 'bold');
         element.textContent = content;
@@ -183,7 +187,7 @@ export function svgPage(page) {
     for (const [x1, y1, x2, y2, width] of page.lines)
         svg('line', { x1, y1, x2, y2, stroke: colours.black, 'stroke-width': width }, element);
     for (const t of page.texts)
-        svgTextLine(element, t.text, t.x, t.y, t.size, t.bold, colours[t.colour]);
+        svgTextLine(element, t.text, t.x, t.y, t.size, t.bold, colours[t.colour], t.stretch);
     return element;
 }
 

@@ -348,26 +348,74 @@ export function drawAnswer(canvas, text, pixels, ratio, roomWidth = Infinity, ro
 }
 
 // A line of working, which may hold several roots ("(5√2)² ＝ 50", "1 : 2 : √3"): each root
-// laid out as the answer's is, the bar over its radicand alone, the text between as it is.
-const rootsIn = /(\d*√\d+)/;
+// laid out as the answer's is, the bar over its radicand alone, the text between as it is; set
+// as a teacher writes it on the board, as the core sets a sheet's (sheet::setWorkingLine): "−" as
+// wide as "＋" (the face's minus is narrower, and "338 − 289" would read as a dash), "²" as near
+// "χ" as it stands to a digit (the face's χ is a full em, its ink in the middle).
+const workingPieces = /(\d*√\d+|−|χ²)/;
+// Each line laid out once for its face: a new problem lays out its working again to size it.
+const laidOutWorking = new Map();
 export function layOutWorking(ctx, text, pixels) {
+    const key = `${ctx.font}\n${pixels}\n${text}`;
+    if (!laidOutWorking.has(key)) {
+        if (laidOutWorking.size > 4000)
+            laidOutWorking.clear();
+        laidOutWorking.set(key, setWorkingLine(ctx, text, pixels));
+    }
+    return laidOutWorking.get(key);
+}
+
+function setWorkingLine(ctx, text, pixels) {
     const parts = [];
-    let x = 0, ink = null;
-    for (const piece of text.split(rootsIn)) {
-        if (piece === '')
-            continue;
+    const width = (t) => ctx.measureText(t).width;
+    const minusStretch = Math.max(1, width('＋') / width('−'));
+    const squareKern = Math.max(0, (width('χ') - width('0')) / 2);
+    let x = 0, ink = null, firstEquals = -1;
+    const put = (piece, stretch = 1) => {
         const line = layOutLine(ctx, piece, pixels);
-        parts.push({ line, x });
+        parts.push({ line, x, stretch });
         if (line.ink) {
-            const moved = { left: line.ink.left + x, right: line.ink.right + x, top: line.ink.top, bottom: line.ink.bottom };
+            const moved = { left: line.ink.left * stretch + x, right: line.ink.right * stretch + x, top: line.ink.top, bottom: line.ink.bottom };
             ink = ink ? {
                 left: Math.min(ink.left, moved.left), right: Math.max(ink.right, moved.right),
                 top: Math.min(ink.top, moved.top), bottom: Math.max(ink.bottom, moved.bottom),
             } : moved;
         }
-        x += line.advance;
+        x += line.advance * stretch;
+    };
+    for (const piece of text.split(workingPieces)) {
+        if (piece === '')
+            continue;
+        if (piece === '−') {
+            put(piece, minusStretch);
+        } else if (piece === 'χ²') {
+            put('χ');
+            x -= squareKern;
+            put('²');
+        } else {
+            const equals = piece.indexOf('＝');
+            if (equals >= 0 && firstEquals < 0)
+                firstEquals = x + width(piece.slice(0, equals));
+            put(piece);
+        }
     }
-    return { text, parts, ink, advance: x };
+    return { text, parts, ink, advance: x, firstEquals };
+}
+
+// Where each line of a working starts at this size: a line that goes on with "＝" stands it
+// under the first "＝" of the line above, as on the board.
+export function workingIndents(texts, pixels) {
+    const ctx = measuringContextAt(pixels);
+    const indents = [];
+    let above = null;
+    for (const text of texts) {
+        const line = layOutWorking(ctx, text, pixels);
+        const indent = text.startsWith('＝') && above && above.line.firstEquals >= 0
+            ? above.indent + above.line.firstEquals : 0;
+        indents.push(indent);
+        above = { line, indent };
+    }
+    return indents;
 }
 
 // The width a line of working takes at this size, in CSS pixels.
@@ -406,16 +454,21 @@ export function drawWorking(canvas, text, pixels, ratio, indent = 0) {
     ctx.fillStyle = inkColour();
     ctx.textBaseline = 'alphabetic';
     const baseline = pixels * workingBaseline;
-    for (const part of line.parts)
-        drawLine(ctx, part.line, indent + margin - left + part.x, baseline);
+    for (const part of line.parts) {
+        const x = indent + margin - left + part.x;
+        if (part.stretch === 1) {
+            drawLine(ctx, part.line, x, baseline);
+            continue;
+        }
+        ctx.save();
+        ctx.translate(x, baseline);
+        ctx.scale(part.stretch, 1);
+        drawLine(ctx, part.line, 0, 0);
+        ctx.restore();
+    }
 }
 
 // A line of working's height and its baseline, in ems: room for a root's bar above and a
 // descent below.
 export const workingPitch = 1.45;
 const workingBaseline = 1.08;
-
-// The advance of text at this size, in CSS pixels (for setting lines under each other).
-export function advanceOf(text, pixels) {
-    return measuringContextAt(pixels).measureText(text).width;
-}

@@ -31,17 +31,13 @@ namespace {
 
     // With the working shown: the margin kept round the screen's edges and the gutter between
     // the figure and the working, in parts of the full figure's side; how far the figure may
-    // shrink to give the lines room, and in how many steps it is tried; the lines' pitch, in
-    // lines of the face; and how much narrower breaking the widest line must make the working.
+    // shrink to give the lines room, and in how many steps it is tried; and the lines' pitch, in
+    // lines of the face.
     constexpr qreal marginPerFigure = 0.04;
     constexpr qreal gutterPerFigure = 0.08;
     constexpr qreal smallestFigureShare = 0.55;
     constexpr int figureSteps = 45;
     constexpr qreal workingLineSpacing = 1.2;
-    constexpr qreal narrowerByBreaking = 0.85;
-    constexpr qreal continuedIndentEm = 1.0;
-
-    const QString breakWords[] = { QStringLiteral("より"), QStringLiteral("と") };
 
     const QString rootSign = QString::fromUtf8(problem::rootSign);
 
@@ -176,7 +172,7 @@ namespace {
             return;
         painter.setPen(QPen(Qt::black, linePixels, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         BigSurface surface(&painter, measure, fit);
-        figure::drawFigure(surface, p);
+        figure::drawLessonFigure(surface, p);
     }
 
     qreal answerLineHeight(const QFont& font)
@@ -201,29 +197,46 @@ namespace {
         return metrics.ascent() + metrics.descent();
     }
 
-    // A line of the working as it is written on the board. It may hold more than one root
-    // ("χ ＝ √50 ＝ 5√2"), and each has a bar of its own over its radicand alone: the line is
-    // set as pieces that each end with a root's radicand, one after another on the baseline.
+    // The big view's type measured for the working's setting: a face's size is its pixels.
+    class PixelMeasure : public sheet::TextMeasure {
+    public:
+        double advance(std::string_view utf8, const sheet::Font& font) const override
+        {
+            return drawing::RadicalText(
+                QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())),
+                drawing::japaneseGothic(font.size))
+                .advance();
+        }
+        sheet::FontMetrics metrics(const sheet::Font& font) const override
+        {
+            const QFontMetricsF m(drawing::japaneseGothic(font.size));
+            return { m.ascent(), m.descent() };
+        }
+    };
+
+    std::vector<std::string> utf8Lines(const QStringList& working)
+    {
+        std::vector<std::string> lines;
+        for (const QString& line : working)
+            lines.push_back(line.toStdString());
+        return lines;
+    }
+
+    // A line of the working as it is written on the board (sheet::setWorkingLine). It may hold
+    // more than one root ("χ ＝ √50 ＝ 5√2"), and each has a bar of its own over its radicand
+    // alone: the line is drawn as pieces that each end with a root's radicand, one after another
+    // on the baseline.
     class WorkingText {
     public:
-        WorkingText(const QString& text, const QFont& font)
+        WorkingText(const sheet::SetWorkingLine& set, const QFont& font)
         {
-            qsizetype start = 0;
-            while (start < text.size()) {
-                qsizetype end = text.indexOf(rootSign, start);
-                if (end < 0) {
-                    end = text.size();
-                } else {
-                    end += rootSign.size();
-                    while (end < text.size() && text.at(end).isDigit())
-                        ++end;
-                }
-                m_pieces.push_back(
-                    { m_advance, drawing::RadicalText(text.mid(start, end - start), font) });
+            for (const sheet::WorkingRun& run : set.runs) {
+                m_pieces.push_back({ run.x, run.stretch,
+                    drawing::RadicalText(QString::fromStdString(run.utf8), font) });
                 const Piece& piece = m_pieces.back();
-                m_ink |= piece.text.inkBounds().translated(piece.x, 0);
-                m_advance += piece.text.advance();
-                start = end;
+                const QRectF ink = piece.text.inkBounds();
+                m_ink |= QRectF(piece.x + ink.left() * piece.stretch, ink.top(),
+                    ink.width() * piece.stretch, ink.height());
             }
         }
 
@@ -232,98 +245,54 @@ namespace {
 
         void draw(QPainter& painter, QPointF origin) const
         {
-            for (const Piece& piece : m_pieces)
-                piece.text.draw(painter, origin + QPointF(piece.x, 0));
+            for (const Piece& piece : m_pieces) {
+                if (piece.stretch == 1) {
+                    piece.text.draw(painter, origin + QPointF(piece.x, 0));
+                    continue;
+                }
+                painter.save();
+                painter.translate(origin + QPointF(piece.x, 0));
+                painter.scale(piece.stretch, 1);
+                piece.text.draw(painter, QPointF(0, 0));
+                painter.restore();
+            }
         }
 
     private:
         struct Piece {
             qreal x;
+            qreal stretch;
             drawing::RadicalText text;
         };
         std::vector<Piece> m_pieces;
         QRectF m_ink;
-        qreal m_advance = 0;
     };
 
-    // A line of the working on one row or more: the widest row is broken after its "より", then
-    // after its "と", where a textbook breaks such a line too, each time that makes the working
-    // plainly narrower; the rows after the first go on a little indented. A line that goes on
-    // from the one above with "＝" sets it under the first line's "＝", as on the board.
-    struct Row {
-        qsizetype line;
-        QString text;
-        bool continued;
-        QString under = {}; // what stands before the first line's "＝", for a line that goes on
-    };
-
-    const QString equalsSign = QString::fromUtf8(problem::equalsSign);
-
-    qreal indentOf(const Row& row, const QFont& font)
-    {
-        if (row.continued)
-            return continuedIndentEm * font.pixelSize();
-        return row.under.isEmpty() ? 0 : QFontMetricsF(font).horizontalAdvance(row.under);
-    }
-
-    std::vector<Row> rowsOf(const QStringList& working, const QFont& font)
-    {
-        std::vector<Row> rows;
-        for (qsizetype i = 0; i < working.size(); ++i) {
-            const qsizetype firstEquals = working.at(0).indexOf(equalsSign);
-            const bool goesOn = i > 0 && working.at(i).startsWith(equalsSign) && firstEquals > 0;
-            rows.push_back(
-                { i, working.at(i), false, goesOn ? working.at(0).left(firstEquals) : QString() });
-        }
-        const auto widthOf = [&](const Row& row) {
-            return indentOf(row, font) + WorkingText(row.text, font).inkBounds().right();
-        };
-        const auto widest = [&](const std::vector<Row>& set) {
-            return static_cast<std::size_t>(
-                std::max_element(set.begin(), set.end(),
-                    [&](const Row& a, const Row& b) { return widthOf(a) < widthOf(b); })
-                - set.begin());
-        };
-        for (const QString& word : breakWords) {
-            const std::size_t at = widest(rows);
-            const Row row = rows[at];
-            const qsizetype cut = row.text.indexOf(word);
-            const QString second = row.text.mid(cut + word.size()).trimmed();
-            if (cut <= 0 || second.isEmpty())
-                continue;
-            std::vector<Row> broken = rows;
-            broken[at].text = row.text.left(cut + word.size());
-            broken.insert(
-                broken.begin() + static_cast<std::ptrdiff_t>(at) + 1, { row.line, second, true });
-            if (widthOf(broken[widest(broken)]) <= widthOf(row) * narrowerByBreaking)
-                rows = std::move(broken);
-        }
-        return rows;
-    }
-
-    // The rows set in one type, each from the block's left edge (a continued row indented) and
-    // a pitch below the one before.
+    // The lines set in one type, each on one row, a pitch below the one before, a line that
+    // goes on with "＝" indented to stand it under the first "＝" of the line above.
     struct SetRows {
         std::vector<WorkingText> texts;
         std::vector<QPointF> origins; // relative to the block's top left
         QSizeF size;
     };
 
-    SetRows setRows(const std::vector<Row>& rows, int pixels)
+    SetRows setRows(const QStringList& working, int pixels)
     {
         const QFont font = drawing::japaneseGothic(pixels);
         const QFontMetricsF metrics(font);
         const qreal pitch = lineHeightOf(metrics) * workingLineSpacing;
+        const std::vector<sheet::SetWorkingLine> lines
+            = sheet::setWorking(utf8Lines(working), sheet::Font { pixels }, PixelMeasure());
         SetRows set;
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            set.texts.emplace_back(rows[i].text, font);
-            const QPointF origin(indentOf(rows[i], font),
-                std::round(metrics.ascent() + pitch * static_cast<qreal>(i)));
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            set.texts.emplace_back(lines[i], font);
+            const QPointF origin(
+                lines[i].indent, std::round(metrics.ascent() + pitch * static_cast<qreal>(i)));
             set.origins.push_back(origin);
             set.size.setWidth(
                 std::max(set.size.width(), origin.x() + set.texts.back().inkBounds().right()));
         }
-        set.size.setHeight(pitch * static_cast<qreal>(rows.size() - 1) + lineHeightOf(metrics));
+        set.size.setHeight(pitch * static_cast<qreal>(lines.size() - 1) + lineHeightOf(metrics));
         return set;
     }
 
@@ -368,16 +337,21 @@ PresentationLayout presentationLayout(
     const qreal gutter = std::round(fullSide * gutterPerFigure);
     const QFontMetricsF answerMetrics(drawing::japaneseGothic(layout.answerPixels));
     const qreal answerHeight = lineHeightOf(answerMetrics);
-    const qreal answerWidth
-        = drawing::RadicalText(answer, drawing::japaneseGothic(layout.answerPixels))
-              .inkBounds()
-              .width();
+    // The answer stands where 「χ＝？」 stands centred, its value in place of 「？」: its ink
+    // reaches this far from the line's centre on the one side or the other.
+    const QFont answerFont = drawing::japaneseGothic(layout.answerPixels);
+    const qreal centre = drawing::RadicalText(hiddenAnswer(), answerFont).inkBounds().center().x();
+    const drawing::RadicalText head(answerHead(), answerFont);
+    const QRectF valueInk
+        = drawing::RadicalText(answer.mid(answerHead().size()), answerFont).inkBounds();
+    const qreal answerWidth = 2
+        * std::max(centre - std::min(head.inkBounds().left(), head.advance() + valueInk.left()),
+            head.advance() + valueInk.right() - centre);
 
     // The figure with the answer under it is a column; the lines' room at the answer's size is
     // scaled to what is left beside it or under it, for each size the figure may take.
     const int largest = layout.answerPixels;
-    const std::vector<Row> rows = rowsOf(working, drawing::japaneseGothic(largest));
-    const QSizeF block = setRows(rows, largest).size;
+    const QSizeF block = setRows(working, largest).size;
     const auto columnWidth = [&](qreal side) { return std::max(side, std::ceil(answerWidth)); };
     const auto columnHeight = [&](qreal side) { return side + side * gapPerFigure + answerHeight; };
     const auto room = [&](Arrangement arrangement, qreal side) {
@@ -424,11 +398,11 @@ PresentationLayout presentationLayout(
     // Type is not quite in proportion to its size: set at the size chosen, the lines are
     // measured again, and made smaller until they fit.
     int pixels = std::max(1, chosen.pixels);
-    SetRows set = setRows(rows, pixels);
+    SetRows set = setRows(working, pixels);
     const QSizeF free = room(chosen.arrangement, chosen.side);
     while (pixels > 1 && (set.size.width() > free.width() || set.size.height() > free.height())) {
         --pixels;
-        set = setRows(rows, pixels);
+        set = setRows(working, pixels);
     }
 
     const qreal side = chosen.side;
@@ -458,6 +432,14 @@ PresentationLayout presentationLayout(
         blockTopLeft = QPointF(
             std::round((size.width() - set.size.width()) / 2), layout.answerLine.bottom() + gutter);
     }
+    // The figure is fitted to all the room the working and the answer leave it, up to the
+    // margins: a thin triangle then stands as tall as that room, not in a square of its width.
+    const qreal roomBottom = layout.answerLine.top() - gap;
+    if (chosen.arrangement == Arrangement::Below)
+        layout.figure = QRectF(QPointF(margin, margin), QPointF(size.width() - margin, roomBottom));
+    else
+        layout.figure
+            = QRectF(QPointF(margin, margin), QPointF(blockTopLeft.x() - gutter, roomBottom));
     // Moved a whole number of pixels from where it stands without the working, the answer falls
     // on the pixels the same way and looks just as it did.
     const QPointF moved = layout.answerLine.center() - plain.answerLine.center();
@@ -467,11 +449,11 @@ PresentationLayout presentationLayout(
 
     layout.workingPixels = pixels;
     layout.working.resize(static_cast<std::size_t>(working.size()));
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (std::size_t i = 0; i < layout.working.size(); ++i) {
         const QPointF origin = blockTopLeft + set.origins[i];
-        PlacedLine& line = layout.working[static_cast<std::size_t>(rows[i].line)];
-        line.rows.push_back({ rows[i].text, origin });
-        line.ink |= set.texts[i].inkBounds().translated(origin);
+        PlacedLine& line = layout.working[i];
+        line.rows.push_back({ working.at(static_cast<qsizetype>(i)), origin });
+        line.ink = set.texts[i].inkBounds().translated(origin);
     }
     return layout;
 }
@@ -499,7 +481,7 @@ BigLayout bigLayout(const problem::Problem& p, const QSizeF& size)
         p, size.width(), size.height(), answerLineHeight(measure.font()), measure);
     if (!layout.view.figure.isEmpty()) {
         BigSurface surface(nullptr, measure, layout.view.figure);
-        figure::drawFigure(surface, p);
+        figure::drawLessonFigure(surface, p);
         layout.labels = surface.labels;
     }
     return layout;
@@ -631,6 +613,32 @@ void PresentationView::revealAnswer()
     m_answerShown = true;
     tellScreenReader();
     update();
+}
+
+void PresentationView::veilAnswer()
+{
+    if (!m_answerShown)
+        return;
+    m_answerShown = false;
+    m_workingShown = 0;
+    tellScreenReader();
+    update();
+}
+
+void PresentationView::stepForward()
+{
+    if (m_answerShown)
+        showNext();
+    else
+        revealAnswer();
+}
+
+void PresentationView::stepBack()
+{
+    if (m_answerShown)
+        veilAnswer();
+    else
+        showPrevious();
 }
 
 void PresentationView::showNextWorkingLine() { showWorkingLines(m_workingShown + 1); }
@@ -776,7 +784,10 @@ void PresentationView::drawWorking(QPainter& painter, const PresentationLayout& 
     const QFont font = drawing::japaneseGothic(layout.workingPixels);
     for (qsizetype i = 0; i < m_workingShown; ++i) {
         for (const PlacedRow& row : layout.working.at(static_cast<std::size_t>(i)).rows)
-            WorkingText(row.text, font).draw(painter, row.origin);
+            WorkingText(sheet::setWorkingLine(row.text.toStdString(),
+                            sheet::Font { layout.workingPixels }, PixelMeasure()),
+                font)
+                .draw(painter, row.origin);
     }
 }
 
@@ -805,14 +816,6 @@ void PresentationView::keyPressEvent(QKeyEvent* event)
         }
     }
     switch (event->key()) {
-    case Qt::Key_Space:
-        if (m_answerShown) {
-            if (!event->isAutoRepeat())
-                showNext();
-        } else {
-            revealAnswer();
-        }
-        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Down:
@@ -822,7 +825,7 @@ void PresentationView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_PageUp:
     case Qt::Key_Backspace:
         if (!event->isAutoRepeat())
-            showPrevious();
+            stepBack();
         return;
     case Qt::Key_B:
     case Qt::Key_Period:
@@ -846,12 +849,13 @@ void PresentationView::keyPressEvent(QKeyEvent* event)
                 showNextWorkingLine();
         }
         return;
+    case Qt::Key_Space:
     case Qt::Key_Right:
     case Qt::Key_PageDown:
     case Qt::Key_N:
         // Held down, the key would race through problems the class never saw.
         if (!event->isAutoRepeat())
-            showNext();
+            stepForward();
         return;
     case Qt::Key_Escape:
         close();
@@ -866,10 +870,7 @@ void PresentationView::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         if (m_blank)
             return;
-        if (m_answerShown)
-            showNext();
-        else
-            revealAnswer();
+        stepForward();
     } else
         QWidget::mousePressEvent(event);
 }

@@ -31,7 +31,7 @@ struct PlacedLine {
 
 // Where the big view puts the figure and the answer's line on a screen of the given size.
 struct PresentationLayout {
-    QRectF figure; // the square of the figure
+    QRectF figure; // the square of the figure, or with the working the room it is fitted to
     QRectF answerLine; // the line under it, as wide as the screen (or, with the working beside
                        // the figure and the answer under the figure alone, as wide as the wider)
     qreal answerBaseline = 0;
@@ -69,8 +69,9 @@ BigLayout bigLayout(const problem::Problem& p, const QSizeF& size);
 // the side labels as large as the answer. It keeps every problem of the showing as it was left, to
 // go back to and forward again; a new problem, of the kinds chosen, and the copy are the window's,
 // asked for by its signals. Once the answer is shown, W writes the working beside the figure a
-// line at a time, as on the board, and Shift+W all of it. B or 「.」 blanks the screen; H hides the
-// count in the corner; 1, 2 and 3 choose the kinds.
+// line at a time, as on the board, and Shift+W all of it. Page Down, → , N and Space step
+// forward (the answer, then the next problem), Page Up, ← and Backspace back. B or 「.」 blanks
+// the screen; H hides the count in the corner; 1, 2 and 3 choose the kinds.
 class PresentationView : public QWidget {
     Q_OBJECT
 
@@ -80,6 +81,13 @@ public:
     // Shows the problem with its answer hidden, after the last of the showing.
     void showProblem(const problem::Problem& p);
     void revealAnswer();
+    // The answer hidden again, and its working with it.
+    void veilAnswer();
+    // What a presenter's clicker does: forward reveals the answer, and once it is shown goes on
+    // to the next problem; back hides a shown answer, and once it is hidden goes back to the
+    // problem before.
+    void stepForward();
+    void stepBack();
     // The next problem: the one shown after this before, or a new one from the window.
     void showNext();
     // The problem shown before this one, as it was left; nothing at the first.
@@ -113,8 +121,8 @@ public:
     QStringList workingShown() const { return m_working.mid(0, m_workingShown); }
 
 Q_SIGNALS:
-    // Past the last problem of the showing: → , Page Down, N, or Space or a click once the
-    // answer is shown. The window answers with showProblem().
+    // Past the last problem of the showing: a step forward once the answer is shown. The window
+    // answers with showProblem().
     void newProblemWanted();
     // Back or forward to a problem shown before, which is on screen now.
     void problemOnScreen(const problem::Problem& p);

@@ -96,7 +96,7 @@ Drawn drawnInPixels(
     const problem::Problem& p, const figure::LabelMeasure& measure, const figure::FigureFit& fit)
 {
     FittedRecording surface(measure, fit.unitPixels);
-    figure::drawFigure(surface, p);
+    figure::drawLessonFigure(surface, p);
     const auto px
         = [&](float u, double origin) { return static_cast<float>(origin + u * fit.unitPixels); };
     Drawn drawn;
@@ -144,7 +144,9 @@ TEST(BigViewLayout, FitsEveryFigureToTheFreeAreaOfEveryScreenWithItsLabelsClear)
             // Drawn as fitted, every label is inside the box, clear of every line by more
             // than half the line's width, and apart from the other labels.
             const Drawn drawn = drawnInPixels(p, measure, layout.figure);
-            ASSERT_EQ(drawn.labels.size(), 3u);
+            // The side labels, then a 30-60-90 triangle's 「30°」 and 「60°」, each clear of
+            // the lines and the arcs.
+            ASSERT_EQ(drawn.labels.size(), p.isSpecial() ? 5u : 3u);
             for (std::size_t i = 0; i < drawn.labels.size(); ++i) {
                 const figure::Box& label = drawn.labels[i];
                 ASSERT_TRUE(inside(label, box)) << problem::spokenProblem(p);
@@ -169,11 +171,13 @@ TEST(BigViewLayout, KeepsTheAnswersLineWhereItIsAndTheFigureOnWholePixels)
     EXPECT_EQ(a.answerLine.top, b.answerLine.top);
     EXPECT_EQ(a.figure.originX, std::round(a.figure.originX));
     EXPECT_EQ(a.figure.originY, std::round(a.figure.originY));
-    // The answer's line stands a margin under the figure, the block centred up and down.
-    const double margin = std::round(768 * figure::bigMarginShareOfHeight);
+    // The answer's line stands a margin under the figure, or half the digits' height where that
+    // is more, the block centred up and down.
+    const double gap = std::max(std::round(768 * figure::bigMarginShareOfHeight),
+        std::ceil(figure::bigDigitsHeight(768) / 2));
     EXPECT_EQ(a.answerLine.top, std::round(a.answerLine.top));
-    EXPECT_GE(a.answerLine.top, a.figure.drawn.bottom + static_cast<float>(margin));
-    EXPECT_LT(a.answerLine.top, a.figure.drawn.bottom + static_cast<float>(margin) + 1);
+    EXPECT_GE(a.answerLine.top, a.figure.drawn.bottom + static_cast<float>(gap));
+    EXPECT_LT(a.answerLine.top, a.figure.drawn.bottom + static_cast<float>(gap) + 1);
     EXPECT_NEAR(a.figure.drawn.top, 768 - a.answerLine.bottom, 1.0);
 }
 

@@ -19,8 +19,8 @@
 
 namespace {
 
-// A face whose every wide character is one em and every ASCII character half an em, with the
-// root sign as wide as a digit.
+// A face whose every wide character is one em and every ASCII character 0.4 em, with the root
+// sign as wide as a digit and the minus sign narrower than the plus, as in a real face.
 class StandInMeasure : public sheet::TextMeasure {
 public:
     double advance(std::string_view utf8, const sheet::Font& font) const override
@@ -31,7 +31,9 @@ public:
             if (byte < 0x80)
                 ems += 0.4;
             else if ((byte & 0xC0) != 0x80)
-                ems += utf8.substr(i).starts_with(problem::rootSign) ? 0.4 : 1.0;
+                ems += utf8.substr(i).starts_with(problem::rootSign) ? 0.4
+                    : utf8.substr(i).starts_with(problem::minusSign) ? 0.6
+                                                                     : 1.0;
         }
         return ems * font.size;
     }
@@ -317,8 +319,16 @@ struct Box {
 Box boxOf(const sheet::Text& text)
 {
     const sheet::FontMetrics m = measure.metrics(text.font);
-    return { text.x, text.y - m.ascent, text.x + measure.advance(text.utf8, text.font),
-        text.y + m.descent };
+    return { text.x, text.y - m.ascent,
+        text.x + measure.advance(text.utf8, text.font) * text.stretch, text.y + m.descent };
+}
+
+// The working's "²" after "χ", set into the blank the face leaves beside χ's ink: the one text
+// that may stand within another's advance.
+bool isSquareOfUnknown(const sheet::Text& square, const sheet::Text& before)
+{
+    return square.utf8.starts_with(problem::squareMark) && before.utf8.ends_with("χ")
+        && square.y == before.y;
 }
 
 Box boxOf(const sheet::Figure& f) { return { f.x, f.y, f.x + f.side, f.y + f.side }; }
@@ -369,8 +379,10 @@ TEST(Layout, AtEveryOptionEveryItemStaysOnThePageAndNothingCrowdsAnother)
                 EXPECT_LE(box.x1, right) << text.utf8;
                 EXPECT_GE(box.y0, 0) << text.utf8;
                 EXPECT_LE(box.y1, bottom) << text.utf8;
-                for (const Box& other : texts)
-                    EXPECT_FALSE(box.meets(other)) << text.utf8 << " meets another text";
+                for (std::size_t t = 0; t < texts.size(); ++t)
+                    EXPECT_TRUE(!box.meets(texts[t])
+                        || (t + 1 == texts.size() && isSquareOfUnknown(text, page.texts[t])))
+                        << text.utf8 << " meets another text";
                 texts.push_back(box);
             }
             for (std::size_t i = 0; i < page.figures.size(); ++i) {
@@ -653,20 +665,40 @@ TEST_P(WorkingKey, SixFiguresToAPageEachWithItsWholeWorkingInRedInsideItsCell)
                     std::erase(written, ' ');
                     EXPECT_EQ(redRun(lines[l]), written) << "problem " << n << ", line " << l;
                     // Its pieces follow one another along the line, the first under the figure;
-                    // a line that goes on with "＝" has it under the first line's "＝".
+                    // a line that goes on with "＝" has it under the first "＝" of the line above.
                     const problem::Term& opening = worked.lines[l].terms.front();
                     if (l > 0 && opening.kind == problem::Term::Kind::Sign
                         && opening.text == problem::equalsSign) {
-                        const std::string first = problem::lineText(worked.lines[0]);
-                        const double equalsAt = lines.front().front()->x
-                            + measure.advance(
-                                first.substr(0, first.find(problem::equalsSign)), *face);
-                        EXPECT_NEAR(lines[l].front()->x, equalsAt, 1e-6) << "problem " << n;
+                        std::optional<double> equalsAt;
+                        for (const sheet::Text* t : lines[l - 1]) {
+                            const std::size_t at = t->utf8.find(problem::equalsSign);
+                            if (at != std::string::npos && !equalsAt)
+                                equalsAt = t->x + measure.advance(t->utf8.substr(0, at), *face);
+                        }
+                        ASSERT_TRUE(equalsAt) << "problem " << n << ", line " << l;
+                        EXPECT_NEAR(lines[l].front()->x, *equalsAt, 1e-6) << "problem " << n;
                     } else {
                         EXPECT_EQ(lines[l].front()->x, lines.front().front()->x);
                     }
-                    for (std::size_t r = 1; r < lines[l].size(); ++r)
-                        EXPECT_GE(lines[l][r]->x, boxOf(*lines[l][r - 1]).x1 - 1e-6);
+                    for (std::size_t r = 1; r < lines[l].size(); ++r) {
+                        const sheet::Text& piece = *lines[l][r];
+                        const sheet::Text& before = *lines[l][r - 1];
+                        if (isSquareOfUnknown(piece, before)) {
+                            // Nearer χ than its advance, never nearer than a digit would be.
+                            EXPECT_LT(piece.x, boxOf(before).x1 - 1e-6);
+                            EXPECT_GE(piece.x,
+                                boxOf(before).x1 - measure.advance("χ", *face)
+                                    + measure.advance("0", *face));
+                        } else {
+                            EXPECT_GE(piece.x, boxOf(before).x1 - 1e-6) << piece.utf8;
+                        }
+                        // A minus drawn as wide as a plus.
+                        if (piece.utf8 == problem::minusSign)
+                            EXPECT_DOUBLE_EQ(boxOf(piece).x1 - piece.x,
+                                measure.advance(problem::plusSign, *face));
+                        else
+                            EXPECT_EQ(piece.stretch, 1.0) << piece.utf8;
+                    }
                     if (l > 0)
                         EXPECT_GT(boxOf(*lines[l].front()).y0, boxOf(*lines[l - 1].front()).y1);
                 }
@@ -698,7 +730,7 @@ INSTANTIATE_TEST_SUITE_P(Layout, WorkingKey,
 TEST(Layout, TheWorkingOfEveryProblemFitsItsCellAtOneFaceForTheSheet)
 {
     // Sheets of thirty from many numbers bring most of the problems the generator can make:
-    // the longest lines and the five-line working of a 30-60-90 triangle among them.
+    // the longest lines and the seven-line working of a 30-60-90 triangle among them.
     sheet::Choices choices;
     choices.count = 30;
     choices.key = sheet::KeyForm::Working;
@@ -725,7 +757,7 @@ TEST(Layout, TheWorkingOfEveryProblemFitsItsCellAtOneFaceForTheSheet)
         for (const sheet::Figure& f : page.figures)
             longest = std::max(longest, problem::working(f.problem).lines.size());
     }
-    EXPECT_EQ(longest, 5u) << "a 30-60-90 triangle among them";
+    EXPECT_EQ(longest, 7u) << "a 30-60-90 triangle with its leg asked among them";
 }
 
 TEST(Layout, TwoDigitNumbersMoveTheFiguresClearOfThemAndOneDigitSheetsStayAsThey)

@@ -1,5 +1,6 @@
 // Every figure the program can draw, drawn as the sheet draws it at each size a figure has on
-// paper: no label's ink may come within labelWhite of a line's ink. The labels are painted at
+// paper (a 30-60-90 triangle's angles marked): no label's ink may come within labelWhite of a
+// line's ink. The labels are painted at
 // print resolution, the lines are taken where they are drawn, with the width of their stroke.
 #include "sheet/sheet.h"
 
@@ -135,11 +136,12 @@ TEST_P(SheetCensus, NoLabelInkWithinTheWhiteOfAnyLine)
             placed.side = side;
             sheet::FigureSurface surface(painter, placed);
             SplitSurface split(surface);
-            figure::drawFigure(split, p);
+            figure::drawLessonFigure(split, p);
             lines = split.lines;
             boxes = split.labelBoxes;
         }
-        ASSERT_EQ(boxes.size(), 3u);
+        // The side labels, and a 30-60-90 triangle's 「30°」 and 「60°」 with their arcs.
+        ASSERT_EQ(boxes.size(), p.isSpecial() ? 5u : 3u);
         // Each label's ink, and the white between it and the nearest line's ink, in tenths of
         // a millimetre.
         double white = std::numeric_limits<double>::infinity();

@@ -136,6 +136,9 @@ def kind_of(values, answer):
     return "hypotenuse" if math.isclose(answer, c, rel_tol=1e-12) else "leg"
 
 
+ANGLES = ("30°", "60°")
+
+
 def read_cell(inside, label):
     """The figure's χ and two values, the blank, and on a key the answer written in the blank."""
     blanks = [w for w in inside if w[0] == "χ＝"]
@@ -143,12 +146,14 @@ def read_cell(inside, label):
         return None
     blank = blanks[0]
     written = [w for w in inside if w is not blank and abs(w[2] - blank[2]) < 3 and w[1] > blank[1]]
-    labels = [w for w in inside if w is not blank and w not in written]
+    # A 30-60-90 triangle's angles, marked inside the figure.
+    angles = sorted(w[0] for w in inside if w[0] in ANGLES)
+    labels = [w for w in inside if w is not blank and w not in written and w[0] not in ANGLES]
     markers = [w for w in labels if w[0] == "χ"]
     values = [value_of(w[0]) for w in labels if w[0] != "χ"]
     check(len(markers) == 1 and len(values) == 2 and None not in values, f"{label}: χ and two values: {labels}")
     # pdftotext may cut a written root into its digits and its sign: read them left to right.
-    return {"labels": tuple(sorted(labels)), "values": values,
+    return {"labels": tuple(sorted(labels)), "values": values, "angles": angles,
             "written": "".join(w[0] for w in sorted(written, key=lambda w: w[1])) or None, "writings": len(written)}
 
 
@@ -245,6 +250,7 @@ def verify_sheet(pdf, count, title, key="sheet", per_page=PER_PAGE, versions=1, 
                 read = read_cell(inside, f"{vlabel}: key {n}")
                 if read and problems.get(n):
                     check(read["labels"] == problems[n]["labels"], f"{vlabel}: key {n} shows the figure of problem {n}")
+                    check(read["angles"] == problems[n]["angles"], f"{vlabel}: key {n} marks the angles of problem {n}")
                     answers[n] = read["written"]
         elif key == "working":
             keyed = {}
@@ -253,11 +259,15 @@ def verify_sheet(pdf, count, title, key="sheet", per_page=PER_PAGE, versions=1, 
             check(sorted(keyed) == sorted(cells), f"{vlabel}: the key with the working has problems 1 to {count}: {sorted(keyed)}")
             for n, inside in keyed.items():
                 figure, working = working_cell(inside)
+                marks = sorted(w for w in figure if w in ANGLES)
+                figure = [w for w in figure if w not in ANGLES]
                 if problems.get(n):
+                    check(marks == problems[n]["angles"], f"{vlabel}: key {n} marks the angles of problem {n}: {marks}")
                     check(sorted(figure) == sorted(w[0] for w in problems[n]["labels"]),
                           f"{vlabel}: key {n} shows the figure of problem {n}: {figure}")
-                # The answer is where the working says "… より χ ＝ answer".
-                found = [m.group(1) for m in (re.search(r"より\s*χ\s*＝\s*(\S+)$", line) for line in working) if m]
+                # The answer is where the working says "… より χ ＝ answer", or "… より χ ＝ √s ＝
+                # answer" where it simplifies the root.
+                found = [m.group(1) for m in (re.search(r"より\s*χ\s*＝\s*(?:√\d+\s*＝\s*)?(\S+)$", line) for line in working) if m]
                 answers[n] = found[0] if len(found) == 1 else None
         elif key == "list":
             answers = answers_on(pdf, keys[0] + 1)
@@ -281,6 +291,10 @@ def verify_sheet(pdf, count, title, key="sheet", per_page=PER_PAGE, versions=1, 
                       f"{vlabel}: problem {n}: {p['values']} with answer {answer} is no right triangle")
                 if kinds:
                     check(kind_of(p["values"], answer) in kinds, f"{vlabel}: problem {n} ({p['values']}, χ={answer}) is of the kinds {kinds}")
+                # What makes a 30-60-90 triangle special is marked on it, and on no other.
+                special = kind_of(p["values"], answer) == "special"
+                check(p["angles"] == (list(ANGLES) if special else []),
+                      f"{vlabel}: problem {n} ({p['values']}, χ={answer}) marks the angles {p['angles']}")
             version_problems[n] = (p["labels"], answer)
         # To a pupil a problem is its numbers: no two alike, whatever their layout.
         asked = [(tuple(sorted(w[0] for w in labels if w[0] != "χ")), answer) for labels, answer in version_problems.values()]
@@ -922,7 +936,10 @@ def working_on(pdf, count, per_page, version, versions):
 
 def check_working_sense(given, answer_text, answer, lines, label):
     """The working of one problem read on its own: the theorem with the squares of the given
-    sides, their sum or difference, the answer, and for a 30-60-90 triangle the ratio."""
+    sides; for the hypotenuse their sum and its value on one line, for a leg χ² alone, the
+    difference of the squares and its value each on a line of its own; the answer, a root to
+    simplify first as it stands; and for a 30-60-90 triangle the ratio, then its sides unless
+    they are the ratio itself."""
     if not check(len(lines) >= 3, f"{label}: three lines at least: {lines}"):
         return
     values = [value_of(g) for g in given]
@@ -930,18 +947,137 @@ def check_working_sense(given, answer_text, answer, lines, label):
     check(theorem[0] == "χ²", f"{label}: starts with χ²: {lines[0]}")
     for g in given:
         check((f"({g})²" if "√" in g else f"{g}²") in theorem, f"{label}: the square of {g} in {lines[0]}")
-    squares = lines[1].split(" ")
-    for v in values:
-        check(str(round(v * v)) in squares, f"{label}: {round(v * v)} in {lines[1]}")
     hypotenuse_asked = answer > max(values)
-    check(("＋" if hypotenuse_asked else "−") in squares, f"{label}: the {'sum' if hypotenuse_asked else 'difference'} in {lines[1]}")
-    check(squares[-1] == str(round(answer * answer)), f"{label}: {lines[1]} ends with χ² as a whole number")
-    check(lines[2].startswith("χ ＞ 0") and lines[2].endswith(f"より χ ＝ {answer_text}"), f"{label}: the answer line: {lines[2]}")
+    squares_line = 1 if hypotenuse_asked else 2
+    answer_line = 2 if hypotenuse_asked else 4
+    if not check(len(lines) > answer_line, f"{label}: the answer on line {answer_line + 1}: {lines}"):
+        return
+    squares = lines[squares_line].split(" ")
+    check(squares[0] == "＝", f"{label}: {lines[squares_line]} goes on with ＝")
+    for v in values:
+        check(str(round(v * v)) in squares, f"{label}: {round(v * v)} in {lines[squares_line]}")
+    check(("＋" if hypotenuse_asked else "−") in squares, f"{label}: the {'sum' if hypotenuse_asked else 'difference'} in {lines[squares_line]}")
+    square = str(round(answer * answer))
+    if hypotenuse_asked:
+        check(squares[-1] == square, f"{label}: {lines[1]} ends with χ² as a whole number")
+    else:
+        check(lines[1].startswith("χ² ＝ ") and "−" in lines[1], f"{label}: χ² alone: {lines[1]}")
+        check(lines[3] == f"＝ {square}", f"{label}: χ² as a whole number: {lines[3]}")
+    simplify = answer_text != f"√{square}" and "√" in answer_text
+    wanted = f"χ ＞ 0 より χ ＝ {f'√{square} ＝ ' if simplify else ''}{answer_text}"
+    check(lines[answer_line] == wanted, f"{label}: the answer line: {lines[answer_line]}, not {wanted}")
     special = kind_of(values, answer) == "special"
-    check(len(lines) == (5 if special else 3), f"{label}: {'five' if special else 'three'} lines: {lines}")
-    if special and len(lines) == 5:
-        check(lines[3] == "辺の比は 1 : 2 : √3", f"{label}: the ratio: {lines[3]}")
-        check(all(side in lines[4].split(" : ") for side in [*given, answer_text]), f"{label}: this triangle's sides: {lines[4]}")
+    unit_one = special and sorted([*values, answer])[0] == 1
+    ratio = 0 if not special else 1 if unit_one else 2
+    check(len(lines) == answer_line + 1 + ratio, f"{label}: {answer_line + 1 + ratio} lines: {lines}")
+    if special and len(lines) == answer_line + 1 + ratio:
+        check(lines[answer_line + 1] == "辺の比は 1 : 2 : √3", f"{label}: the ratio: {lines[answer_line + 1]}")
+        if not unit_one:
+            check(all(side in lines[-1].split(" : ") for side in [*given, answer_text]), f"{label}: this triangle's sides: {lines[-1]}")
+
+
+def working_rows(words, per_page="working"):
+    """{number: [[(text, xMin, yMin, xMax, yMax), ...], ...]}: the lines of the working in each
+    cell of a key page, from the first that names χ², each read left to right."""
+    width, height = CELLS[per_page]
+    markers = {int(w[0][1:-1]): w for w in words if re.fullmatch(r"\(\d+\)", w[0])}
+    cells = {}
+    for number, (_, mx, my, _, _) in markers.items():
+        inside = [w for w in words if mx - 6 <= w[1] < mx + width - 6 and my - 6 <= w[2] < my + height - 7
+                  and w[0] != f"({number})"]
+        rows = []
+        for word in sorted(inside, key=lambda w: w[2]):
+            if rows and abs(word[2] - rows[-1][-1][2]) < 4:
+                rows[-1].append(word)
+            else:
+                rows.append([word])
+        rows = [sorted(row, key=lambda w: w[1]) for row in rows]
+        start = next((i for i, row in enumerate(rows) if row[0][0].startswith("χ²")), len(rows))
+        cells[number] = rows[start:]
+    return cells
+
+
+def ink_gap_before_square(pdf, page, word, folder, dpi=1200):
+    """The white between a base's ink and the ink of its 「²」 in a word such as 「χ²」 or 「17²」,
+    in ems of the word's height, read from the page drawn by pdftoppm: the base is what reaches
+    down to the baseline, the 「²」 what stands above it to the right."""
+    text, x0, y0, x1, y1 = word
+    scale = dpi / 72
+    left, top = int(x0 * scale), int(y0 * scale)
+    w, h = int((x1 - x0) * scale) + 2, int((y1 - y0) * scale) + 2
+    stem = os.path.join(folder, "square")
+    tool("pdftoppm", "-f", str(page), "-l", str(page), "-r", str(dpi), "-gray", "-x", str(left),
+         "-y", str(top), "-W", str(w), "-H", str(h), "-singlefile", pdf, stem)
+    with open(stem + ".pgm", "rb") as image:
+        data = image.read()
+    header = data.split(b"\n", 3)
+    width, height = map(int, header[1].split())
+    pixels = header[3]
+    dark = lambda x, y: pixels[y * width + x] < 160
+    low = range(int(height * 0.62), int(height * 0.80))  # just above the baseline: the base alone
+    base_right = max((x for x in range(width) if any(dark(x, y) for y in low)), default=None)
+    if base_right is None:
+        return None
+    inked = lambda x: any(dark(x, y) for y in range(height))
+    # Past the base's last ink above the baseline (χ's arm reaches further up), the blank, then
+    # the square's first ink.
+    gap = next((x for x in range(base_right + 1, width) if not inked(x)), None)
+    if gap is None:
+        return 0.0
+    square_left = next((x for x in range(gap, width) if inked(x)), None)
+    if square_left is None:
+        return None
+    return (square_left - gap) / (y1 - y0) / scale
+
+
+
+def check_board_setting(pdf, pages, folder, label):
+    """The working as a teacher writes it on the board: a line that goes on with 「＝」 has it
+    under the first 「＝」 of the line above, 「²」 stands as near χ as it does a digit, and 「−」
+    is as wide as 「＋」."""
+    goes_on = squares = signs = 0
+    for page in pages:
+        words = raw_words(pdf, page + 1)
+        for number, rows in working_rows(words).items():
+            cell = f"{label}, page {page + 1}, problem {number}"
+            for above, row in zip(rows, rows[1:]):
+                if row[0][0] != "＝":
+                    continue
+                goes_on += 1
+                equals = next((w for w in above if w[0] == "＝"), None)
+                if check(equals is not None, f"{cell}: a 「＝」 above {[w[0] for w in row]}"):
+                    check(abs(row[0][1] - equals[1]) <= 0.5,
+                          f"{cell}: 「{' '.join(w[0] for w in row)}」 has its 「＝」 at {row[0][1]:.2f} pt, the line above's at {equals[1]:.2f} pt")
+            for row in rows:
+                for w in row:
+                    base = w[0][:-1]
+                    if not w[0].endswith("²") or not (base == "χ" or base.isdigit()):
+                        continue
+                    squares += 1
+                    gap = ink_gap_before_square(pdf, page + 1, w, folder)
+                    # A tabular 「1」 stands in the middle of its advance: it keeps its own blank.
+                    most = 0.32 if base.endswith("1") else 0.16
+                    if check(gap is not None, f"{cell}: the ink of 「{w[0]}」"):
+                        check(gap <= most, f"{cell}: 「{w[0]}」's 「²」 stands {gap:.2f} em from its base")
+        plus = [w[3] - w[1] for w in words if w[0] == "＋"]
+        minus = [w[3] - w[1] for w in words if w[0] == "−"]
+        signs += len(minus)
+        for m in minus:
+            check(plus and abs(m - plus[0]) <= 0.1 * plus[0], f"{label}, page {page + 1}: 「−」 {m:.2f} pt wide, 「＋」 {plus[0] if plus else None}")
+    check(goes_on and squares and signs, f"{label}: lines going on with ＝ ({goes_on}), squares ({squares}), minus signs ({signs}) read")
+
+
+def check_special_keys(folder):
+    """Sheets of 30-60-90 triangles and of legs, with their keys, as a teacher checks them."""
+    for kinds in ("special", "leg", "hypotenuse,leg,special"):
+        label = f"--kinds {kinds} --key working"
+        pdf = os.path.join(folder, f"board-{kinds}.pdf")
+        options = ["--sheet", "12", "--seed", "4242", "--kinds", kinds, "--key", "working"]
+        result = run(*options, "--output", pdf)
+        if not check(result.returncode == 0, f"{label}: status {result.returncode} {result.stderr}"):
+            continue
+        plan, _ = page_plan(12, "working", PER_PAGE, 1)
+        check_board_setting(pdf, plan[0][1], folder, label)
 
 
 def check_working_key(folder):
@@ -968,8 +1104,11 @@ def check_working_key(folder):
             for n, lines in wanted.items():
                 plabel = f"{label}, version {version + 1}, problem {n}"
                 # As written, a blank between terms: what a search of the PDF finds.
+                # (pdftotext reads a short line, 「＝ 1」 or 「＝ 5 − 1」, as one word 「＝5−1」.)
                 for line in lines:
-                    check(line in plain, f"{plabel}: the PDF's text holds {line!r}")
+                    squeezed = line.replace(" ", "")
+                    check(line in plain or (len(squeezed) <= 6 and squeezed in plain),
+                          f"{plabel}: the PDF's text holds {line!r}")
                 # In its own cell; word by word, pdftotext may join a root to what stands before it.
                 squeeze = lambda ls: [l.replace(" ", "") for l in ls]
                 if not check(squeeze(read.get(n, [])) == squeeze(lines), f"{plabel}: the key reads {read.get(n)}, the core wrote {lines}"):
@@ -977,7 +1116,8 @@ def check_working_key(folder):
                 if n in made[version] and made[version][n][1] is not None:
                     labels, answer = made[version][n]
                     given = [w[0] for w in labels if w[0] != "χ"]
-                    answer_text = lines[2].split(" ＝ ")[-1] if len(lines) > 2 else ""
+                    answer_line = next((line for line in lines if line.startswith("χ ＞ 0")), "")
+                    answer_text = answer_line.split(" ＝ ")[-1]
                     check_working_sense(given, answer_text, answer, lines, plabel)
         if per_page == 12:
             # The working in red, the figure black; the problem page has no red.
@@ -1023,6 +1163,7 @@ def check_working_key(folder):
 
 with tempfile.TemporaryDirectory() as folder:
     check_working_key(folder)
+    check_special_keys(folder)
 
 with tempfile.TemporaryDirectory() as folder:
     if LINUX_PROGRAM:

@@ -475,6 +475,37 @@ describe('the keys and the clicker', () => {
         ['Space after the answer', press(' ')], ['a click after the answer', click]];
     const backs = [['←', press('ArrowLeft')], ['Page Up', press('PageUp')], ['Backspace', press('Backspace')]];
 
+    test('a clicker: each step forward on a veiled answer shows that answer, the next goes on; each step back veils it', async () => {
+        const { page, errors } = await openPage({ width: 1366, height: 768 });
+        await openView(page);
+        for (const [name, step] of [['Page Down', press('PageDown')], ['→', press('ArrowRight')], ['N', press('KeyN')], ['Space', press(' ')]]) {
+            const veiled = await where(page);
+            assert.equal(veiled.revealed, false);
+            await step(page);
+            assert.deepEqual(await where(page), { ...veiled, revealed: true }, `${name} on a veiled answer shows it, on the same problem`);
+            for (const [backName, back] of backs) {
+                await back(page);
+                assert.deepEqual(await where(page), veiled, `${backName} after ${name} veils the answer again`);
+                await step(page);
+                assert.deepEqual(await where(page), { ...veiled, revealed: true });
+            }
+            await step(page);
+            const next = await where(page);
+            assert.notEqual(next.count, veiled.count, `${name} once the answer is shown goes on`);
+            assert.equal(next.revealed, false);
+        }
+        // Held down, a step is taken once.
+        const held = await where(page);
+        await page.keyboard.down('PageDown');
+        await page.keyboard.down('PageDown');
+        await page.keyboard.down('PageDown');
+        await page.keyboard.up('PageDown');
+        assert.deepEqual(await where(page), { ...held, revealed: true }, 'a held Page Down is one step');
+        await closeView(page);
+        assert.deepEqual(errors, []);
+        await page.close();
+    });
+
     test('reveal, next and back, each key; back shows what was shown, and forward again the same problems', async () => {
         const { page, errors } = await openPage({ width: 1366, height: 768 });
         await openView(page);
@@ -504,27 +535,36 @@ describe('the keys and the clicker', () => {
         }
         await quiet(page); // the menu, which a moving mouse brings back, gone again
         const last = await shot(page);
-        // Back through the whole showing with each back key in turn, to the first and no further.
-        for (let i = seen.length - 2, k = 0; i >= 0; --i, ++k) {
-            const [name, back] = backs[k % backs.length];
+        // Back through the whole showing with each back key in turn: each problem before as it
+        // was left, its answer shown, then that answer veiled again; at the first, no further.
+        for (let i = seen.length - 2, k = 0; i >= 0; --i) {
+            const [name, back] = backs[k++ % backs.length];
             await back(page);
             assert.deepEqual(await where(page), seen[i], `${name} shows problem ${i + 1} as it was`);
+            const [veilName, veil] = backs[k++ % backs.length];
+            await veil(page);
+            assert.deepEqual(await where(page), { ...seen[i], revealed: false }, `${veilName} veils the answer of problem ${i + 1}`);
         }
         await press('ArrowLeft')(page);
-        assert.deepEqual(await where(page), seen[0], 'nothing before the first');
+        assert.deepEqual(await where(page), { ...seen[0], revealed: false }, 'nothing before the first');
         const firstPixels = await shot(page);
-        // Forward again: the same problems, as they were, before any new one.
+        // Forward again: the same problems, as they were, before any new one: each answer first.
         for (let i = 1; i < seen.length; ++i) {
             await press('PageDown')(page);
-            assert.deepEqual(await where(page), seen[i], `forward again to problem ${i + 1}`);
+            assert.deepEqual(await where(page), { ...seen[i - 1], revealed: true }, `Page Down shows the answer of problem ${i}`);
+            await press('PageDown')(page);
+            assert.deepEqual(await where(page), { ...seen[i], revealed: i + 1 < seen.length ? false : seen[i].revealed }, `forward again to problem ${i + 1}`);
         }
         assert.ok(samePixels(last, await shot(page), { left: 0, top: 0, right: 1366, bottom: 768 }),
             'the last problem again in the same pixels');
         await press('PageDown')(page);
+        assert.deepEqual(await where(page), { ...seen.at(-1), revealed: true }, 'Page Down on the last shows its answer');
+        await press('PageDown')(page);
         const fresh = await where(page);
-        assert.equal(fresh.count, `${seen.length + 1} 問目`, 'past the last, a new one');
-        for (let i = 0; i < seen.length; ++i)
+        assert.deepEqual({ count: fresh.count, revealed: fresh.revealed }, { count: `${seen.length + 1} 問目`, revealed: false }, 'past the last, a new one');
+        for (let i = 0; i < 2 * seen.length + 1; ++i)
             await press('PageUp')(page);
+        assert.deepEqual(await where(page), { ...seen[0], revealed: false });
         assert.ok(samePixels(firstPixels, await shot(page), { left: 0, top: 0, right: 1366, bottom: 768 }),
             'back to the first in the same pixels');
 
@@ -561,6 +601,7 @@ describe('the keys and the clicker', () => {
         assert.ok(grey.rect.height >= 0.03 * 1080 && grey.rect.right <= 1920 && grey.rect.bottom <= 1080, JSON.stringify(grey.rect));
         await page.keyboard.press('KeyH');
         assert.equal((await state(page)).count, null, 'H hides it');
+        await page.keyboard.press('ArrowRight');
         await page.keyboard.press('ArrowRight');
         assert.equal((await state(page)).count, null, 'and it stays hidden');
         await page.keyboard.press('KeyH');
@@ -602,7 +643,8 @@ describe('a lesson\'s kinds', () => {
             assert.deepEqual(s.kinds, chosen, keys.join(' '));
             const kinds = new Set();
             for (let i = 0; i < 40; ++i) {
-                await page.keyboard.press('KeyN');
+                await page.keyboard.press('KeyN'); // the answer
+                await page.keyboard.press('KeyN'); // the next problem
                 kinds.add(kindOf(JSON.parse((await state(page)).problem)));
             }
             assert.deepEqual([...kinds].sort(), chosen.flatMap((on, k) => (on ? [k] : [])), keys.join(' '));

@@ -616,7 +616,11 @@ describe('プリントを作成', () => {
         assertFitsTheKey(key);
 
         const [deskProblems, deskKey] = sheetCells(desktopSheet(['--sheet', '12', '--seed', '4242'], 'desk-4242.pdf'));
-        const problemOfCell = (c) => ({ number: c.number, labels: [...c.labels].sort(), answer: c.answer });
+        // A 30-60-90 triangle's angles marked as the desktop marks them, on the sheet and its key.
+        const problemOfCell = (c) => ({ number: c.number, labels: [...c.labels].sort(), angles: c.angles, answer: c.answer });
+        assert.ok(problems.some((c) => c.angles.length === 2), 'a 30-60-90 triangle among them');
+        assert.ok(problems.every((c) => c.angles.length === 0 || c.angles.join() === '30°,60°'), JSON.stringify(problems));
+        assert.deepEqual(key.map((c) => c.angles), problems.map((c) => c.angles));
         assert.deepEqual(key.map(problemOfCell), deskKey.map(problemOfCell));
         assert.deepEqual(problems.map(problemOfCell), deskProblems.map(problemOfCell));
         await page.close();
@@ -737,8 +741,8 @@ describe('解き方', () => {
     const { kindCount } = stated.problem;
     const chosen = [
         { draws: [3, 4, 3], lines: ['χ² ＝ 3² ＋ 4²', '＝ 9 ＋ 16 ＝ 25', 'χ ＞ 0 より χ ＝ 5'] },
-        { draws: [5, 5, 3], lines: ['χ² ＝ 5² ＋ 5²', '＝ 25 ＋ 25 ＝ 50', 'χ ＞ 0 と 50 ＝ 5² × 2 より χ ＝ 5√2'] },
-        { draws: [2, 5, 1], lines: ['χ² ＋ 5² ＝ (√29)²', 'χ² ＝ 29 − 25 ＝ 4', 'χ ＞ 0 より χ ＝ 2'] },
+        { draws: [5, 5, 3], lines: ['χ² ＝ 5² ＋ 5²', '＝ 25 ＋ 25 ＝ 50', 'χ ＞ 0 より χ ＝ √50 ＝ 5√2'] },
+        { draws: [2, 5, 1], lines: ['χ² ＋ 5² ＝ (√29)²', 'χ² ＝ (√29)² − 5²', '＝ 29 − 25', '＝ 4', 'χ ＞ 0 より χ ＝ 2'] },
         { draws: [3, 4, kindCount, 2, 2] },
         { draws: [3, 4, kindCount, 5, 7] },
     ];
@@ -786,16 +790,20 @@ describe('解き方', () => {
                 assert.deepEqual(worked.lines.map((l) => l.text), lines);
             const answer = await page.evaluate(() => drill.answer());
             const [, value] = answer.split('=');
-            assert.ok(worked.lines[worked.answerLine].text.endsWith(`χ ＝ ${value}`),
+            const answerLine = worked.lines[worked.answerLine].text;
+            assert.ok(answerLine.startsWith('χ ＞ 0 より χ ＝ ') && answerLine.endsWith(` ${value}`),
                 `${JSON.stringify(worked)} gives ${answer}`);
             for (const line of worked.lines)
                 assert.ok(line.spoken.length > 0 && !/[²√＝＋−×＞]/.test(line.spoken), line.spoken);
         }
         assert.deepEqual(coreWorking([3, 4, 3]).lines.map((l) => l.spoken), [
-            'χ の 2 乗 イコール 3 の 2 乗 たす 4 の 2 乗', 'イコール 9 たす 16 イコール 25', 'χ 大なり 0 より χ イコール 5',
+            'χ の 2 乗 イコール 3 の 2 乗 たす 4 の 2 乗', 'イコール 9 たす 16 イコール 25', 'χ は 0 より大きいから χ イコール 5',
         ]);
+        assert.equal(coreWorking([7, 17, 1]).lines[1].spoken, 'χ の 2 乗 イコール かっこ 13 ルート 2 かっことじ の 2 乗 ひく 17 の 2 乗');
         const special = coreWorking([3, 4, kindCount, 2, 2]);
         assert.equal(special.lines.length, special.answerLine + 3, 'the ratio of the sides and this triangle\'s');
+        const unitOne = coreWorking([3, 4, kindCount, 1, 2]);
+        assert.deepEqual(unitOne.lines.slice(unitOne.answerLine + 1).map((l) => l.text), ['辺の比は 1 : 2 : √3'], 'the ratio once');
         await page.close();
     });
 
@@ -823,9 +831,12 @@ describe('解き方', () => {
         for (let i = 0; i < 5 && JSON.stringify(now) === JSON.stringify(before); ++i) {
             await page.click('#Command1');
             now = await page.evaluate(() => drill.working());
+            assert.equal((await shownWorking(page)).hidden, true, '出題 hides it');
+            // Shown again, it is the new problem's.
+            await page.click('#showWorking');
             const shown = await shownWorking(page);
-            assert.equal(shown.hidden, true, '出題 hides it');
-            assert.deepEqual(shown.names, now.lines.map((l) => l.spoken), '出題 changes it');
+            assert.deepEqual([shown.hidden, shown.names], [false, now.lines.map((l) => l.spoken)], '出題 changes it');
+            await page.click('#showWorking');
         }
         assert.notDeepEqual(now, before, '出題 gave a problem with other working');
         assert.deepEqual(errors, []);
@@ -842,6 +853,46 @@ describe('解き方', () => {
         assert.equal((await shownWorking(page)).hidden, false, 'Enter shows it');
         await page.keyboard.press(' ');
         assert.equal((await shownWorking(page)).hidden, true, 'Space hides it');
+        await page.close();
+    });
+
+    test('sets a line that goes on with 「＝」 under the first 「＝」 of the line above, read from the pixels', async () => {
+        const { page } = await openPage(browser, { width: 1366, height: 768 });
+        for (const draws of [[3, 4, 3], [7, 17, 1], [3, 4, kindCount, 4, 1]]) {
+            await choose(page, draws);
+            await page.click('#showWorking');
+            // Each line's canvas: where it stands, and which of its columns have ink.
+            const lines = await page.evaluate(() => [...document.querySelectorAll('#working canvas')].map((c) => {
+                const { data, width, height } = c.getContext('2d').getImageData(0, 0, c.width, c.height);
+                const scale = c.width / c.getBoundingClientRect().width;
+                const inked = [];
+                for (let x = 0; x < width; ++x) {
+                    let any = false;
+                    for (let y = 0; y < height && !any; ++y)
+                        any = data[(y * width + x) * 4 + 3] > 100;
+                    inked.push(any);
+                }
+                return { left: c.getBoundingClientRect().left, scale, inked };
+            }));
+            const texts = (await page.evaluate(() => drill.working())).lines.map((l) => l.text);
+            assert.equal(lines.length, texts.length);
+            // Columns in CSS pixels from the list's left edge.
+            const at = (line, x) => line.inked[Math.round((x - line.left) * line.scale)] ?? false;
+            const firstInk = (line) => line.left + line.inked.indexOf(true) / line.scale;
+            let goingOn = 0;
+            for (let l = 1; l < lines.length; ++l) {
+                if (!texts[l].startsWith('＝'))
+                    continue;
+                ++goingOn;
+                const x0 = firstInk(lines[l]);
+                const above = lines[l - 1];
+                const starts = [-0.5, 0, 0.5].some((d) => at(above, x0 + d));
+                const blank = [1.5, 2.5, 3.5].every((d) => !at(above, x0 - d));
+                assert.ok(starts && blank, `${texts[l]}: its 「＝」 at ${x0} under no 「＝」 of 「${texts[l - 1]}」`);
+            }
+            assert.equal(goingOn, draws[2] === 3 ? 1 : 2, texts.join(' / '));
+            await page.click('#showWorking');
+        }
         await page.close();
     });
 
@@ -904,7 +955,7 @@ describe('解き方', () => {
     }
     test('a narrower screen sets the working shown smaller, inside its box', async () => {
         const { page } = await openPage(browser, { width: 1366, height: 768 });
-        await page.evaluate(() => drill.choose(5, 5, 3));
+        await page.evaluate(() => drill.choose(25, 25, 3)); // χ ＞ 0 より χ ＝ √1250 ＝ 25√2
         await page.click('#showWorking');
         const widest = () => page.evaluate(() => {
             const box = document.getElementById('working').getBoundingClientRect();
@@ -913,8 +964,8 @@ describe('解き方', () => {
         });
         const wide = await widest();
         await page.setViewport({ width: 320, height: 640 });
-        await page.waitForFunction((w) => document.querySelector('#working canvas').getBoundingClientRect().width < w,
-            {}, wide.widths[0]);
+        await page.waitForFunction((w) => Math.max(...[...document.querySelectorAll('#working canvas')]
+            .map((c) => c.getBoundingClientRect().width)) < w, {}, Math.max(...wide.widths));
         const narrow = await widest();
         assert.ok(narrow.box.right <= 320 && narrow.right <= narrow.box.right, JSON.stringify(narrow));
         assert.equal((await shownWorking(page)).hidden, false, 'still shown');
@@ -983,6 +1034,45 @@ describe('解き方つき', () => {
             assert.deepEqual(squeezed(cell.lines), squeezed(desk[cell.number]), `problem ${cell.number}`);
             assert.ok(cell.lines[0].startsWith('χ²'), cell.lines[0]);
         }
+        // As on the board: 「−」 drawn as wide as 「＋」, and a line that begins with 「＝」 has it
+        // where the line above has its first, each measured on the glyphs the browser drew.
+        const board = await page.evaluate((colour) => {
+            const found = { minus: [], plus: [], equals: [] };
+            for (const svg of document.querySelectorAll('#sheetPages svg')) {
+                const texts = [...svg.children].filter((e) => e.tagName === 'text' && e.getAttribute('fill') === colour);
+                const x = (t) => Number(t.getAttribute('x'));
+                // The lines: texts on one baseline of one half of the page, left to right.
+                const lines = new Map();
+                for (const t of texts) {
+                    // The glyph's box as set, times the stretch the element is drawn with.
+                    if (t.textContent === '−')
+                        found.minus.push(t.getExtentOfChar(0).width * (t.transform.baseVal.consolidate()?.matrix.a ?? 1));
+                    const plus = t.textContent.indexOf('＋');
+                    if (plus >= 0)
+                        found.plus.push(t.getExtentOfChar(plus).width);
+                    const key = `${x(t) < 1050 ? 0 : 1} ${t.getAttribute('y')}`;
+                    lines.set(key, [...(lines.get(key) ?? []), t]);
+                }
+                const rows = [...lines.entries()].map(([key, line]) => {
+                    line.sort((a, b) => x(a) - x(b));
+                    const holder = line.find((t) => t.textContent.includes('＝'));
+                    return {
+                        column: key.split(' ')[0], y: Number(key.split(' ')[1]), startsWithEquals: line[0].textContent.startsWith('＝'),
+                        equals: holder ? holder.getStartPositionOfChar(holder.textContent.indexOf('＝')).x : null,
+                    };
+                }).sort((a, b) => a.y - b.y);
+                for (const row of rows.filter((r) => r.startsWithEquals)) {
+                    const above = rows.filter((r) => r.column === row.column && r.y < row.y).at(-1);
+                    found.equals.push([row.equals, above?.equals ?? null]);
+                }
+            }
+            return found;
+        }, red);
+        assert.ok(board.minus.length > 0 && board.plus.length > 0 && board.equals.length > 0, JSON.stringify(board));
+        for (const width of board.minus)
+            assert.ok(Math.abs(width - board.plus[0]) <= 0.1 * board.plus[0], `「−」 ${width} wide, 「＋」 ${board.plus[0]}`);
+        for (const [x, above] of board.equals)
+            assert.ok(above !== null && Math.abs(x - above) <= 1.8, `a 「＝」 at ${x} under the line above's at ${above}`);
         assert.deepEqual(errors, []);
         await page.close();
     });

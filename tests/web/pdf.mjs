@@ -32,8 +32,9 @@ function words(file) {
     return pages;
 }
 
-// The problems of each page: { number, labels: [three texts], answer (or null) }, in number
-// order. A word belongs to the cell of the nearest number "(k)" above and to the left of it.
+// The problems of each page: { number, labels: [three texts], angles: the 「30°」 and 「60°」 a
+// 30-60-90 triangle marks, answer (or null) }, in number order. A word belongs to the cell of the
+// nearest number "(k)" above and to the left of it.
 export function sheetCells(file) {
     return words(file).map((list) => {
         const anchors = list.filter((w) => /^\(\d+\)$/.test(w.text));
@@ -53,10 +54,13 @@ export function sheetCells(file) {
         return [...cells.values()].sort((a, b) => a.number - b.number).map(({ number, words: parts }) => {
             const ws = joinRoots(parts);
             const blank = ws.find((w) => w.text === 'χ＝');
-            const labels = blank ? ws.filter((w) => w.yMax <= blank.yMin + 1).map((w) => w.text) : [];
+            const above = blank ? ws.filter((w) => w.yMax <= blank.yMin + 1).map((w) => w.text) : [];
+            const isAngle = (text) => text === '30°' || text === '60°';
+            const labels = above.filter((t) => !isAngle(t));
+            const angles = above.filter(isAngle).sort();
             const answer = blank && ws.find((w) => w !== blank && Math.abs(w.yMin - blank.yMin) < 4
                 && w.xMin >= blank.xMax - 1);
-            return { number, labels, blank: Boolean(blank), answer: answer ? answer.text : null };
+            return { number, labels, angles, blank: Boolean(blank), answer: answer ? answer.text : null };
         });
     });
 }

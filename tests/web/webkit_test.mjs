@@ -212,7 +212,7 @@ for (const [origin, address] of origins) {
         });
         const seen = (v) => ({ problem: v.problem, revealed: v.revealed, count: v.count });
 
-        test('大きく表示: full screen, the answer on Space, the next on →, back on ← as it was, a tap and a swipe, Esc', async () => {
+        test('大きく表示: full screen, the answer on Space, the next on →, back on ← as it was, a clicker\'s steps, a tap and a swipe, Esc', async () => {
             await open(address());
             await wk.click('#showBig');
             await wk.waitFor(() => document.fullscreenElement !== null, { what: 'full screen' });
@@ -228,11 +228,19 @@ for (const [origin, address] of origins) {
             assert.deepEqual(seen(await bigView()), first, '← gives back the problem before, as it was shown');
             await wk.press([Keys.PageDown]);
             assert.deepEqual(seen(await bigView()), second, 'forward again, the same problem');
+            // A clicker's steps: Page Down on a veiled answer shows it, Page Up veils it again.
+            await wk.press([Keys.PageDown]);
+            assert.deepEqual(seen(await bigView()), { ...second, revealed: true }, 'Page Down shows the answer');
+            await wk.press([Keys.PageUp]);
+            assert.deepEqual(seen(await bigView()), second, 'Page Up veils it again');
             const [width, height] = v.size;
             await wk.tap(Math.round(width / 2), Math.round(height / 2));
             assert.deepEqual(seen(await bigView()), { ...second, revealed: true }, 'a tap shows the answer');
-            await wk.swipe([Math.round(width * 0.3), Math.round(height / 2)], [Math.round(width * 0.7), Math.round(height / 2) + 10]);
-            assert.deepEqual(seen(await bigView()), first, 'a swipe to the right goes back');
+            const swipeRight = () => wk.swipe([Math.round(width * 0.3), Math.round(height / 2)], [Math.round(width * 0.7), Math.round(height / 2) + 10]);
+            await swipeRight();
+            assert.deepEqual(seen(await bigView()), second, 'a swipe to the right veils the answer');
+            await swipeRight();
+            assert.deepEqual(seen(await bigView()), first, 'and then goes back');
             await wk.press([Keys.Escape]);
             await wk.waitFor(() => document.getElementById('stage').hidden && !document.fullscreenElement, { what: 'the view closed' });
             assert.equal(await wk.run(() => document.activeElement.id), 'showBig');

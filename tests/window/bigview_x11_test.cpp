@@ -207,7 +207,8 @@ TEST_F(BigViewOnScreen, FitsTheWidestTallestAndSquarestFiguresWithLargeTypeAndLa
 
         // Each label: ink where it was laid out, its digits as tall as asked, and nothing but
         // white round it: no line touches it.
-        ASSERT_EQ(layout.labels.size(), 3u);
+        // The side labels, and a 30-60-90 triangle's 「30°」 and 「60°」.
+        ASSERT_EQ(layout.labels.size(), c.p.isSpecial() ? 5u : 3u);
         std::optional<int> digits;
         for (const window::BigLabel& label : layout.labels) {
             SCOPED_TRACE("label \"" + label.text.toStdString() + "\"");
@@ -305,26 +306,46 @@ TEST_F(BigViewOnScreen, AShowingDrivenByTheKeysAClickerSends)
         return screen;
     };
     const QImage first = settled("χ=5", false);
-    ASSERT_TRUE(typeThroughServer({ down })); // ↓ reveals
+    // Page Down, as a clicker sends it: the same problem's answer, nothing drawn; again, a new
+    // problem with its answer hidden.
+    const std::size_t drawnAtFirst = random.taken();
+    ASSERT_TRUE(typeThroughServer({ pageDown }));
     const QImage firstRevealed = settled("χ=5", true);
-    ASSERT_TRUE(typeThroughServer({ keysym::space })); // Space after the reveal: the next
+    EXPECT_EQ(random.taken(), drawnAtFirst);
+    EXPECT_EQ(label1->text().toStdString(), "χ=5");
+    ASSERT_GE(difference(firstRevealed, first), plainlyDifferent);
+    ASSERT_TRUE(typeThroughServer({ pageDown }));
     const QImage second = settled("χ=12", false);
     EXPECT_EQ(label1->text().toStdString(), "χ=12");
-    ASSERT_TRUE(typeThroughServer({ pageDown }));
+    ASSERT_TRUE(typeThroughServer({ keysym::space })); // Space: a step as well
+    const QImage secondRevealed = settled("χ=12", true);
+    ASSERT_TRUE(typeThroughServer({ keyN }));
     const QImage third = settled("χ=8√10", false);
     ASSERT_GE(difference(second, firstRevealed), plainlyDifferent);
 
-    // Back, as the class saw them.
-    ASSERT_TRUE(typeThroughServer({ left }));
-    EXPECT_LE(difference(settled("χ=12", false), second), sameToTheEye);
+    // Page Up: back to the problem before as the class left it, its answer shown; again, that
+    // answer hidden; ← and Backspace the same.
+    ASSERT_TRUE(typeThroughServer({ pageUp }));
+    EXPECT_LE(difference(settled("χ=12", true), secondRevealed), sameToTheEye);
     EXPECT_EQ(label1->text().toStdString(), "χ=12");
     ASSERT_TRUE(typeThroughServer({ pageUp }));
+    EXPECT_LE(difference(settled("χ=12", false), second), sameToTheEye);
+    ASSERT_TRUE(typeThroughServer({ left }));
     EXPECT_LE(difference(settled("χ=5", true), firstRevealed), sameToTheEye);
+    ASSERT_TRUE(typeThroughServer({ backspace }));
+    EXPECT_LE(difference(settled("χ=5", false), first), sameToTheEye);
     ASSERT_TRUE(typeThroughServer({ backspace })); // nothing before the first
+    EXPECT_LE(difference(settled("χ=5", false), first), sameToTheEye);
+
+    // Forward again through the same problems as they were left, nothing drawn.
+    const std::size_t drawnSoFar = random.taken();
+    ASSERT_TRUE(typeThroughServer({ keysym::right }));
+    settled("χ=5", true);
     ASSERT_TRUE(typeThroughServer({ keysym::right }));
     EXPECT_LE(difference(settled("χ=12", false), second), sameToTheEye);
-    const std::size_t drawnSoFar = random.taken();
     ASSERT_TRUE(typeThroughServer({ keyN }));
+    settled("χ=12", true);
+    ASSERT_TRUE(typeThroughServer({ pageDown }));
     EXPECT_LE(difference(settled("χ=8√10", false), third), sameToTheEye);
     EXPECT_EQ(random.taken(), drawnSoFar);
 
@@ -355,6 +376,8 @@ TEST_F(BigViewOnScreen, AShowingDrivenByTheKeysAClickerSends)
     EXPECT_TRUE(waitFor([&] { return !inkIn(screenPixels(), note, 200).isEmpty(); }));
     EXPECT_TRUE(waitFor([&] { return !view->kindsNoteShown(); }));
     ASSERT_TRUE(typeThroughServer({ keysym::right }));
+    settled("χ=8√10", true);
+    ASSERT_TRUE(typeThroughServer({ keysym::right }));
     settled(problem::answerText(legProblem), false);
     EXPECT_TRUE(legs.admits(view->problem()));
     EXPECT_EQ(random.left(), 0u);
@@ -363,7 +386,9 @@ TEST_F(BigViewOnScreen, AShowingDrivenByTheKeysAClickerSends)
     testing_support::clickThroughServer(root.center());
     EXPECT_TRUE(waitFor([&] { return view->answerShown(); }));
     ASSERT_TRUE(typeThroughServer({ left }));
-    settled("χ=8√10", false);
+    settled(problem::answerText(legProblem), false);
+    ASSERT_TRUE(typeThroughServer({ left }));
+    settled("χ=8√10", true);
     ASSERT_TRUE(typeThroughServer({ keysym::escape }));
     EXPECT_TRUE(waitFor([&] { return view.isNull(); }));
     EXPECT_TRUE(waitFor([&] { return form.isActiveWindow(); }));

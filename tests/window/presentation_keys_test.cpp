@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -112,7 +113,7 @@ TEST(BigViewShowing, GoesBackToWhatTheClassSawAndForwardToTheSameProblemsBeforeN
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&view);
     ASSERT_NE(read, nullptr);
 
-    // The first revealed, the second left hidden, the third on screen: each as the class saw it.
+    // A clicker's steps: each reveals the answer on screen, the next goes on to a new problem.
     EXPECT_EQ(view.number(), 1);
     EXPECT_EQ(view.countText().toStdString(), "1 問目");
     key(view, Qt::Key_Space);
@@ -123,22 +124,34 @@ TEST(BigViewShowing, GoesBackToWhatTheClassSawAndForwardToTheSameProblemsBeforeN
     EXPECT_FALSE(view.answerShown());
     EXPECT_EQ(view.countText().toStdString(), "2 問目");
     const QImage secondHidden = pixels(view);
+    key(view, Qt::Key_PageDown); // the same problem's answer, nothing drawn
+    EXPECT_EQ(answerOf(view), "χ=12");
+    EXPECT_TRUE(view.answerShown());
+    EXPECT_EQ(view.number(), 2);
+    const QImage secondRevealed = pixels(view);
     key(view, Qt::Key_PageDown);
     EXPECT_EQ(answerOf(view), "χ=8√10");
+    EXPECT_FALSE(view.answerShown());
     EXPECT_EQ(answerLabel(*o.form), "χ=8√10");
     const QImage third = pixels(view);
     const std::size_t drawn = random.taken();
     // The same picture to the eye, that is: glyphs' edges may differ a little from one painting
     // to the next with the toolkit's glyph cache; another problem differs by all of it.
     ASSERT_GE(difference(secondHidden, firstRevealed), plainlyDifferent);
+    ASSERT_GE(difference(secondRevealed, secondHidden), plainlyDifferent);
     ASSERT_GE(difference(third, secondHidden), plainlyDifferent);
 
-    // ← , Page Up: back, the same pixels as then, and the window shows it too.
+    // ← : back to the problem before as it was left, its answer shown, and the window shows it
+    // too; Page Up then hides that answer again, and the next goes back once more.
     key(view, Qt::Key_Left);
+    EXPECT_EQ(view.number(), 2);
+    EXPECT_TRUE(view.answerShown());
+    EXPECT_LE(difference(pixels(view), secondRevealed), sameToTheEye);
+    EXPECT_EQ(answerLabel(*o.form), "χ=12");
+    key(view, Qt::Key_PageUp);
     EXPECT_EQ(view.number(), 2);
     EXPECT_FALSE(view.answerShown());
     EXPECT_LE(difference(pixels(view), secondHidden), sameToTheEye);
-    EXPECT_EQ(answerLabel(*o.form), "χ=12");
     key(view, Qt::Key_PageUp);
     EXPECT_EQ(view.number(), 1);
     EXPECT_TRUE(view.answerShown());
@@ -146,26 +159,40 @@ TEST(BigViewShowing, GoesBackToWhatTheClassSawAndForwardToTheSameProblemsBeforeN
     // A screen reader hears the problem and its answer, shown as it was.
     EXPECT_EQ(read->text(QAccessible::Name).toStdString(), problem::spokenProblem(view.problem()));
     EXPECT_EQ(read->text(QAccessible::Description).toStdString(), "答えは χ=5。");
-    // Backspace at the first: nothing further back.
+    // Backspace: the answer hidden, and the screen reader told; then nothing further back.
     key(view, Qt::Key_Backspace);
     EXPECT_EQ(view.number(), 1);
-    EXPECT_LE(difference(pixels(view), firstRevealed), sameToTheEye);
+    EXPECT_FALSE(view.answerShown());
+    EXPECT_EQ(read->text(QAccessible::Description).toStdString(), "答えはまだ隠れています。");
+    key(view, Qt::Key_Backspace);
+    EXPECT_EQ(view.number(), 1);
+    EXPECT_FALSE(view.answerShown());
 
-    // Forward again: the same problems, nothing drawn, until past the last.
+    // Forward again: the same problems as they were left, nothing drawn, until past the last.
+    key(view, Qt::Key_Right);
+    EXPECT_EQ(view.number(), 1);
+    EXPECT_LE(difference(pixels(view), firstRevealed), sameToTheEye);
     key(view, Qt::Key_Right);
     EXPECT_LE(difference(pixels(view), secondHidden), sameToTheEye);
     key(view, Qt::Key_N);
+    EXPECT_LE(difference(pixels(view), secondRevealed), sameToTheEye);
+    key(view, Qt::Key_N);
     EXPECT_LE(difference(pixels(view), third), sameToTheEye);
+    key(view, Qt::Key_N);
+    EXPECT_TRUE(view.answerShown());
     EXPECT_EQ(random.taken(), drawn);
     key(view, Qt::Key_N);
     EXPECT_GT(random.taken(), drawn);
     EXPECT_EQ(answerOf(view), "χ=√5");
     EXPECT_EQ(view.number(), 4);
 
-    // Back twice, then Esc: the window stays on the problem last seen.
+    // Back to the second (the third's answer hidden on the way), then Esc: the window stays on
+    // the problem last seen.
+    key(view, Qt::Key_Backspace);
     key(view, Qt::Key_Backspace);
     key(view, Qt::Key_Backspace);
     ASSERT_EQ(answerOf(view), "χ=12");
+    ASSERT_EQ(view.number(), 2);
     key(view, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(o.view.isNull());
@@ -219,8 +246,52 @@ INSTANTIATE_TEST_SUITE_P(BigViewShowing, BigViewSteps,
                 key(v, Qt::Key_Space);
             },
             false, 2 },
-        StepCase {
-            "Page_Down_goes_on_hidden", [](auto& v) { key(v, Qt::Key_PageDown); }, false, 2 },
+        StepCase { "Page_Down_reveals", [](auto& v) { key(v, Qt::Key_PageDown); }, true, 1 },
+        StepCase { "Right_reveals", [](auto& v) { key(v, Qt::Key_Right); }, true, 1 },
+        StepCase { "N_reveals", [](auto& v) { key(v, Qt::Key_N); }, true, 1 },
+        StepCase { "Page_Down_twice_goes_on_hidden",
+            [](auto& v) {
+                key(v, Qt::Key_PageDown);
+                key(v, Qt::Key_PageDown);
+            },
+            false, 2 },
+        StepCase { "Page_Up_hides_the_answer_again",
+            [](auto& v) {
+                key(v, Qt::Key_PageDown);
+                key(v, Qt::Key_PageUp);
+            },
+            false, 1 },
+        StepCase { "Left_on_a_hidden_answer_goes_back_to_the_one_before_as_left",
+            [](auto& v) {
+                key(v, Qt::Key_Space);
+                key(v, Qt::Key_Space);
+                key(v, Qt::Key_Left);
+            },
+            true, 1 },
+        StepCase { "Backspace_hides_then_goes_back",
+            [](auto& v) {
+                key(v, Qt::Key_Space);
+                key(v, Qt::Key_Space);
+                key(v, Qt::Key_Space);
+                key(v, Qt::Key_Backspace);
+                EXPECT_EQ(v.number(), 2);
+                EXPECT_FALSE(v.answerShown());
+                key(v, Qt::Key_Backspace);
+            },
+            true, 1 },
+        StepCase { "a_held_Page_Down_steps_once",
+            [](auto& v) {
+                QTest::sendKeyEvent(
+                    QTest::KeyAction::Press, &v, Qt::Key_PageDown, QString(), Qt::NoModifier);
+                for (int i = 0; i < 3; ++i) {
+                    QKeyEvent repeat(
+                        QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier, QString(), true);
+                    QApplication::sendEvent(&v, &repeat);
+                }
+                QTest::sendKeyEvent(
+                    QTest::KeyAction::Release, &v, Qt::Key_PageDown, QString(), Qt::NoModifier);
+            },
+            true, 1 },
         StepCase {
             "a_right_click_does_nothing", [](auto& v) { click(v, Qt::RightButton); }, false, 1 }),
     [](const testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
@@ -331,6 +402,7 @@ TEST(BigViewShowing, KeepsToTheKindsChosenWithOneAlwaysOnAndShowsThemForAMoment)
     const sheet::Kinds legs { false, true, false };
     std::vector<std::string> answers;
     for (int i = 0; i < 3; ++i) {
+        key(view, Qt::Key_Down); // the answer first: → on a hidden one reveals it
         key(view, Qt::Key_Right);
         EXPECT_TRUE(legs.admits(view.problem())) << answerOf(view);
         answers.push_back(answerOf(view));

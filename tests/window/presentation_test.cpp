@@ -5,6 +5,8 @@
 #include "drawing/fonts.h"
 #include "drawing/imagesurface.h"
 #include "drawing/paintersurface.h"
+#include "drawing/radicaltext.h"
+#include "figure/bigview.h"
 #include "figure/figure.h"
 #include "figure/geometry.h"
 #include "problem/working.h"
@@ -179,8 +181,9 @@ TEST(PresentationLayout, FitsEveryFigureInTheRealFaceToEveryClassroomScreen)
             const auto px = [&](float u, double origin) {
                 return static_cast<float>(origin + u * fit.unitPixels);
             };
-            ASSERT_EQ(layout.labels.size(), 3u);
-            for (std::size_t i = 0; i < 3; ++i) {
+            // The side labels, then on a 30-60-90 triangle its angles' 「30°」 and 「60°」.
+            ASSERT_EQ(layout.labels.size(), p.isSpecial() ? 5u : 3u);
+            for (std::size_t i = 0; i < layout.labels.size(); ++i) {
                 const QRectF& r = layout.labels[i].ink;
                 const figure::Box label { static_cast<float>(r.left()), static_cast<float>(r.top()),
                     static_cast<float>(r.right()), static_cast<float>(r.bottom()) };
@@ -376,8 +379,15 @@ INSTANTIATE_TEST_SUITE_P(PresentationView, PresentationKeys,
                 key(v, Qt::Key_Right);
             },
             false, true, 0, false },
+        KeyCase { "N_reveals", [](auto& v) { key(v, Qt::Key_N); }, true, false, 0, false },
         KeyCase {
-            "N_shows_a_new_problem", [](auto& v) { key(v, Qt::Key_N); }, false, true, 0, false },
+            "Page_Down_reveals", [](auto& v) { key(v, Qt::Key_PageDown); }, true, false, 0, false },
+        KeyCase { "Page_Down_after_the_answer_shows_a_new_problem_hidden",
+            [](auto& v) {
+                key(v, Qt::Key_PageDown);
+                key(v, Qt::Key_PageDown);
+            },
+            false, true, 0, false },
         KeyCase { "Ctrl_C_copies_the_figure",
             [](auto& v) { key(v, Qt::Key_C, Qt::ControlModifier); }, false, false, 1, false },
         KeyCase { "Escape_returns_to_the_window", [](auto& v) { key(v, Qt::Key_Escape); }, false,
@@ -417,8 +427,9 @@ TEST(PresentationView, AFailedCopySaysSoAndTheViewStays)
 
 namespace {
 
-// The longest workings there are: each 30-60-90 triangle on the largest unit length (five lines,
-// a root in brackets), and the widest generic line (its root simplified on the way).
+// The longest workings there are: each 30-60-90 triangle on the largest unit length (seven lines
+// with a leg asked, a root in brackets), and the widest generic line (its root simplified on the
+// way).
 struct LongWorking {
     const char* name;
     problem::Problem p;
@@ -509,7 +520,7 @@ TEST_P(WorkingOnScreen, EveryLineStandsOnTheScreenApartFromTheFigureTheAnswerAnd
             = window::presentationLayout(screen, view.answerLine(), view.workingShown());
         ASSERT_EQ(layout.working.size(), static_cast<std::size_t>(workingOf(c.p).size()));
         if (c.p.isSpecial()) {
-            EXPECT_EQ(layout.working.size(), 5u);
+            EXPECT_GE(layout.working.size(), 5u);
         }
         EXPECT_TRUE(whole.contains(layout.figure)) << describe(layout.figure).toStdString();
         EXPECT_TRUE(whole.contains(layout.answerLine));
@@ -608,11 +619,11 @@ TEST(PresentationView, WritesEachRootOfTheWorkingWithABarOverItsRadicandAlone)
     const QImage shownNow = rgb(view.grab().toImage());
     const window::PresentationLayout layout
         = window::presentationLayout(screen, view.answerLine(), view.workingShown());
-    ASSERT_EQ(layout.working.size(), 5u);
+    ASSERT_EQ(layout.working.size(), 7u);
     ASSERT_TRUE(view.workingShown().at(0).contains(QStringLiteral("(10√3)²")));
-    ASSERT_TRUE(view.workingShown().at(4).endsWith(QStringLiteral("10√3")));
+    ASSERT_TRUE(view.workingShown().at(6).endsWith(QStringLiteral("10√3")));
     const int em = layout.workingPixels;
-    for (const std::size_t i : { std::size_t(0), std::size_t(4) }) {
+    for (const std::size_t i : { std::size_t(0), std::size_t(6) }) {
         SCOPED_TRACE(view.workingShown().at(static_cast<qsizetype>(i)).toStdString());
         const QRect line = layout.working[i].ink.toAlignedRect();
         int bar = 0;
@@ -646,9 +657,9 @@ void heldKey(PresentationView& view, Qt::Key k, const QString& text)
 TEST_P(PresentationWorkingKeys, WriteTheWorkingOnlyOnceTheAnswerIsShown)
 {
     const WorkingKeys& c = GetParam();
-    const problem::Problem p = scriptedProblem(3, 4, 13, 10, 2); // five lines
+    const problem::Problem p = scriptedProblem(3, 4, 13, 10, 2); // seven lines
     const QStringList spoken = spokenWorkingOf(p);
-    ASSERT_EQ(spoken.size(), 5);
+    ASSERT_EQ(spoken.size(), 7);
     PresentationView view;
     view.showProblem(p);
     view.resize(fullHd);
@@ -683,7 +694,7 @@ TEST_P(PresentationWorkingKeys, WriteTheWorkingOnlyOnceTheAnswerIsShown)
     }
     const window::PresentationLayout layout
         = window::presentationLayout(fullHd, view.answerLine(), workingOf(p));
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 7; ++i)
         EXPECT_EQ(
             ink(shownNow.copy(layout.working[static_cast<std::size_t>(i)].ink.toAlignedRect()))
                 .isEmpty(),
@@ -716,14 +727,14 @@ INSTANTIATE_TEST_SUITE_P(PresentationView, PresentationWorkingKeys,
                 key(v, Qt::Key_Space);
                 key(v, Qt::Key_W, Qt::ShiftModifier);
             },
-            5 },
+            7 },
         WorkingKeys { "W_past_the_last_line_keeps_them_all",
             [](auto& v) {
                 key(v, Qt::Key_Space);
-                for (int i = 0; i < 7; ++i)
+                for (int i = 0; i < 9; ++i)
                     key(v, Qt::Key_W);
             },
-            5 },
+            7 },
         WorkingKeys { "W_held_down_writes_one_line",
             [](auto& v) {
                 key(v, Qt::Key_Space);
@@ -766,21 +777,166 @@ TEST(PresentationView, AScreenReaderHearsTheWorkingInWords)
         "答えは χ=5。χ の 2 乗 イコール 3 の 2 乗 たす 4 の 2 乗。");
 }
 
-TEST(PresentationLayout, SetsALineThatGoesOnWithItsEqualsUnderTheFirstLinesEquals)
+TEST(PresentationView, SetsALineThatGoesOnWithItsEqualsUnderTheFirstEqualsOfTheLineAbove)
 {
-    const problem::Problem p = testing_support::scriptedProblem(3, 4, 3); // χ the hypotenuse
-    const QStringList working = workingOf(p);
-    ASSERT_TRUE(working.at(1).startsWith(QStringLiteral("＝")));
-    for (const QSize screen : { QSize(1366, 768), QSize(1920, 1080), QSize(1080, 1920) }) {
-        const window::PresentationLayout layout = window::presentationLayout(
-            screen, QString::fromStdString(problem::answerText(p)), working);
-        ASSERT_GE(layout.working.size(), 2u);
-        const QFontMetricsF metrics(drawing::japaneseGothic(layout.workingPixels));
-        const QString first = layout.working[0].rows.at(0).text;
-        const qreal equalsAt = layout.working[0].rows.at(0).origin.x()
-            + metrics.horizontalAdvance(first.left(first.indexOf(QStringLiteral("＝"))));
-        EXPECT_NEAR(layout.working[1].rows.at(0).origin.x(), equalsAt, 0.01)
-            << screen.width() << " x " << screen.height();
-        EXPECT_EQ(layout.working[2].rows.at(0).origin.x(), layout.working[0].rows.at(0).origin.x());
+    // Read from the screen: the ink of a line that begins with 「＝」 begins with it, and in the
+    // line above a glyph's ink begins at the same column after a blank: that line's 「＝」.
+    for (const problem::Problem& p : { scriptedProblem(3, 4, 3), scriptedProblem(7, 17, 1) }) {
+        const QStringList working = workingOf(p);
+        for (const QSize screen : { QSize(1366, 768), QSize(1920, 1080), QSize(1080, 1920) }) {
+            SCOPED_TRACE(working.join(QStringLiteral(" / ")).toStdString() + " at "
+                + std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
+            PresentationView view;
+            view.showProblem(p);
+            view.revealAnswer();
+            view.showAllWorking();
+            view.resize(screen);
+            const QImage shownNow = rgb(view.grab().toImage());
+            const window::PresentationLayout layout
+                = window::presentationLayout(screen, view.answerLine(), working);
+            ASSERT_EQ(layout.working.size(), static_cast<std::size_t>(working.size()));
+            int goingOn = 0;
+            for (std::size_t l = 1; l < layout.working.size(); ++l) {
+                if (!working.at(static_cast<qsizetype>(l)).startsWith(QStringLiteral("＝"))) {
+                    EXPECT_EQ(layout.working[l].rows.at(0).origin.x(),
+                        layout.working[0].rows.at(0).origin.x());
+                    continue;
+                }
+                ++goingOn;
+                const QRect line = layout.working[l].ink.toAlignedRect();
+                const QRect above = layout.working[l - 1].ink.toAlignedRect();
+                const int x0 = ink(shownNow.copy(line)).left() + line.left();
+                const auto inkedAbove = [&](int x) {
+                    for (int y = above.top(); y <= above.bottom(); ++y)
+                        if (qGray(shownNow.pixel(x, y)) < 160)
+                            return true;
+                    return false;
+                };
+                const bool glyphStartsAbove
+                    = inkedAbove(x0 - 1) || inkedAbove(x0) || inkedAbove(x0 + 1);
+                const bool blankBefore
+                    = !inkedAbove(x0 - 2) && !inkedAbove(x0 - 3) && !inkedAbove(x0 - 4);
+                EXPECT_TRUE(glyphStartsAbove && blankBefore)
+                    << working.at(static_cast<qsizetype>(l)).toStdString() << ": its 「＝」 at "
+                    << x0 << " stands under no 「＝」 of the line above";
+            }
+            EXPECT_EQ(goingOn, p.problemKind == 3 ? 1 : 2);
+        }
     }
 }
+
+namespace {
+
+struct ReadingScreen {
+    const char* name;
+    QSize size;
+};
+
+void PrintTo(const ReadingScreen& s, std::ostream* out) { *out << s.name; }
+
+class ReadsFromTheBack : public testing::TestWithParam<ReadingScreen> { };
+
+// The big view's face measured as the view measures its labels.
+class BigFaceMeasure : public figure::LabelMeasure {
+public:
+    explicit BigFaceMeasure(int pixels)
+        : m_font(drawing::japaneseGothic(pixels))
+        , m_ascent(QFontMetricsF(m_font).ascent())
+    {
+    }
+    figure::Box textInk(std::string_view utf8) const override
+    {
+        const QRectF ink = drawing::RadicalText(
+            QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), m_font)
+                               .inkBounds();
+        if (ink.isEmpty())
+            return {};
+        return { static_cast<float>(ink.left()), static_cast<float>(ink.top() + m_ascent),
+            static_cast<float>(ink.right()), static_cast<float>(ink.bottom() + m_ascent) };
+    }
+
+private:
+    QFont m_font;
+    qreal m_ascent;
+};
+
+} // namespace
+
+// Every figure the program can draw, on each classroom screen: no label within 3 % of an edge, a
+// clear gap of half the digits' height between the figure and 「χ＝？」 under it; with the whole
+// working shown, each line on one row at half the reading size or more, clear of the rest. The
+// share of the screen the figure's box takes and the tallest band across the screen left empty
+// are measured (the properties smallestFigureBox and widestBand).
+TEST_P(ReadsFromTheBack, EveryFigureAndItsWorking)
+{
+    const QSize screen = GetParam().size;
+    const double w = screen.width(), h = screen.height();
+    const double digits = figure::bigDigitsHeight(h);
+    const int typePixels = window::bigTypePixels(screen.height());
+    const QFontMetricsF answerMetrics(drawing::japaneseGothic(typePixels));
+    const QRectF veiledInk = answerMetrics.tightBoundingRect(QStringLiteral("χ＝？"));
+    double widestBand = 0, smallestBox = 1;
+    std::string widestAt, smallestAt;
+    for (const problem::Problem& p : testing_support::everyProblem()) {
+        const std::string what = problem::spokenProblem(p);
+        const window::BigLayout layout = window::bigLayout(p, screen);
+        ASSERT_FALSE(layout.labels.empty()) << what;
+        const double answerInkTop
+            = layout.view.answerLine.top + answerMetrics.ascent() + veiledInk.top();
+        for (const window::BigLabel& label : layout.labels) {
+            const QRectF& ink = label.ink;
+            ASSERT_GE(ink.left(), 0.03 * w) << what << " " << label.text.toStdString();
+            ASSERT_LE(ink.right(), 0.97 * w) << what << " " << label.text.toStdString();
+            ASSERT_GE(ink.top(), 0.03 * h) << what << " " << label.text.toStdString();
+            ASSERT_LE(ink.bottom(), 0.97 * h) << what << " " << label.text.toStdString();
+            ASSERT_GE(answerInkTop - ink.bottom(), digits / 2)
+                << what << " " << label.text.toStdString();
+        }
+
+        const QStringList working = workingOf(p);
+        const window::PresentationLayout shown = window::presentationLayout(
+            screen, QString::fromStdString(problem::answerText(p)), working);
+        ASSERT_EQ(shown.working.size(), static_cast<std::size_t>(working.size()));
+        ASSERT_TRUE(standsApart(shown, screen)) << what;
+        ASSERT_GE(shown.workingPixels * 2, shown.answerPixels) << what;
+        for (const window::PlacedLine& line : shown.working)
+            ASSERT_EQ(line.rows.size(), 1u) << what;
+        const double box = shown.figure.width() * shown.figure.height() / (w * h);
+        if (box < smallestBox) {
+            smallestBox = box;
+            smallestAt = what;
+        }
+        // The rows of the screen that hold ink: the figure's as the view fits it to its box,
+        // the answer's and the lines'.
+        const figure::FigureFit fit = figure::fitFigure(p,
+            { static_cast<float>(shown.figure.left()), static_cast<float>(shown.figure.top()),
+                static_cast<float>(shown.figure.right()),
+                static_cast<float>(shown.figure.bottom()) },
+            BigFaceMeasure(shown.answerPixels), figure::bigLineWidth(h));
+        ASSERT_FALSE(fit.isEmpty()) << what;
+        const QRectF drawn(
+            QPointF(fit.drawn.left, fit.drawn.top), QPointF(fit.drawn.right, fit.drawn.bottom));
+        std::vector<QRectF> parts { drawn, shown.answerLine };
+        for (const window::PlacedLine& line : shown.working)
+            parts.push_back(line.ink);
+        std::sort(parts.begin(), parts.end(),
+            [](const QRectF& a, const QRectF& b) { return a.top() < b.top(); });
+        double reached = 0, band = 0;
+        for (const QRectF& part : parts) {
+            band = std::max(band, part.top() - reached);
+            reached = std::max(reached, part.bottom());
+        }
+        band = std::max(band, h - reached) / h;
+        if (band > widestBand) {
+            widestBand = band;
+            widestAt = what;
+        }
+    }
+    RecordProperty("widestBand", std::to_string(widestBand) + " " + widestAt);
+    RecordProperty("smallestFigureBox", std::to_string(smallestBox) + " " + smallestAt);
+}
+
+INSTANTIATE_TEST_SUITE_P(PresentationLayout, ReadsFromTheBack,
+    testing::Values(ReadingScreen { "1366x768", QSize(1366, 768) },
+        ReadingScreen { "1920x1080", QSize(1920, 1080) }),
+    [](const testing::TestParamInfo<ReadingScreen>& info) { return std::string(info.param.name); });

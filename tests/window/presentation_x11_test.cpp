@@ -269,7 +269,7 @@ TEST_F(BigView, CoversTheScreenHidesThenRevealsFollowsTheWindowCopiesAndReturns)
 
 TEST_F(BigView, WritesTheWorkingLineByLineOnceTheAnswerIsShownAndANewProblemClearsIt)
 {
-    // A 30-60-90 triangle: five lines of working.
+    // A 30-60-90 triangle with a leg asked: seven lines of working.
     const problem::Problem first = testing_support::scriptedProblem(3, 4, 13, 10, 2);
     ScriptedRandom random(concat({ problemDraws(3, 4, 13, 10, 2), problemDraws(12, 5, 1) }));
     window::Form1 form(random);
@@ -285,7 +285,7 @@ TEST_F(BigView, WritesTheWorkingLineByLineOnceTheAnswerIsShownAndANewProblemClea
         written.append(QString::fromStdString(problem::lineText(line)));
         spoken.append(QString::fromStdString(problem::spokenLine(line)));
     }
-    ASSERT_EQ(written.size(), 5);
+    ASSERT_EQ(written.size(), 7);
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(view);
     ASSERT_NE(read, nullptr);
     const auto description = [&] { return read->text(QAccessible::Description); };
@@ -321,9 +321,9 @@ TEST_F(BigView, WritesTheWorkingLineByLineOnceTheAnswerIsShownAndANewProblemClea
 
     // Shift+W: the rest of it.
     ASSERT_TRUE(typeThroughServer({ shiftLeft, keyW }));
-    ASSERT_TRUE(waitFor([&] { return view->workingShown().size() == 5; }));
+    ASSERT_TRUE(waitFor([&] { return view->workingShown().size() == 7; }));
     EXPECT_EQ(view->workingShown(), written);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 7; ++i) {
         EXPECT_TRUE(description().contains(spoken.at(i))) << i;
         EXPECT_TRUE(waitFor([&] { return hasInk(screenPixels(lineOnScreen(i))); })) << i;
     }
@@ -342,7 +342,7 @@ TEST_F(BigView, WritesTheWorkingLineByLineOnceTheAnswerIsShownAndANewProblemClea
     // Where the lines stood, only what the figure, the answer's line and the count now cover has
     // ink.
     QRegion cleared;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 7; ++i)
         cleared += lineOnScreen(i);
     cleared -= QRegion(aligned(plain.figure.drawn)) + aligned(plain.answerLine)
         + view->countBox().toAlignedRect();
