@@ -56,7 +56,8 @@ export DRILL_DESKTOP_PLACEMENTS=build-web/desktop-placements/desktop-placements
 # The page's browser tests, written on tests/web/browser.mjs: every file here runs in each
 # engine that puppeteer drives.
 # Each engine runs whatever the one before it found; the run fails at the end if any did.
-browser_tests=(tests/web/page_test.mjs tests/web/sheet_test.mjs tests/web/practice_test.mjs tests/web/bigview_test.mjs)
+browser_tests=(tests/web/page_test.mjs tests/web/sheet_test.mjs tests/web/practice_test.mjs tests/web/bigview_test.mjs
+    tests/web/limits_test.mjs)
 failed=()
 for engine in chromium firefox; do
     echo "--- the page in $engine, headless"

@@ -1045,7 +1045,7 @@ std::optional<std::string> refusal(const Choices& choices, const TextMeasure& me
     if (std::optional<std::string> why = characterRefusal(title))
         return why;
     if (!fitHeading(title, widestSuffix(choices, measure), measure).fits)
-        return std::string("題名が長すぎます。用紙の幅に 2 行で収まる長さにしてください");
+        return std::string(titleTooLongWords);
     return std::nullopt;
 }
 
