@@ -1,7 +1,8 @@
 // Texts far longer than the core holds, as a hostile link or a careless paste hands them over:
 // each is refused with its field's or its link's line, and the page goes on working after it
 // (a text of some 65,000 characters carried into the core overran its stack, and every later
-// call then failed until the page was reloaded).
+// call then failed until the page was reloaded). And a title holding a character that prints
+// otherwise than it reads, refused in the field with the core's line naming it.
 // Run: node --test tests/web/limits_test.mjs (after scripts/build-web.sh); DRILL_BROWSER picks
 // the engine.
 import { after, before, describe, test } from 'node:test';
@@ -99,6 +100,30 @@ describe('texts longer than the core holds', () => {
         await page.keyboard.press('Enter');
         await page.waitForFunction(() => document.querySelectorAll('#sheetCheckProblems > li').length > 0);
         assert.match(await page.$eval('#sheetCheckName', (e) => e.textContent), /No\. 4242/);
+        assert.deepEqual(errors, []);
+        await page.close();
+    });
+});
+
+describe('a title with a character that prints otherwise than it reads', () => {
+    test('is refused as it is pasted, with the line naming the character', async () => {
+        const { page, errors } = await openPage(browser);
+        await page.click('#makeSheet');
+        await page.waitForSelector('#sheetDialog[open]');
+        for (const [character, line] of [
+            ['\u202E', '題名に文字の向きを変える文字 U+202E（右から左への上書き）は使えません。'],
+            ['\u200B', '題名に見えない文字 U+200B（ゼロ幅スペース）は使えません。'],
+            ['\u2028', '題名に改行の文字 U+2028（行区切り）は使えません。'],
+        ]) {
+            await page.click('#sheetTitle');
+            await page.keyboard.press('End');
+            await insertText(page, `${character}第3章`);
+            const field = await page.evaluate(() => ({
+                value: document.getElementById('sheetTitle').value,
+                line: document.getElementById('sheetTitleRefused').textContent,
+            }));
+            assert.deepEqual(field, { value: '三平方の定理', line });
+        }
         assert.deepEqual(errors, []);
         await page.close();
     });
