@@ -389,18 +389,19 @@ namespace {
         const auto second = [&](std::size_t i) {
             return std::string(trimmed(title.substr(starts[i]))) + std::string(suffix);
         };
-        const auto firstAdvance = [&](std::size_t i) { return measure.advance(first(i), smallest); };
+        const auto firstAdvance
+            = [&](std::size_t i) { return measure.advance(first(i), smallest); };
         const auto secondAdvance
             = [&](std::size_t i) { return measure.advance(second(i), smallest); };
         // Breaks from lo to hi - 1 leave something on each line and both lines within the width.
         const std::size_t afterLeadingBlanks
             = firstWhere(1, breaks, [&](std::size_t i) { return !first(i).empty(); });
-        const std::size_t beforeTrailingBlanks = firstWhere(
-            afterLeadingBlanks, breaks, [&](std::size_t i) { return trimmed(title.substr(starts[i])).empty(); });
+        const std::size_t beforeTrailingBlanks = firstWhere(afterLeadingBlanks, breaks,
+            [&](std::size_t i) { return trimmed(title.substr(starts[i])).empty(); });
         const std::size_t lo = firstWhere(afterLeadingBlanks, beforeTrailingBlanks,
             [&](std::size_t i) { return secondAdvance(i) <= contentWidth; });
-        const std::size_t hi = firstWhere(
-            lo, beforeTrailingBlanks, [&](std::size_t i) { return firstAdvance(i) > contentWidth; });
+        const std::size_t hi = firstWhere(lo, beforeTrailingBlanks,
+            [&](std::size_t i) { return firstAdvance(i) > contentWidth; });
         if (lo >= hi)
             return TitleFit {};
         // Before the crossing the second line is the longer and shrinks; from it on the first
@@ -440,7 +441,8 @@ namespace {
         }
         if (best >= hi)
             return TitleFit {};
-        return { true, smallest, { std::string(first(best)), std::string(trimmed(title.substr(starts[best]))) } };
+        return { true, smallest,
+            { std::string(first(best)), std::string(trimmed(title.substr(starts[best]))) } };
     }
 
     // The heading of a page: the title, and on a key page what follows it on its last line. The

@@ -353,7 +353,8 @@ bool fits(const char* text) { return text != nullptr && std::strlen(text) <= lon
 inline constexpr std::string_view sheetSeedWords = "プリントの番号は 0 以上の整数です";
 inline constexpr std::string_view sheetKindsWords
     = "問題の種類は hypotenuse、leg、special をコンマで区切って指定します";
-inline constexpr std::string_view keyFormWords = "解答の形は sheet、list、working、table のどれかです";
+inline constexpr std::string_view keyFormWords
+    = "解答の形は sheet、list、working、table のどれかです";
 inline constexpr std::string_view practiceSeedWords = "問題の番号は 0 以上の整数です";
 inline constexpr std::string_view practiceKindsWords = "問題の種類が読み取れません";
 std::string checkCodeWords()
@@ -595,8 +596,9 @@ extern "C" {
 // What the page needs to know of the program, as the C++ states it, so that the page never
 // states it again: {"problem": the generator's ranges, "sheet": its limits, defaults and
 // texts, "texts": {"longest": the bytes of UTF-8 a text handed to the core may hold,
-// "tooLong": the line each text longer is refused with}, "faces": the faces in order of preference, "textPixels": {figure, instruction,
-// answer, window}, "colours": {black, red, grey} as CSS colours}.
+// "tooLong": the line each text longer is refused with}, "faces": the faces in order of preference,
+// "textPixels": {figure, instruction, answer, window}, "colours": {black, red, grey} as CSS
+// colours}.
 EMSCRIPTEN_KEEPALIVE const char* drill_facts() { return handOut(factsJson()); }
 }
 
@@ -795,7 +797,8 @@ EMSCRIPTEN_KEEPALIVE const char* drill_practice_mark(int i, const char* typed)
         return handOut("{}");
     const problem::Problem& p = practiceProblems[static_cast<std::size_t>(i)];
     // Longer than any field holds: no answer.
-    const problem::Verdict verdict = fits(typed) ? problem::mark(typed, p) : problem::Verdict::Wrong;
+    const problem::Verdict verdict
+        = fits(typed) ? problem::mark(typed, p) : problem::Verdict::Wrong;
     std::string spoken = problem::answerText(p);
     if (const std::size_t at = spoken.find(problem::rootSign); at != std::string::npos)
         spoken.replace(at, problem::rootSign.size(), problem::spokenRoot);

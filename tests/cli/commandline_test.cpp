@@ -132,7 +132,8 @@ TEST(CommandLine, RefusesATitleWithACharacterThatPrintsOtherwiseThanItReadsNamin
         const char* title;
         const char* line;
     } rows[] = {
-        { "第3章\u202E確認", "題名に文字の向きを変える文字 U+202E（右から左への上書き）は使えません" },
+        { "第3章\u202E確認",
+            "題名に文字の向きを変える文字 U+202E（右から左への上書き）は使えません" },
         { "第3章\u2028確認", "題名に改行の文字 U+2028（行区切り）は使えません" },
         { "第3章\u200B確認", "題名に見えない文字 U+200B（ゼロ幅スペース）は使えません" },
     };
@@ -141,7 +142,8 @@ TEST(CommandLine, RefusesATitleWithACharacterThatPrintsOtherwiseThanItReadsNamin
                                   output.toStdString() },
             maker);
         EXPECT_EQ(o.status, 2) << r.line;
-        EXPECT_EQ(o.standardError, std::string("pythagoras-drill: ") + r.line + " (使い方は --help)\n");
+        EXPECT_EQ(
+            o.standardError, std::string("pythagoras-drill: ") + r.line + " (使い方は --help)\n");
     }
     EXPECT_FALSE(made);
     EXPECT_FALSE(QFile::exists(output));

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view typed(reinterpret_cast<const char*>(data), size);
     if (const std::optional<sheet::CheckCode> read = sheet::readCheckCode(typed)) {
         FUZZ_CHECK(problem::isValidUtf8(typed));
-        const std::optional<std::string> code = sheet::checkCode(read->seed, read->count, read->kinds);
+        const std::optional<std::string> code
+            = sheet::checkCode(read->seed, read->count, read->kinds);
         FUZZ_CHECK(code);
         FUZZ_CHECK(sheet::readCheckCode(*code) == read);
     }

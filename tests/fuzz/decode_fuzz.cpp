@@ -75,15 +75,32 @@ problem::Problem problemOf(const std::uint8_t* data, std::size_t size)
     std::memcpy(&asDouble, value, sizeof asDouble);
     std::memcpy(&asInt, value, sizeof asInt);
     switch (data[0] % 9) {
-    case 1: p.legA = asDouble; break;
-    case 2: p.legB = asDouble; break;
-    case 3: p.hypotenuse = asDouble; break;
-    case 4: p.rootCoefficient = asInt; break;
-    case 5: p.rootRadicand = asInt; break;
-    case 6: p.problemKind = asInt; break;
-    case 7: p.unitLength = asInt; break;
-    case 8: p.specialKind = asInt; break;
-    default: break;
+    case 1:
+        p.legA = asDouble;
+        break;
+    case 2:
+        p.legB = asDouble;
+        break;
+    case 3:
+        p.hypotenuse = asDouble;
+        break;
+    case 4:
+        p.rootCoefficient = asInt;
+        break;
+    case 5:
+        p.rootRadicand = asInt;
+        break;
+    case 6:
+        p.problemKind = asInt;
+        break;
+    case 7:
+        p.unitLength = asInt;
+        break;
+    case 8:
+        p.specialKind = asInt;
+        break;
+    default:
+        break;
     }
     return p;
 }

@@ -46,8 +46,14 @@ TEST(Utf8, readsEachCharacterFromItsShortestFormOnly)
         { "the character before the surrogates", "\xED\x9F\xBF", U"\uD7FF", true },
         { "U+110000", "\xF4\x90\x80\x80", { bad, bad, bad, bad }, false },
         { "a lead byte past F4", "\xF5\x80\x80\x80", { bad, bad, bad, bad }, false },
-        { "a continuation byte alone", "\x80" "a", { bad, U'a' }, false },
-        { "a sequence cut short, then ASCII", "\xE3\x81" "a", { bad, U'a' }, false },
+        { "a continuation byte alone",
+            "\x80"
+            "a",
+            { bad, U'a' }, false },
+        { "a sequence cut short, then ASCII",
+            "\xE3\x81"
+            "a",
+            { bad, U'a' }, false },
         { "a sequence cut short at the end", "a\xF0\x9F\x98", { U'a', bad }, false },
         { "FF", "\xFF", { bad }, false },
     };
@@ -77,7 +83,8 @@ TEST(Utf8, readsASequenceAsOneCharacterOnlyWhenItIsThatCharactersUtf8)
                 ASSERT_LE(cp, 0x10FFFFu);
                 std::string again;
                 problem::appendUtf8(again, cp);
-                const bool readWhole = cp != replacementCharacter || text.starts_with("\xEF\xBF\xBD");
+                const bool readWhole
+                    = cp != replacementCharacter || text.starts_with("\xEF\xBF\xBD");
                 if (readWhole != (again == text.substr(0, at)))
                     ++mismatches;
             }

@@ -14,8 +14,8 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
-#include <set>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -264,8 +264,7 @@ TEST(Refusal, NamesWhatTheChoicesCannotMake)
             "題名に改行のほかの制御文字は使えません" },
         { "an overlong form in the title", [](sheet::Choices& c) { c.title = "第3章\xC0\xB5"; },
             "題名に文字として読めないところがあります" },
-        { "a lone surrogate in the title",
-            [](sheet::Choices& c) { c.title = "第3章\xED\xA0\x80"; },
+        { "a lone surrogate in the title", [](sheet::Choices& c) { c.title = "第3章\xED\xA0\x80"; },
             "題名に文字として読めないところがあります" },
         { "a broken line too long for the page",
             [](sheet::Choices& c) { c.title = wide(3) + "\n" + wide(42); },
@@ -332,7 +331,8 @@ TEST(Refusal, NamesEachCharacterThatPrintsAsNothingTurnsTheTextOrBreaksTheLine)
             EXPECT_TRUE(why->ends_with("）は使えません")) << *why;
         }
     sheet::Choices override;
-    override.title = "\u202E" "答解の";
+    override.title = "\u202E"
+                     "答解の";
     EXPECT_EQ(sheet::refusal(override, measure),
         "題名に文字の向きを変える文字 U+202E（右から左への上書き）は使えません");
     sheet::Choices zeroWidth;
