@@ -23,6 +23,7 @@ failed=()
 for target in "${targets[@]}"; do
     corpus="tests/fuzz/corpus/$target"
     mkdir -p "$scratch/$target"
+    started=$SECONDS
     # Made inputs are kept to FUZZ_MAX_LEN bytes (default 4096); the corpus's own run whole.
     options=(-timeout="$timeout" -max_len="${FUZZ_MAX_LEN:-4096}" -artifact_prefix="$scratch/$target/"
         -print_final_stats=1)
@@ -37,7 +38,8 @@ for target in "${targets[@]}"; do
     fi
     inputs="$(find "$corpus" -type f | wc -l)"
     done_runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$scratch/$target.log")"
-    echo "${target}_fuzz: $inputs inputs of its corpus, then $done_runs runs from seed $seed: no report"
+    echo "${target}_fuzz: $inputs inputs of its corpus, then $done_runs runs from seed $seed" \
+        "($((SECONDS - started)) s): no report"
 done
 if ((${#failed[@]})); then
     echo "fuzz targets with a report: ${failed[*]} (inputs and logs in $scratch)" >&2
