@@ -47,7 +47,11 @@ namespace {
         return table[static_cast<std::size_t>(kind - 1)];
     }
 
-    bool drawable(double length) { return std::isfinite(length) && length > 0; }
+    // A generic leg as the generator draws it: a whole number from 1 to legLimit.
+    bool isDrawnLeg(double length)
+    {
+        return length >= 1 && length <= legLimit && length == std::floor(length);
+    }
 
     // The integer part of √s, then downwards to 2: the first i whose square divides s is c.
     constexpr RootForm searchRoot(int s)
@@ -131,8 +135,22 @@ std::optional<Decoded> decode(const Problem& p)
     const bool special = p.isSpecial();
     const std::optional<Meaning> meaning
         = special ? meaningOf(specialKinds, p.specialKind) : meaningOf(genericKinds, p.problemKind);
-    if (!meaning || !drawable(p.legA) || !drawable(p.legB) || (special && p.unitLength < 1))
+    if (!meaning)
         return std::nullopt;
+    // Only the lengths the generator gives: every reader then draws and works them exactly,
+    // with no square or product past an int and no side of a figure too short to measure.
+    if (special) {
+        const int k = p.unitLength;
+        if (k < 1 || k > unitLengthLimit || p.legA != std::sqrt(3.0) * k || p.legB != k
+            || p.hypotenuse != 2.0 * k)
+            return std::nullopt;
+    } else {
+        if (!isDrawnLeg(p.legA) || !isDrawnLeg(p.legB))
+            return std::nullopt;
+        const RootForm root = reduceRoot(static_cast<int>(p.legA * p.legA + p.legB * p.legB));
+        if (p.rootCoefficient != root.coefficient || p.rootRadicand != root.radicand)
+            return std::nullopt;
+    }
     return Decoded(meaning->layout, meaning->unknown, p.legA, p.legB, special ? p.unitLength : 0);
 }
 

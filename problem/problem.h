@@ -73,7 +73,9 @@ struct Problem {
 
 // What a problem's kinds mean, read in one place: where the triangle stands, which side is χ,
 // and the lengths it is drawn from. Only decode() makes one, so a Decoded always holds one of
-// the seven layouts, positive finite legs and, for a 30-60-90 triangle, a unit length from 1.
+// the seven layouts and the lengths the generator gives: whole legs from 1 to legLimit with
+// their hypotenuse's c√r reduced, or a 30-60-90 triangle's k√3, k and 2k for k from 1 to
+// unitLengthLimit.
 class Decoded {
 public:
     Layout layout() const { return m_layout; }
@@ -101,7 +103,7 @@ private:
 };
 
 // Nothing for a problem that is none: the default Problem{}, a kind outside 1..kindCount (or a
-// specialKind outside 1..specialKindCount), legs that cannot be drawn.
+// specialKind outside 1..specialKindCount), lengths the generator never gives.
 std::optional<Decoded> decode(const Problem& p);
 
 // The long leg of a 30-60-90 triangle is k√3.

@@ -1,6 +1,5 @@
 #include "problem/working.h"
 
-#include <cmath>
 #include <optional>
 
 namespace problem {
@@ -72,22 +71,6 @@ namespace {
             line.terms.insert(line.terms.end(), { root(1, square), sign(equalsSign) });
         line.terms.push_back(root(form.coefficient, form.radicand));
         return line;
-    }
-
-    // Whole numbers within the generator's ranges, so that every square and sum stays exact.
-    bool isWholeWithin(double value, int limit)
-    {
-        return value >= 1 && value <= limit && value == std::floor(value);
-    }
-
-    bool isWorkable(const Problem& p, const Decoded& shape)
-    {
-        if (shape.isSpecial())
-            return isWholeWithin(shape.unitLength(), unitLengthLimit);
-        return isWholeWithin(shape.legA(), legLimit) && isWholeWithin(shape.legB(), legLimit)
-            && p.rootCoefficient >= 1 && p.rootRadicand >= 1
-            && p.rootCoefficient * p.rootCoefficient * p.rootRadicand
-            == static_cast<int>(shape.legA() * shape.legA() + shape.legB() * shape.legB());
     }
 
     std::string digits(int value) { return std::to_string(value); }
@@ -188,7 +171,9 @@ namespace {
 Working working(const Problem& p)
 {
     const std::optional<Decoded> shape = decode(p);
-    if (!shape || !isWorkable(p, *shape))
+    // decode() holds the sides to the generator's whole numbers, so every square and sum below
+    // is exact.
+    if (!shape)
         return {};
     const Side asked = shape->unknown();
     Working worked;

@@ -19,6 +19,8 @@ fi
 if [[ "$mode" == test ]]; then
     packages+=(libgtest-dev libbenchmark-dev libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev xvfb xauth xclip xdotool x11-utils strace
         desktop-file-utils appstream at-spi2-core python3 python3-pyatspi dbus poppler-utils time)
+    # The fuzz targets (scripts/fuzz.sh): Debian's clang only recommends its libFuzzer.
+    packages+=(clang libclang-rt-14-dev)
 fi
 if [[ "$mode" == web ]]; then
     # Beside IPA's faces, VL Gothic: the browser tests draw every figure in more than one face.

@@ -57,7 +57,7 @@ export DRILL_DESKTOP_PLACEMENTS=build-web/desktop-placements/desktop-placements
 # engine that puppeteer drives.
 # Each engine runs whatever the one before it found; the run fails at the end if any did.
 browser_tests=(tests/web/page_test.mjs tests/web/sheet_test.mjs tests/web/practice_test.mjs tests/web/bigview_test.mjs
-    tests/web/slips_test.mjs)
+    tests/web/slips_test.mjs tests/web/limits_test.mjs)
 failed=()
 for engine in chromium firefox; do
     echo "--- the page in $engine, headless"

@@ -86,6 +86,9 @@ on_exit "rm -rf '$session_runtime'"
 run_ctest "the desktop session's pass" "$build_dir" env XDG_RUNTIME_DIR="$session_runtime" \
     XDG_SESSION_TYPE=x11 dbus-run-session -- ctest --output-on-failure -R "$desktop_tests" "$@"
 
+echo "--- the fuzz targets: each over its corpus, then a fixed run from seed 1 (scripts/fuzz.sh)"
+FUZZ_BUILD_DIR="${FUZZ_BUILD_DIR:-build-fuzz}" DRILL_JOBS="$jobs" scripts/fuzz.sh
+
 echo "--- the web edition: its core under Node, the page in headless Chromium"
 scripts/test-web.sh
 

@@ -1,6 +1,7 @@
 #include "sheet/layout.h"
 
 #include "figure/figure.h"
+#include "problem/utf8.h"
 #include "problem/working.h"
 #include "sheet/checkcode.h"
 
@@ -265,14 +266,30 @@ namespace {
         return every;
     }
 
-    // The code points of UTF-8 text, as the byte offsets where each starts.
+    // The characters of UTF-8 text, as the byte offsets where each starts.
     std::vector<std::size_t> codePointStarts(std::string_view text)
     {
         std::vector<std::size_t> starts;
-        for (std::size_t i = 0; i < text.size(); ++i)
-            if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
-                starts.push_back(i);
+        for (std::size_t at = 0; at < text.size();) {
+            starts.push_back(at);
+            problem::nextCodePoint(text, at);
+        }
         return starts;
+    }
+
+    // The first of first..last (last when none) for which a test holds, where it holds for
+    // every position after one where it holds.
+    template <typename Test>
+    std::size_t firstWhere(std::size_t first, std::size_t last, Test holds)
+    {
+        while (first < last) {
+            const std::size_t middle = first + (last - first) / 2;
+            if (holds(middle))
+                last = middle;
+            else
+                first = middle + 1;
+        }
+        return first;
     }
 
     std::string_view trimmed(std::string_view text)
@@ -313,6 +330,78 @@ namespace {
     // with the right margin.
     double centred(double advance) { return contentLeft + (contentWidth - advance) / 2; }
 
+    // A title on two lines at the smallest size, broken where both fit, at a space or a comma
+    // where one serves, and otherwise where the longer line is shortest (the first such break
+    // when several are as good); nothing fits when no break does. The first line's advance
+    // grows, and the second's shrinks, as the break moves on through the title, so the breaks
+    // where both fit, and the best of them, are found by halving: the title is measured a few
+    // times for each doubling of its length, never once for each of its characters.
+    TitleFit breakInTwo(std::string_view title, std::string_view suffix, const TextMeasure& measure)
+    {
+        const Font smallest { smallestTitleSize, titleFont.bold };
+        const std::vector<std::size_t> starts = codePointStarts(title);
+        // Break i (from 1) puts characters 0..i-1 on the first line.
+        const std::size_t breaks = starts.size();
+        const auto first = [&](std::size_t i) { return trimmed(title.substr(0, starts[i])); };
+        const auto second = [&](std::size_t i) {
+            return std::string(trimmed(title.substr(starts[i]))) + std::string(suffix);
+        };
+        const auto firstAdvance
+            = [&](std::size_t i) { return measure.advance(first(i), smallest); };
+        const auto secondAdvance
+            = [&](std::size_t i) { return measure.advance(second(i), smallest); };
+        // Breaks from lo to hi - 1 leave something on each line and both lines within the width.
+        const std::size_t afterLeadingBlanks
+            = firstWhere(1, breaks, [&](std::size_t i) { return !first(i).empty(); });
+        const std::size_t beforeTrailingBlanks = firstWhere(afterLeadingBlanks, breaks,
+            [&](std::size_t i) { return trimmed(title.substr(starts[i])).empty(); });
+        const std::size_t lo = firstWhere(afterLeadingBlanks, beforeTrailingBlanks,
+            [&](std::size_t i) { return secondAdvance(i) <= contentWidth; });
+        const std::size_t hi = firstWhere(lo, beforeTrailingBlanks,
+            [&](std::size_t i) { return firstAdvance(i) > contentWidth; });
+        if (lo >= hi)
+            return TitleFit {};
+        // Before the crossing the second line is the longer and shrinks; from it on the first
+        // is, and grows.
+        const std::size_t crossing = firstWhere(
+            lo, hi, [&](std::size_t i) { return firstAdvance(i) >= secondAdvance(i); });
+
+        std::vector<std::size_t> natural;
+        for (std::size_t i = lo; i < hi; ++i)
+            if (isNaturalBreak(title.substr(0, starts[i])))
+                natural.push_back(i);
+        const auto nextCandidate = [&](std::size_t from) {
+            if (natural.empty())
+                return from;
+            const auto at = std::lower_bound(natural.begin(), natural.end(), from);
+            return at == natural.end() ? hi : *at;
+        };
+        // The best break before the crossing is its last candidate, or the first candidate
+        // whose second line is as short; the best from the crossing on is its first candidate.
+        std::size_t best = nextCandidate(crossing);
+        double bestLonger
+            = best < hi ? firstAdvance(best) : std::numeric_limits<double>::infinity();
+        std::size_t before = crossing;
+        if (natural.empty()) {
+            before = crossing > lo ? crossing - 1 : hi;
+        } else {
+            const auto at = std::lower_bound(natural.begin(), natural.end(), crossing);
+            before = at == natural.begin() ? hi : *(at - 1);
+        }
+        if (before < hi) {
+            const double longer = secondAdvance(before);
+            if (longer <= bestLonger) {
+                best = nextCandidate(firstWhere(
+                    lo, before, [&](std::size_t i) { return secondAdvance(i) <= longer; }));
+                bestLonger = longer;
+            }
+        }
+        if (best >= hi)
+            return TitleFit {};
+        return { true, smallest,
+            { std::string(first(best)), std::string(trimmed(title.substr(starts[best]))) } };
+    }
+
     // The heading of a page: the title, and on a key page what follows it on its last line. The
     // title is set the same on every page of a sheet and its key, so it is fitted with the
     // longest of what follows it on any page; the lines hold the title alone. It breaks where
@@ -328,7 +417,6 @@ namespace {
                 && measure.advance(std::string(second) + std::string(suffix), smallest)
                 <= contentWidth;
         };
-        TitleFit fit;
         if (const std::size_t cut = title.find('\n'); cut != std::string_view::npos) {
             const std::string first { trimmed(title.substr(0, cut)) };
             const std::string second { trimmed(title.substr(cut + 1)) };
@@ -350,25 +438,7 @@ namespace {
         }
         if (measure.advance(withSuffix, smallest) > 2 * contentWidth)
             return TitleFit {};
-        double best = std::numeric_limits<double>::infinity();
-        bool bestNatural = false;
-        const std::vector<std::size_t> starts = codePointStarts(title);
-        for (std::size_t i = 1; i < starts.size(); ++i) {
-            const std::string_view before = title.substr(0, starts[i]);
-            const std::string first { trimmed(before) };
-            const std::string second { trimmed(title.substr(starts[i])) };
-            if (first.empty() || second.empty() || !twoLines(first, second))
-                continue;
-            const double longer = std::max(measure.advance(first, smallest),
-                measure.advance(second + std::string(suffix), smallest));
-            const bool natural = isNaturalBreak(before);
-            if ((natural && !bestNatural) || (natural == bestNatural && longer < best)) {
-                best = longer;
-                bestNatural = natural;
-                fit = { true, smallest, { first, second } };
-            }
-        }
-        return fit;
+        return breakInTwo(title, suffix, measure);
     }
 
     // What follows the title on a version's key, and on the table of them all.
@@ -412,9 +482,60 @@ namespace {
         return widest;
     }
 
-    bool isControlCharacter(char c)
+    bool isControlCharacter(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+    // Characters a title may not hold though they are no control characters: each prints as
+    // nothing, turns the text round (a title with U+202E prints the sheet's number backwards)
+    // or breaks the line where no break is meant. The teacher is told which one it is, since
+    // none can be seen in the field.
+    struct Unprintable {
+        char32_t character;
+        std::string_view what; // how the refusal names it
+    };
+    // clang-format off
+    constexpr Unprintable unprintables[] = {
+        { 0x0085, "改行の文字 U+0085（次の行）" },
+        { 0x200B, "見えない文字 U+200B（ゼロ幅スペース）" },
+        { 0x200C, "見えない文字 U+200C（ゼロ幅非接合子）" },
+        { 0x200D, "見えない文字 U+200D（ゼロ幅接合子）" },
+        { 0x200E, "見えない文字 U+200E（左から右への印）" },
+        { 0x200F, "見えない文字 U+200F（右から左への印）" },
+        { 0x2028, "改行の文字 U+2028（行区切り）" },
+        { 0x2029, "改行の文字 U+2029（段落区切り）" },
+        { 0x202A, "文字の向きを変える文字 U+202A（左から右への埋め込み）" },
+        { 0x202B, "文字の向きを変える文字 U+202B（右から左への埋め込み）" },
+        { 0x202C, "文字の向きを変える文字 U+202C（向きの指定の終わり）" },
+        { 0x202D, "文字の向きを変える文字 U+202D（左から右への上書き）" },
+        { 0x202E, "文字の向きを変える文字 U+202E（右から左への上書き）" },
+        { 0x2060, "見えない文字 U+2060（単語結合子）" },
+        { 0x2061, "見えない文字 U+2061（関数の適用）" },
+        { 0x2062, "見えない文字 U+2062（見えない掛け算）" },
+        { 0x2063, "見えない文字 U+2063（見えない区切り）" },
+        { 0x2064, "見えない文字 U+2064（見えない足し算）" },
+        { 0x2066, "文字の向きを変える文字 U+2066（左から右への分離）" },
+        { 0x2067, "文字の向きを変える文字 U+2067（右から左への分離）" },
+        { 0x2068, "文字の向きを変える文字 U+2068（最初の文字の向きでの分離）" },
+        { 0x2069, "文字の向きを変える文字 U+2069（分離の終わり）" },
+        { 0xFEFF, "見えない文字 U+FEFF（ゼロ幅ノーブレークスペース）" },
+    };
+    // clang-format on
+
+    // Why the title's characters cannot be printed as they are; nothing when they can. Read
+    // once through, before anything is measured.
+    std::optional<std::string> characterRefusal(std::string_view title)
     {
-        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+        if (!problem::isValidUtf8(title))
+            return std::string("題名に文字として読めないところがあります");
+        for (std::size_t at = 0; at < title.size();) {
+            const char32_t c = problem::nextCodePoint(title, at);
+            const auto unprintable = std::find_if(std::begin(unprintables), std::end(unprintables),
+                [&](const Unprintable& u) { return u.character == c; });
+            if (unprintable != std::end(unprintables))
+                return "題名に" + std::string(unprintable->what) + "は使えません";
+            if (c != U'\n' && isControlCharacter(c))
+                return std::string("題名に改行のほかの制御文字は使えません");
+        }
+        return std::nullopt;
     }
 
     Page pageOf(int version, bool key, int number, int of)
@@ -877,10 +998,10 @@ std::optional<std::string> refusal(const Choices& choices, const TextMeasure& me
     const std::string_view title = choices.title;
     if (std::count(title.begin(), title.end(), '\n') > 1)
         return std::string("題名の改行は 1 か所までです");
-    if (std::any_of(title.begin(), title.end(), [](char c) { return c != '\n' && isControlCharacter(c); }))
-        return std::string("題名に改行のほかの制御文字は使えません");
+    if (std::optional<std::string> why = characterRefusal(title))
+        return why;
     if (!fitHeading(title, widestSuffix(choices, measure), measure).fits)
-        return std::string("題名が長すぎます。用紙の幅に 2 行で収まる長さにしてください");
+        return std::string(titleTooLongWords);
     return std::nullopt;
 }
 

@@ -173,6 +173,10 @@ struct TitleFit {
 };
 TitleFit fitTitle(std::string_view heading, const TextMeasure& measure);
 
+// Why a title is refused that is too long for two lines of the page.
+inline constexpr std::string_view titleTooLongWords
+    = "題名が長すぎます。用紙の幅に 2 行で収まる長さにしてください";
+
 // Why the choices cannot make a sheet, in one Japanese sentence; nothing when they can.
 std::optional<std::string> refusal(const Choices& choices, const TextMeasure& measure);
 

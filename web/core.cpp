@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iterator>
 #include <memory>
@@ -343,6 +344,28 @@ const char* refuse(std::string_view why)
     return handOut(Json().raw("{\"refusal\":").string(why).raw("}").take());
 }
 
+// Bytes of UTF-8 that any text handed to the core may hold: many times the longest title that
+// fits two lines of a page, a check code typed with spaces, any number. The page checks a text
+// against it before the text crosses (the module carries a text across on its stack, which a
+// text of some 65,000 characters overruns), and every entry checks again here.
+inline constexpr std::size_t longestText = 4000;
+
+bool fits(const char* text) { return text != nullptr && std::strlen(text) <= longestText; }
+
+// What the core answers for each text it refuses, too long or not readable.
+inline constexpr std::string_view sheetSeedWords = "プリントの番号は 0 以上の整数です";
+inline constexpr std::string_view sheetKindsWords
+    = "問題の種類は hypotenuse、leg、special をコンマで区切って指定します";
+inline constexpr std::string_view keyFormWords
+    = "解答の形は sheet、list、working、table のどれかです";
+inline constexpr std::string_view practiceSeedWords = "問題の番号は 0 以上の整数です";
+inline constexpr std::string_view practiceKindsWords = "問題の種類が読み取れません";
+std::string checkCodeWords()
+{
+    return "答え合わせ番号が正しくありません。プリントの番号の横にある "
+        + std::to_string(sheet::checkCodeLength) + " 文字を、もう一度確かめてください";
+}
+
 } // namespace
 
 extern "C" {
@@ -396,6 +419,14 @@ EMSCRIPTEN_KEEPALIVE const char* drill_sheet(int count, const char* seed, const 
     int answers, const char* keyForm, const char* kinds, int perPage, int versions)
 {
     laidOut.reset();
+    if (!fits(title))
+        return refuse(sheet::titleTooLongWords);
+    if (!fits(seed))
+        return refuse(sheetSeedWords);
+    if (!fits(keyForm))
+        return refuse(keyFormWords);
+    if (!fits(kinds))
+        return refuse(sheetKindsWords);
     sheet::Choices choices;
     choices.count = count;
     choices.title = title;
@@ -405,16 +436,16 @@ EMSCRIPTEN_KEEPALIVE const char* drill_sheet(int count, const char* seed, const 
     if (const std::optional<sheet::KeyForm> key = keyFormOf(keyForm))
         choices.key = *key;
     else
-        return refuse("解答の形は sheet、list、working、table のどれかです");
+        return refuse(keyFormWords);
     if (const std::optional<sheet::Kinds> chosen = kindsOf(kinds))
         choices.kinds = *chosen;
     else
-        return refuse("問題の種類は hypotenuse、leg、special をコンマで区切って指定します");
+        return refuse(sheetKindsWords);
     const std::string_view digits(seed);
     const auto [end, error]
         = std::from_chars(digits.data(), digits.data() + digits.size(), choices.seed);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
-        return refuse("プリントの番号は 0 以上の整数です");
+        return refuse(sheetSeedWords);
     const PageMeasure measure;
     if (const std::optional<std::string> why = sheet::refusal(choices, measure))
         return refuse(*why);
@@ -441,6 +472,10 @@ EMSCRIPTEN_KEEPALIVE const char* drill_sheet(int count, const char* seed, const 
 EMSCRIPTEN_KEEPALIVE const char* drill_title_refusal(
     const char* title, int answers, const char* keyForm, int versions, const char* seed)
 {
+    if (!fits(keyForm) || !fits(seed))
+        return handOut("");
+    if (!fits(title))
+        return handOut(std::string(sheet::titleTooLongWords));
     sheet::Choices choices;
     choices.answers = answers != 0;
     choices.key = keyFormOf(keyForm).value_or(sheet::KeyForm::Sheet);
@@ -535,6 +570,15 @@ std::string factsJson()
     json.raw(",\"defaultTitle\":").string(sheet::defaultTitleText);
     json.raw(",\"keyHeading\":").string(sheet::keyHeading).raw("}");
 
+    json.raw(",\"texts\":{\"longest\":").number(static_cast<double>(longestText));
+    json.raw(",\"tooLong\":{\"title\":").string(sheet::titleTooLongWords);
+    json.raw(",\"sheetSeed\":").string(sheetSeedWords);
+    json.raw(",\"sheetKinds\":").string(sheetKindsWords);
+    json.raw(",\"keyForm\":").string(keyFormWords);
+    json.raw(",\"practiceSeed\":").string(practiceSeedWords);
+    json.raw(",\"practiceKinds\":").string(practiceKindsWords);
+    json.raw(",\"code\":").string(checkCodeWords()).raw("}}");
+
     json.raw(",\"faces\":[").string(figure::preferredFace);
     for (const std::string_view face : figure::fallbackFaces)
         json.raw(",").string(face);
@@ -557,9 +601,10 @@ extern "C" {
 
 // What the page needs to know of the program, as the C++ states it, so that the page never
 // states it again: {"problem": the generator's ranges, "sheet": its limits (with "largestSeed",
-// the largest number of a sheet of one version), defaults and texts, "faces": the faces in order of
-// preference, "textPixels": {figure, instruction, answer, window}, "colours": {black, red, grey} as
-// CSS colours}.
+// the largest number of a sheet of one version), defaults and texts, "texts": {"longest": the
+// bytes of UTF-8 a text handed to the core may hold, "tooLong": the line each text longer is
+// refused with}, "faces": the faces in order of preference, "textPixels": {figure, instruction,
+// answer, window}, "colours": {black, red, grey} as CSS colours}.
 EMSCRIPTEN_KEEPALIVE const char* drill_facts() { return handOut(factsJson()); }
 }
 
@@ -696,16 +741,20 @@ EMSCRIPTEN_KEEPALIVE const char* drill_practice_set(int count, const char* seed,
     if (count < sheet::fewestProblems || count > sheet::mostProblems)
         return refuse("問題の数は " + std::to_string(sheet::fewestProblems) + " から "
             + std::to_string(sheet::mostProblems) + " までです");
+    if (!fits(seed))
+        return refuse(practiceSeedWords);
+    if (!fits(kinds))
+        return refuse(practiceKindsWords);
     const std::string_view digits(seed);
     std::uint64_t number = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
-        return refuse("問題の番号は 0 以上の整数です");
+        return refuse(practiceSeedWords);
     const std::string_view names(kinds);
     const std::optional<sheet::Kinds> chosen
         = names.empty() ? std::optional<sheet::Kinds>(sheet::Kinds {}) : practiceKinds(names);
     if (!chosen)
-        return refuse("問題の種類が読み取れません");
+        return refuse(practiceKindsWords);
     return handOutSet(count, number, *chosen);
 }
 
@@ -713,16 +762,18 @@ EMSCRIPTEN_KEEPALIVE const char* drill_practice_set(int count, const char* seed,
 // that is no sheet's. The set also names its "code" as printed.
 EMSCRIPTEN_KEEPALIVE const char* drill_practice_code(const char* typed)
 {
-    const std::optional<sheet::CheckCode> code = sheet::readCheckCode(typed);
+    const std::optional<sheet::CheckCode> code
+        = fits(typed) ? sheet::readCheckCode(typed) : std::nullopt;
     if (!code)
-        return refuse("答え合わせ番号が正しくありません。プリントの番号の横にある "
-            + std::to_string(sheet::checkCodeLength) + " 文字を、もう一度確かめてください");
+        return refuse(checkCodeWords());
     return handOutSet(code->count, code->seed, code->kinds);
 }
 
 // The check code of a sheet (for the page's own checks); empty where none fits.
 EMSCRIPTEN_KEEPALIVE const char* drill_check_code(const char* seed, int count, const char* kinds)
 {
+    if (!fits(seed) || !fits(kinds))
+        return handOut({});
     std::uint64_t number = 0;
     const std::string_view digits(seed);
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
@@ -744,7 +795,7 @@ EMSCRIPTEN_KEEPALIVE void drill_practice_draw(int i)
 // The typed answer as it is read, as the answer field shows it.
 EMSCRIPTEN_KEEPALIVE const char* drill_answer_as_read(const char* typed)
 {
-    return handOut(problem::answerAsRead(typed));
+    return handOut(fits(typed) ? problem::answerAsRead(typed) : std::string());
 }
 
 // Marks a typed answer to problem i: {"verdict": "right", "notSimplest", "decimal",
@@ -756,7 +807,9 @@ EMSCRIPTEN_KEEPALIVE const char* drill_practice_mark(int i, const char* typed)
     if (i < 0 || static_cast<std::size_t>(i) >= practiceProblems.size())
         return handOut("{}");
     const problem::Problem& p = practiceProblems[static_cast<std::size_t>(i)];
-    const problem::Verdict verdict = problem::mark(typed, p);
+    // Longer than any field holds: no answer.
+    const problem::Verdict verdict
+        = fits(typed) ? problem::mark(typed, p) : problem::Verdict::Wrong;
     std::string spoken = problem::answerText(p);
     if (const std::size_t at = spoken.find(problem::rootSign); at != std::string::npos)
         spoken.replace(at, problem::rootSign.size(), problem::spokenRoot);

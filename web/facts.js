@@ -18,3 +18,16 @@ export function facts() {
 export function fontFamily(faces) {
     return [...faces.map((face) => `"${face.replace(/["\\]/g, '\\$&')}"`), 'sans-serif'].join(', ');
 }
+
+// The core's line for the first of these texts too long to hand to it ({title: text, ...}, by
+// the names of facts().texts.tooLong), or null when all of them fit. The page asks before it
+// hands any text over: the core carries a text across on its stack, which a long enough text
+// would overrun.
+export function tooLongForCore(texts) {
+    const { longest, tooLong } = facts().texts;
+    const encoder = new TextEncoder();
+    for (const [name, text] of Object.entries(texts))
+        if (text !== null && text !== undefined && encoder.encode(String(text)).length > longest)
+            return tooLong[name];
+    return null;
+}

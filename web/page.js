@@ -2,7 +2,7 @@
 // for WebAssembly, the copy as a PNG (or its download where the browser will not copy
 // images), the figure shown big for the classroom display, and the drill sheets.
 import { coreWasm, createDrillModule } from './drill-module.js';
-import { facts, takeFacts } from './facts.js';
+import { facts, takeFacts, tooLongForCore } from './facts.js';
 import { createBigView } from './bigview.js';
 import { hold, isHeld, release } from './focus.js';
 import { linkMessage, refusedLink } from './links.js';
@@ -230,6 +230,11 @@ class Drill {
 
     // Why the title cannot head the sheet these options make; '' when it can.
     titleRefusal(title, { answers, key, versions, seed }) {
+        const tooLong = tooLongForCore({ title });
+        if (tooLong !== null)
+            return tooLong;
+        if (tooLongForCore({ keyForm: key, sheetSeed: seed }) !== null)
+            return ''; // what is wrong is not the title
         this.core.measure = sheetMeasure;
         return this.text(this.core.ccall('drill_title_refusal', 'number',
             ['string', 'number', 'string', 'number', 'string'], [title, answers ? 1 : 0, key, versions, seed]));
@@ -244,6 +249,10 @@ class Drill {
     // as the sheet draws them.
     layOutSheet(choices) {
         const seed = choices.seed ?? this.newSheetSeed(choices.versions);
+        const tooLong = tooLongForCore({ title: choices.title, sheetSeed: seed, keyForm: choices.key,
+            sheetKinds: choices.kinds.join(',') });
+        if (tooLong !== null)
+            return { refusal: tooLong };
         this.core.measure = sheetMeasure;
         this.core.surface = sheetFigureMeasure;
         try {

@@ -2,6 +2,7 @@
 // each answer at once (problem/marking.h); a printed student sheet is opened by the check code
 // printed beside its number, and its problems are answered the same way. Nothing is kept or
 // sent anywhere: a reload starts afresh.
+import { tooLongForCore } from './facts.js';
 import { hold, release } from './focus.js';
 import { isWholeNumber, linkFields, linkMessage, refusedLink } from './links.js';
 import { drawAnswer, drawWorking, figurePixels, FigureSurface, workingIndents } from './surface.js';
@@ -456,8 +457,10 @@ const practice = {
     // refuses it, with its reason.
     begin(count, seed, kinds, { refused = (why) => this.showSetup(why), message = '', replace = false } = {}) {
         const number = seed ?? newSeed();
-        const set = JSON.parse(text(core.ccall('drill_practice_set', 'number', ['number', 'string', 'string'],
-            [count, number, kinds])));
+        const tooLong = tooLongForCore({ practiceSeed: number, practiceKinds: kinds });
+        const set = tooLong !== null ? { refusal: tooLong }
+            : JSON.parse(text(core.ccall('drill_practice_set', 'number', ['number', 'string', 'string'],
+                [count, number, kinds])));
         if (set.refusal) {
             refused(set.refusal);
             return false;
@@ -619,7 +622,9 @@ const practice = {
             this.showSheet(screen.check.set);
     },
     openCode(typed) {
-        const set = JSON.parse(text(core.ccall('drill_practice_code', 'number', ['string'], [typed])));
+        const tooLong = tooLongForCore({ code: typed });
+        const set = tooLong !== null ? { refusal: tooLong }
+            : JSON.parse(text(core.ccall('drill_practice_code', 'number', ['string'], [typed])));
         if (set.refusal) {
             // The sheet shown before goes: the code now typed is not its.
             this.check = null;

@@ -124,6 +124,37 @@ TEST(CommandLine, HandsTheSheetMakerTheChoicesAndWritesWhatItMakes)
     EXPECT_EQ(file.readAll(), QByteArray("%PDF-made"));
 }
 
+TEST(CommandLine, RefusesATitleWithACharacterThatPrintsOtherwiseThanItReadsNamingIt)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString output = folder.filePath(QStringLiteral("drill.pdf"));
+    bool made = false;
+    const auto maker = [&](const sheet::Choices&, sheet::Pages) {
+        made = true;
+        return QByteArray("%PDF-made");
+    };
+    const struct {
+        const char* title;
+        const char* line;
+    } rows[] = {
+        { "第3章\u202E確認",
+            "題名に文字の向きを変える文字 U+202E（右から左への上書き）は使えません" },
+        { "第3章\u2028確認", "題名に改行の文字 U+2028（行区切り）は使えません" },
+        { "第3章\u200B確認", "題名に見えない文字 U+200B（ゼロ幅スペース）は使えません" },
+    };
+    for (const auto& r : rows) {
+        const Outcome o = run({ "pythagoras-drill", "--sheet", "5", "--title", r.title, "--output",
+                                  output.toStdString() },
+            maker);
+        EXPECT_EQ(o.status, 2) << r.line;
+        EXPECT_EQ(
+            o.standardError, std::string("pythagoras-drill: ") + r.line + " (使い方は --help)\n");
+    }
+    EXPECT_FALSE(made);
+    EXPECT_FALSE(QFile::exists(output));
+}
+
 TEST(CommandLine, NamesEachFormOfTheKeyAsTheDialogOffersIt)
 {
     const struct {

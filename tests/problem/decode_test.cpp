@@ -1,6 +1,9 @@
 // What a problem's kinds mean, and the problems that are none.
 #include "problem/problem.h"
 
+#include "problem/marking.h"
+#include "problem/working.h"
+
 #include "support/scriptedrandom.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +127,8 @@ TEST_P(NoProblemCases, DecodesAsNoneWithEmptyTexts)
     EXPECT_EQ(problem::spokenProblem(p), "");
     for (const Side side : { Side::LegA, Side::LegB, Side::Hypotenuse })
         EXPECT_EQ(problem::sideText(p, side), "");
+    EXPECT_TRUE(problem::working(p).lines.empty());
+    EXPECT_FALSE(problem::exactAnswer(p));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, NoProblemCases,
@@ -143,7 +148,33 @@ INSTANTIATE_TEST_SUITE_P(Kinds, NoProblemCases,
         NoProblemCase {
             "leg_not_a_number", spoilt(generic, [](auto& p) { p.legA = std::nan(""); }) },
         NoProblemCase { "leg_infinite",
-            spoilt(special, [](auto& p) { p.legA = std::numeric_limits<double>::infinity(); }) }),
+            spoilt(special, [](auto& p) { p.legA = std::numeric_limits<double>::infinity(); }) },
+        // Lengths the generator never gives, which the working, the marking and the figure
+        // could not take: squares past an int, a leg past an int, a side too short to measure.
+        NoProblemCase { "root_coefficient_83886080",
+            spoilt(generic, [](auto& p) { p.rootCoefficient = 83'886'080; }) },
+        NoProblemCase {
+            "root_not_of_the_legs", spoilt(generic, [](auto& p) { p.rootRadicand = 2; }) },
+        NoProblemCase { "root_not_reduced",
+            spoilt(scriptedProblem(5, 5, 3),
+                [](auto& p) {
+                    p.rootCoefficient = 1;
+                    p.rootRadicand = 50;
+                }) },
+        NoProblemCase { "leg_2e34", spoilt(generic, [](auto& p) { p.legA = 2e34; }) },
+        NoProblemCase {
+            "leg_26", spoilt(generic, [](auto& p) { p.legB = problem::legLimit + 1; }) },
+        NoProblemCase { "leg_not_whole", spoilt(generic, [](auto& p) { p.legA = 3.5; }) },
+        NoProblemCase {
+            "leg_too_short_to_measure", spoilt(generic, [](auto& p) { p.legA = 1e-300; }) },
+        NoProblemCase { "special_unit_11", spoilt(special, [](auto& p) { p.unitLength = 11; }) },
+        NoProblemCase { "special_unit_largest_int",
+            spoilt(special, [](auto& p) { p.unitLength = std::numeric_limits<int>::max(); }) },
+        NoProblemCase {
+            "special_short_leg_not_its_unit", spoilt(special, [](auto& p) { p.legB = 1e-300; }) },
+        NoProblemCase { "special_long_leg_2e34", spoilt(special, [](auto& p) { p.legA = 2e34; }) },
+        NoProblemCase {
+            "special_hypotenuse_2e34", spoilt(special, [](auto& p) { p.hypotenuse = 2e34; }) }),
     [](const testing::TestParamInfo<NoProblemCase>& info) { return std::string(info.param.name); });
 
 TEST(Decode, AGenericKindIgnoresTheSpecialFields)

@@ -148,6 +148,13 @@ INSTANTIATE_TEST_SUITE_P(Typed, Marking,
         Typed { "parentheses left open", "5√(2", fiveRootTwo, Verdict::Wrong },
         Typed { "a unit before it", "cm5", five, Verdict::Wrong },
         Typed { "a word", "わからない", five, Verdict::Wrong },
+        // bytes that spell no character in UTF-8, though a lax reader makes digits of them
+        Typed { "an overlong 5", "\xC0\xB5", five, Verdict::Wrong },
+        Typed { "an overlong 5 in three bytes", "\xE0\x80\xB5", five, Verdict::Wrong },
+        Typed { "an overlong root sign",
+            "5\xF0\x82\x88\x9A"
+            "2",
+            fiveRootTwo, Verdict::Wrong },
         Typed { "χ= and nothing after it taken as empty", "χ=", five, Verdict::Empty },
         // nothing
         Typed { "nothing", "", five, Verdict::Empty },

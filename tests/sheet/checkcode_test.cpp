@@ -226,6 +226,11 @@ TEST(ReadCheckCode, refusesWhatIsNoCode)
         { "a sheet number instead", "4242" },
         { "a Japanese word", "こたえあわせ" },
         { "a broken UTF-8 byte", code.substr(0, 9) + "\xE3" },
+        // The last character in two bytes, as a lax reader would still read it.
+        { "an overlong form of a character",
+            code.substr(0, 9) + static_cast<char>(0xC0 | (code[9] >> 6))
+                + static_cast<char>(0x80 | (code[9] & 0x3F)) },
+        { "an overlong hyphen", code.substr(0, 5) + "\xC0\xAD" + code.substr(5) },
     };
     for (const TypedForm& r : rows)
         EXPECT_FALSE(sheet::readCheckCode(r.typed)) << r.name;

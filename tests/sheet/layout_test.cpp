@@ -2,6 +2,7 @@
 #include "sheet/layout.h"
 
 #include "../support/scriptedrandom.h"
+#include "problem/utf8.h"
 #include "problem/working.h"
 #include "sheet/checkcode.h"
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -259,6 +261,13 @@ TEST(Refusal, NamesWhatTheChoicesCannotMake)
             "題名の改行は 1 か所までです" },
         { "a tab in the title", [](sheet::Choices& c) { c.title = "第3章\t確認"; },
             "題名に改行のほかの制御文字は使えません" },
+        { "a C1 control character in the title",
+            [](sheet::Choices& c) { c.title = "第3章\u0090確認"; },
+            "題名に改行のほかの制御文字は使えません" },
+        { "an overlong form in the title", [](sheet::Choices& c) { c.title = "第3章\xC0\xB5"; },
+            "題名に文字として読めないところがあります" },
+        { "a lone surrogate in the title", [](sheet::Choices& c) { c.title = "第3章\xED\xA0\x80"; },
+            "題名に文字として読めないところがあります" },
         { "a broken line too long for the page",
             [](sheet::Choices& c) { c.title = wide(3) + "\n" + wide(42); },
             "題名が長すぎます。用紙の幅に 2 行で収まる長さにしてください" },
@@ -302,6 +311,94 @@ TEST(Refusal, NamesWhatTheChoicesCannotMake)
         c.change(choices);
         EXPECT_EQ(sheet::refusal(choices, measure), c.refusal);
     }
+}
+
+TEST(Refusal, NamesEachCharacterThatPrintsAsNothingTurnsTheTextOrBreaksTheLine)
+{
+    // Each of these prints nothing a teacher can see in the field, or prints the rest of the
+    // heading backwards (the key's "No. 4242" as "2424 .oN"), or cuts the printed title short.
+    const struct {
+        char32_t from, to;
+        std::string_view what;
+    } ranges[] = {
+        { 0x200B, 0x200F, "見えない文字" },
+        { 0x2060, 0x2064, "見えない文字" },
+        { 0xFEFF, 0xFEFF, "見えない文字" },
+        { 0x202A, 0x202E, "文字の向きを変える文字" },
+        { 0x2066, 0x2069, "文字の向きを変える文字" },
+        { 0x2028, 0x2029, "改行の文字" },
+        { 0x0085, 0x0085, "改行の文字" },
+    };
+    for (const auto& range : ranges)
+        for (char32_t c = range.from; c <= range.to; ++c) {
+            char code[8];
+            std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(c));
+            SCOPED_TRACE(code);
+            sheet::Choices choices;
+            choices.title = "第3章";
+            problem::appendUtf8(choices.title, c);
+            choices.title += "確認";
+            const std::optional<std::string> why = sheet::refusal(choices, measure);
+            ASSERT_TRUE(why);
+            EXPECT_TRUE(why->starts_with("題名に" + std::string(range.what) + " U+" + code + "（"))
+                << *why;
+            EXPECT_TRUE(why->ends_with("）は使えません")) << *why;
+        }
+    sheet::Choices override;
+    override.title = "\u202E"
+                     "答解の";
+    EXPECT_EQ(sheet::refusal(override, measure),
+        "題名に文字の向きを変える文字 U+202E（右から左への上書き）は使えません");
+    sheet::Choices zeroWidth;
+    zeroWidth.title = "あ" + std::string(30'000 * 3, ' ');
+    for (std::size_t i = 3; i < zeroWidth.title.size(); i += 3)
+        zeroWidth.title.replace(i, 3, "\u200B");
+    EXPECT_EQ(sheet::refusal(zeroWidth, measure),
+        "題名に見えない文字 U+200B（ゼロ幅スペース）は使えません");
+}
+
+namespace {
+
+// The stand-in face, counting what it measures; combining accents take no room, as in a real
+// face.
+class CountingMeasure : public sheet::TextMeasure {
+public:
+    double advance(std::string_view utf8, const sheet::Font& font) const override
+    {
+        ++calls;
+        double ems = 0;
+        for (std::size_t at = 0; at < utf8.size();) {
+            const char32_t c = problem::nextCodePoint(utf8, at);
+            ems += c >= 0x0300 && c <= 0x036F ? 0 : c < 0x80 ? 0.4 : 1.0;
+        }
+        return ems * font.size;
+    }
+    sheet::FontMetrics metrics(const sheet::Font& font) const override
+    {
+        return measure.metrics(font);
+    }
+    mutable int calls = 0;
+};
+
+} // namespace
+
+TEST(TitleFit, MeasuresALongTitleAFewTimesForEachDoublingOfItsLength)
+{
+    // Sixty wide characters, each under fifty accents: two lines on the page, three thousand
+    // places to break. Measuring the lines at each place took minutes in a real face.
+    std::string title;
+    for (int i = 0; i < 60; ++i) {
+        title += wide(1);
+        for (int k = 0; k < 50; ++k)
+            title += "\u0301";
+    }
+    const CountingMeasure counting;
+    const sheet::TitleFit fit = sheet::fitTitle(title, counting);
+    ASSERT_TRUE(fit.fits);
+    ASSERT_EQ(fit.lines.size(), 2u);
+    EXPECT_EQ(fit.lines[0] + fit.lines[1], title);
+    // About twelve halvings of the three thousand places, a few measures each.
+    EXPECT_LT(counting.calls, 200);
 }
 
 namespace {

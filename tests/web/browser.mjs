@@ -113,3 +113,13 @@ export async function openPage(browser, { width = 1024, height = 768, ratio = 1,
     await page.waitForFunction(() => document.documentElement.dataset.ready === '1', { timeout: 10000 });
     return { page, requests, errors };
 }
+
+// Puts a text into the focused field in one insertion, as a paste or an input method does.
+// Firefox's WebDriver BiDi inserts one character at a time: there the text goes in through the
+// editing command a paste runs.
+export async function insertText(page, text) {
+    if (chromium)
+        await page.keyboard.sendCharacter(text);
+    else
+        await page.evaluate((t) => document.execCommand('insertText', false, t), text);
+}

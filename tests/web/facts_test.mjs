@@ -18,10 +18,13 @@ test('drill_facts answers what the headers state, colours as CSS colours', async
         printErr: () => {},
     });
     const facts = JSON.parse(core.UTF8ToString(core._drill_facts()));
-    const { rgb, ...stated } = headerFacts();
+    const { rgb, longestText, titleTooLong, ...stated } = headerFacts();
     const css = ([r, g, b]) => `rgb(${r}, ${g}, ${b})`;
-    assert.deepEqual(facts, {
+    const { texts, ...rest } = facts;
+    assert.deepEqual(rest, {
         ...stated,
         colours: { black: css(rgb.black), red: css(rgb.red), grey: css(rgb.grey) },
     });
+    assert.equal(texts.longest, longestText);
+    assert.equal(texts.tooLong.title, titleTooLong);
 });

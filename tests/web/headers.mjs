@@ -57,5 +57,8 @@ export function headerFacts() {
             window: int(style, 'windowTextPixels'),
         },
         rgb: { black: rgb(style, 'inkBlack'), red: rgb(style, 'keyRed'), grey: rgb(style, 'noteGrey') },
+        longestText: Number(constant(header('web/core.cpp'), 'longestText',
+            { type: 'std::size_t', tail: ' = (\\d+);' })),
+        titleTooLong: JSON.parse(sheet.match(/inline constexpr std::string_view titleTooLongWords\s*=\s*("[^"]*");/)[1]),
     };
 }

@@ -5,7 +5,8 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, resolve } from 'node:path';
@@ -47,12 +48,23 @@ const types = {
 // folder; `answer` is what it does: "files", "login" (a network's log-in page for every
 // address), "error" (503 for every address) or "silent" (takes requests and never answers).
 async function siteServer(folders = { '/': siteDir }) {
-    const state = { folders, answer: 'files', requests: [] };
+    // `page`, when set, answers the page's own addresses ("/", "/index.html") in place of the
+    // folder: (response, folder) => void.
+    const state = { folders, answer: 'files', requests: [], page: null };
     const server = createServer((request, response) => {
         const path = decodeURIComponent(request.url.split('?')[0]);
         state.requests.push(path);
         if (state.answer === 'silent')
             return;
+        if (path === '/login.html') {
+            response.writeHead(200, { 'Content-Type': types['.html'] });
+            response.end('<!DOCTYPE html><title>Wi-Fi</title><p>ネットワークにログインしてください</p>');
+            return;
+        }
+        if (state.page && (path === '/' || path === '/index.html')) {
+            state.page(response, state.folders['/']);
+            return;
+        }
         if (state.answer === 'login' || state.answer === 'error') {
             response.writeHead(state.answer === 'login' ? 200 : 503, { 'Content-Type': types['.html'] });
             response.end('<!DOCTYPE html><title>Wi-Fi</title><p>ネットワークにログインしてください</p>');
@@ -146,6 +158,8 @@ describe('the site folder', () => {
         await page.close();
         const [one, served] = parts;
         assert.equal(served.body, one.body, 'the same page, script and all');
+        assert.ok(site.endsWith(`</html><!-- pythagoras-drill-build ${buildOf(siteDir)} -->\n`),
+            'the page ends with its build\'s name, which a page cut short lacks');
         // What the head gains: the build's name, the manifest, the iPad's icon, the worker's start.
         const added = served.head.filter((e) => !one.head.includes(e));
         assert.deepEqual(one.head.filter((e) => !served.head.includes(e)), [], 'nothing of the page\'s head is lost');
@@ -164,9 +178,15 @@ describe('the site folder', () => {
         assert.deepEqual(served.policy['default-src'], ["'none'"]);
         assert.equal(one.policy['worker-src'], undefined, 'the one file lets no worker in');
 
-        // The worker keeps every file of the folder but itself, the page first.
+        // The worker keeps every file of the folder but itself, the page first, each with its
+        // size and hash.
         const worker = readFileSync(join(siteDir, 'sw.js'), 'utf8');
-        const files = JSON.parse(worker.match(/^const files = (\[.*\]);$/m)[1]);
+        const list = JSON.parse(worker.match(/^const files = (\[.*\]);$/m)[1]);
+        for (const { file, size, sha256 } of list) {
+            const bytes = readFileSync(join(siteDir, file));
+            assert.deepEqual([size, sha256], [bytes.length, createHash('sha256').update(bytes).digest('hex')], file);
+        }
+        const files = list.map(({ file }) => file);
         const inFolder = readdirSync(siteDir, { recursive: true, withFileTypes: true }).filter((e) => e.isFile())
             .map((e) => join(e.parentPath ?? e.path, e.name).slice(siteDir.length + 1)).filter((f) => f !== 'sw.js');
         assert.equal(files[0], 'index.html');
@@ -283,6 +303,89 @@ describe('the site served', () => {
         assert.deepEqual(errors, []);
         await page.close();
     });
+
+    // What a server may answer for the page while a new build is put up, or through a
+    // network in the way: each would have become the copy kept for use without a network.
+    const third = (bytes) => bytes.subarray(0, Math.floor(bytes.length / 3));
+    const badPages = [
+        ['a third of the page (a copy still being made)', (response, folder) => {
+            response.writeHead(200, { 'Content-Type': types['.html'] });
+            response.end(third(readFileSync(join(folder, 'index.html'))));
+        }],
+        ['the old build\'s page', (response) => {
+            response.writeHead(200, { 'Content-Type': types['.html'] });
+            response.end(readFileSync(join(siteDir, 'index.html')));
+        }],
+        ['a 302 to a log-in page', (response) => {
+            response.writeHead(302, { Location: '/login.html' });
+            response.end();
+        }],
+    ];
+    for (const [name, answer] of badPages) {
+        test(`a new build whose page comes as ${name} is not kept: the good build stays, offline too`, { timeout: 60000 }, async () => {
+            const next = anotherBuild(`refused-${badPages.findIndex(([n]) => n === name)}`);
+            const server = await siteServer();
+            const { page, errors } = await openSite(`${server.origin}/`);
+            const before = await page.evaluate(async () => (await navigator.serviceWorker.ready).active.scriptURL);
+
+            server.state.folders = { '/': next };
+            server.state.page = answer;
+            const asked = server.state.requests.length;
+            const online = await reload(page);
+            assert.equal(online.build, buildOf(siteDir), 'what shows is a whole page of a build');
+            // The new worker is fetched, tries its files, and is given up.
+            await page.evaluate(async () => {
+                const registration = await navigator.serviceWorker.getRegistration();
+                await registration.update().catch(() => {});
+            });
+            await page.waitForFunction(async () => {
+                const registration = await navigator.serviceWorker.getRegistration();
+                return registration.installing === null && registration.waiting === null;
+            }, { timeout: 15000, polling: 100 });
+            const tried = server.state.requests.slice(asked);
+            assert.ok(tried.includes('/sw.js') && tried.includes('/index.html'), `the new build was tried: ${tried}`);
+            assert.deepEqual(await page.evaluate(() => caches.keys()),
+                [`pythagoras-drill ${server.origin}/ ${buildOf(siteDir)}`], 'only the good build is kept');
+            assert.equal(await page.evaluate(async () => (await navigator.serviceWorker.ready).active.scriptURL), before);
+
+            await server.stop();
+            const offline = await reload(page);
+            assert.ok(offline.response.fromServiceWorker());
+            assert.equal(offline.build, buildOf(siteDir), 'offline, the good build starts');
+            const { before: problem, after: next_ } = await pressNew(page);
+            assert.notEqual(next_, problem, '出題 makes a new problem');
+            assert.deepEqual(errors, []);
+            await page.close();
+        });
+    }
+
+    // Online, a page that comes cut short is never shown: the kept page answers instead.
+    for (const [name, answer] of [
+        ['a third of the page', (response, folder) => {
+            response.writeHead(200, { 'Content-Type': types['.html'] });
+            response.end(third(readFileSync(join(folder, 'index.html'))));
+        }],
+        ['the connection lost after a third of the page', (response, folder) => {
+            const bytes = readFileSync(join(folder, 'index.html'));
+            response.writeHead(200, { 'Content-Type': types['.html'], 'Content-Length': bytes.length });
+            response.write(third(bytes), () => response.destroy());
+        }],
+    ]) {
+        test(`online, ${name} is not shown: the kept page is`, { timeout: 60000 }, async () => {
+            const server = await siteServer();
+            const { page, errors } = await openSite(`${server.origin}/`);
+            server.state.page = answer;
+            const { response, build } = await reload(page);
+            assert.ok(response.fromServiceWorker());
+            assert.equal(build, buildOf(siteDir));
+            assert.ok(await page.evaluate(() => document.documentElement.outerHTML.includes('</body>')), 'the page is whole');
+            const { before, after } = await pressNew(page);
+            assert.notEqual(after, before, '出題 makes a new problem');
+            assert.deepEqual(errors, []);
+            await page.close();
+            await server.stop();
+        });
+    }
 
     test('two copies on one server, in two folders, each keep their own build', async () => {
         const next = anotherBuild('second');

@@ -413,6 +413,44 @@ describe('a sheet printed by WebKit', () => {
     });
 });
 
+// Texts far longer than the core holds, in links (as tests/web/limits_test.mjs does in the
+// other engines): each gets its line, and the page goes on making problems after it.
+describe('links with texts longer than the core holds, in WebKit', () => {
+    const huge = 70_000;
+    const stillMakesProblems = async () => {
+        const answers = new Set();
+        for (let i = 0; i < 5; ++i) {
+            await wk.click('#Command1');
+            answers.add(await wk.run(() => drill.answer()));
+        }
+        assert.ok(answers.size > 1, `出題 still makes problems: ${[...answers]}`);
+        for (const answer of answers)
+            assert.match(answer, /^χ=\d*(√\d+)?$/);
+    };
+
+    test('a title of 70,000 characters gets its line and the default title', async () => {
+        await open(pageUrl, `#sheet=6&seed=7&title=${encodeURIComponent('あ'.repeat(huge))}`);
+        const shown = await wk.run(() => drill.sheet());
+        assert.equal(shown.message,
+            '題名が長すぎます。用紙の幅に 2 行で収まる長さにしてください。題名は「三平方の定理」にしました。');
+        assert.equal(shown.problems.length, 6);
+        await wk.press([Keys.Escape]);
+        await stillMakesProblems();
+        assert.deepEqual(await errors(), []);
+    });
+
+    test('a practice number of 70,000 digits gets its line', async () => {
+        await open(pageUrl, `#practice=10&seed=${'7'.repeat(huge)}&kinds=leg`);
+        await wk.waitFor(() => !document.getElementById('practiceSetupMessage').hidden, { what: 'the setup says why' });
+        assert.equal(await wk.run(() => document.getElementById('practiceSetupMessage').textContent),
+            'リンクの問題を作れませんでした（問題の番号は 0 以上の整数です）。数と種類を選んで始めてください。');
+        await wk.click('#practiceStart');
+        await wk.waitFor(() => document.getElementById('practiceProgress').textContent === '1 / 10',
+            { what: 'the practice starts' });
+        assert.deepEqual(await errors(), []);
+    });
+});
+
 describe('the page in WebKit on a screen of a phone, a tablet and a laptop', () => {
     for (const [width, height] of [[375, 667], [768, 1024], [1366, 768]]) {
         test(`fits a ${width} x ${height} screen`, async () => {

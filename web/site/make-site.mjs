@@ -86,15 +86,21 @@ const siteHead = [
     `<script>\n${register.trimEnd()}\n</script>`,
     '',
 ].join('\n');
+// The page ends with its build's name too: a page cut short lacks it, whatever its head says.
 const page = (single.slice(0, headEnd) + siteHead + single.slice(headEnd))
-    .replace(policyTag, (_, policy) => `<meta http-equiv="Content-Security-Policy" content="${sitePolicy(policy)}">`);
+    .replace(policyTag, (_, policy) => `<meta http-equiv="Content-Security-Policy" content="${sitePolicy(policy)}">`)
+    .trimEnd() + `<!-- pythagoras-drill-build ${build} -->\n`;
 
-const files = ['index.html', 'manifest.webmanifest', ...icons.map((icon) => icon.file)];
+// Each file the worker keeps, with its size and SHA-256, so that it keeps only this build's
+// files, each whole.
+const contents = [['index.html', Buffer.from(page)], ['manifest.webmanifest', Buffer.from(manifest)],
+    ...icons.map((icon) => [icon.file, icon.bytes])];
+const files = contents.map(([file, bytes]) => ({
+    file, size: bytes.length, sha256: createHash('sha256').update(bytes).digest('hex'),
+}));
 mkdirSync(join(output, 'icons'), { recursive: true });
-writeFileSync(join(output, 'index.html'), page);
-writeFileSync(join(output, 'manifest.webmanifest'), manifest);
-for (const icon of icons)
-    writeFileSync(join(output, icon.file), icon.bytes);
+for (const [file, bytes] of contents)
+    writeFileSync(join(output, file), bytes);
 writeFileSync(join(output, 'sw.js'),
     `const build = '${build}';\nconst files = ${JSON.stringify(files)};\n\n${worker}`);
 console.log(`built ${output} (build ${build})`);

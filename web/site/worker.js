@@ -5,30 +5,57 @@
 //
 // The maker puts two constants in front of this text:
 //   build  the build's name (a hash of what it serves)
-//   files  the folder's files to keep, relative to this worker, the page first
+//   files  the folder's files to keep, the page first: {file (relative to this worker), size
+//          (bytes), sha256 (hex)}
 const scope = self.registration.scope;
 // One cache per copy of the site: a school may keep two folders of it on one server.
 const cachePrefix = `pythagoras-drill ${scope} `;
 const cacheName = cachePrefix + build;
-const kept = files.map((file) => new URL(file, scope).href);
+const kept = files.map(({ file }) => new URL(file, scope).href);
 const page = kept[0];
 // The page's own addresses: the folder and the page's file, with any query.
 const pageAddresses = new Set([scope, page]);
 // How long a start waits for the server before the kept page answers: a classroom's network
 // can take a request and never answer it.
 const serverWait = 4000; // ms
-// Only a page of this program, of some build, is taken from the server: a network's log-in page
-// or an error page answered in its place is not.
+// Only a whole page of this program, of some build, is taken from the server: a network's
+// log-in page or an error page answered in its place is not, nor a page cut short (a copy still
+// being made, a connection lost), which lacks the build's name at its end.
 const pageMark = '<meta name="pythagoras-drill-build" content="';
+const pageEnd = (name) => `<!-- pythagoras-drill-build ${name} -->`;
 
+// A new build is kept only when every one of its files comes whole and is this build's: the
+// install fails otherwise, and the build kept before stays in use, its copy untouched, until the
+// next visit tries again.
 self.addEventListener('install', (event) => {
     event.waitUntil((async () => {
-        const cache = await caches.open(cacheName);
-        // Past the browser's HTTP cache: the files of this build, never of an older one.
-        await cache.addAll(kept.map((url) => new Request(url, { cache: 'reload' })));
+        try {
+            const whole = await Promise.all(files.map((file, i) => thisBuilds(file, kept[i])));
+            const cache = await caches.open(cacheName);
+            for (const [i, response] of whole.entries())
+                await cache.put(kept[i], response);
+        } catch (error) {
+            await caches.delete(cacheName);
+            throw error;
+        }
         await self.skipWaiting();
     })());
 });
+
+// The file at url from the server as this build has it, or a rejection: an error, a redirect (a
+// log-in page), or bytes of another size or hash (another build's file, one cut short).
+async function thisBuilds({ file, size, sha256 }, url) {
+    // Past the browser's HTTP cache: the files of this build, never of an older one.
+    const response = await fetch(new Request(url, { cache: 'reload', redirect: 'error' }));
+    if (!response.ok)
+        throw new Error(`${file}: ${response.status}`);
+    const bytes = await response.arrayBuffer();
+    const digest = Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', bytes)),
+        (b) => b.toString(16).padStart(2, '0')).join('');
+    if (bytes.byteLength !== size || digest !== sha256)
+        throw new Error(`${file} is not this build's (${bytes.byteLength} bytes)`);
+    return new Response(bytes, { headers: { 'Content-Type': response.headers.get('Content-Type') ?? '' } });
+}
 
 self.addEventListener('activate', (event) => {
     event.waitUntil((async () => {
@@ -76,7 +103,9 @@ async function fromServer(url) {
     try {
         const response = await fetch(url, { cache: 'no-cache', credentials: 'same-origin', signal: abort.signal });
         const text = response.ok ? await response.text() : '';
-        if (!text.includes(pageMark))
+        const at = text.indexOf(pageMark);
+        const name = at < 0 ? '' : text.slice(at + pageMark.length, text.indexOf('"', at + pageMark.length));
+        if (name === '' || !text.trimEnd().endsWith(pageEnd(name)))
             return null;
         // A new response: one that came through a redirect cannot answer a navigation in Safari.
         return new Response(text, { status: response.status, statusText: response.statusText, headers: response.headers });
