@@ -43,9 +43,18 @@ describe('texts longer than the core holds', () => {
         await page.close();
     });
 
-    test('a practice link with a number or kinds of 70,000 characters gets its line', async () => {
+    test('a practice link with a number of 70,000 digits starts with a new number, and says so', async () => {
+        const { page, errors } = await openPage(browser, { hash: `#practice=10&seed=${'7'.repeat(huge)}&kinds=leg` });
+        await page.waitForFunction(() => document.getElementById('practiceProgress').textContent !== '');
+        assert.equal(await page.$eval('#practiceProgress', (e) => e.textContent), '1 / 10');
+        assert.match(await page.$eval('#practiceLinkMessage', (e) => e.textContent),
+            /^リンクの番号が読み取れなかったため、新しい番号 \d+ で練習を始めました。$/);
+        assert.deepEqual(errors, []);
+        await page.close();
+    });
+
+    test('a practice link with kinds of 70,000 characters gets its line', async () => {
         for (const [hash, why] of [
-            [`#practice=10&seed=${'7'.repeat(huge)}&kinds=leg`, '問題の番号は 0 以上の整数です'],
             [`#practice=10&seed=4242&kinds=${'leg,'.repeat(huge / 4)}leg`, '問題の種類が読み取れません'],
         ]) {
             const { page, errors } = await openPage(browser, { hash });
