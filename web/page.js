@@ -11,7 +11,7 @@ import {
     isProblemCount, isVersionCount, readSheetLink, sheetDefaults, sheetFigureMeasure, sheetLink, sheetMeasure, svgPage,
 } from './sheet.js';
 import {
-    advanceOf, drawAnswer, drawWorking, figureFamily, FigureSurface, useFigureFamily, workingWidth,
+    advanceOf, drawAnswer, drawWorking, figureFamily, figurePixels, FigureSurface, useFigureFamily, workingWidth,
 } from './surface.js';
 
 // The answer under the figure: the window's answer face, shrunk where it would not fit the
@@ -84,6 +84,8 @@ const view = {
     bigCount: byId('bigCount'),
     bigMenu: byId('bigMenu'),
     bigBlank: byId('bigBlank'),
+    window: byId('Form1'),
+    commands: document.querySelector('.more .commands'),
 };
 
 function decodeBase64(text) {
@@ -134,6 +136,36 @@ const widestLine = (lines, pixels) => Math.max(0,
 function fittingPixels(lines, pixels, width) {
     const widest = widestLine(lines, pixels);
     return widest > width ? Math.floor(pixels * width / widest) : pixels;
+}
+
+// The window scaled as a whole to the screen: as large as lets it and the row of commands under
+// it stand on the first screen, across its width or down its height, whichever binds; never
+// smaller than the desktop's. In steps of 1/120, so that the figure is a whole number of CSS
+// pixels.
+const windowSize = { width: 286, height: 255 };
+const pageMargin = { side: 8, bottom: 0 };
+let windowScale = 1;
+function fitWindow() {
+    const root = document.documentElement;
+    const body = getComputedStyle(document.body);
+    const gap = parseFloat(body.rowGap) || 0;
+    const top = parseFloat(body.paddingTop) || 0;
+    let scale = windowScale;
+    // The commands' row wraps by the window's width: measured at the scale tried, then tried again.
+    for (let i = 0; i < 4; ++i) {
+        root.style.setProperty('--window-scale', String(scale));
+        const row = view.commands.getBoundingClientRect().height;
+        const across = (root.clientWidth - 2 * pageMargin.side) / windowSize.width;
+        const down = (window.innerHeight - top - gap - row - pageMargin.bottom) / windowSize.height;
+        const fitting = Math.max(1, Math.floor(Math.min(across, down) * figurePixels) / figurePixels);
+        if (fitting === scale)
+            break;
+        scale = fitting;
+    }
+    root.style.setProperty('--window-scale', String(scale));
+    const changed = scale !== windowScale;
+    windowScale = scale;
+    return changed;
 }
 
 // The spoken form of an answer: "χ=5√2" is read "χ＝5ルート2".
@@ -188,10 +220,13 @@ class Drill {
     // a new one.
     show() {
         this.ratio = window.devicePixelRatio || 1;
-        this.surface.setRatio(this.ratio);
+        // The window is scaled as a whole: its figure and answer are drawn at the pixels it
+        // covers on the screen, their lines smooth and their labels set at that size.
+        this.surface.smooth = windowScale > 1;
+        this.surface.setRatio(this.ratio * windowScale);
         this.drawOn(this.surface);
         const answer = this.answer();
-        drawAnswer(view.answerArt, answer, answerPixels(), this.ratio, answerRoom.width, answerRoom.height);
+        drawAnswer(view.answerArt, answer, answerPixels(), this.ratio * windowScale, answerRoom.width, answerRoom.height);
         view.answerText.textContent = spokenAnswer(answer);
         view.spoken.textContent = this.spoken();
         this.drawWorking();
@@ -557,10 +592,11 @@ function wire() {
         }
     });
     big.wire();
-    // A rotation, a resize or a move to another screen draws the same problem again.
+    // A rotation, a resize or a move to another screen fits the window again and draws the same
+    // problem again.
     let ratio = window.devicePixelRatio;
     window.addEventListener('resize', () => {
-        if (window.devicePixelRatio !== ratio) {
+        if (fitWindow() || window.devicePixelRatio !== ratio) {
             ratio = window.devicePixelRatio;
             session.show();
         } else {
@@ -610,6 +646,7 @@ async function start() {
         return;
     }
     wire();
+    fitWindow();
     session.newProblem();
     performance.mark('first-figure');
     view.newButton.focus();
@@ -676,6 +713,14 @@ window.drill = {
         };
         return { lines: layer('lines'), items: [0, 1, 2].map(layer), whole: layer(null) };
     },
+    // The figure drawn again on a canvas of its own as the window shows it now.
+    figureAgain: () => {
+        const canvas = document.createElement('canvas');
+        session.drawOn(new FigureSurface(canvas, { ratio: session.surface.ratio, smooth: session.surface.smooth }));
+        return canvas;
+    },
+    // The scale the window is shown at.
+    windowScale: () => windowScale,
     // The big view's figure drawn again in layers: the lines alone and each item alone.
     bigLayers: () => big.layers(),
     figurePng: async () => new Uint8Array(await (await session.figurePng()).arrayBuffer()),

@@ -63,7 +63,7 @@ export function labelFaults(entries) {
         const lines = inked(layers.lines);
         const items = layers.items.map(inked);
         const shown = inked(document.getElementById('Picture1'));
-        if (inked(layers.whole).some((v, i) => v !== shown[i]))
+        if (inked(drill.figureAgain()).some((v, i) => v !== shown[i]))
             found.push(`${n} ${problem}: the figure on screen is not the figure drawn again`);
         // The triangle's sides, in the order of their labels, in figure units.
         const sides = drill.calls().filter((c) => c[0] === 'line').slice(0, 3).map((c) => c.slice(1));

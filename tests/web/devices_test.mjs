@@ -1,0 +1,161 @@
+// The page on the devices students use, in Debian's Chromium or Firefox ESR, headless: phones,
+// an iPad upright and sideways and a Chromebook, at their device pixel ratios. The main page's
+// window scaled to the screen and drawn at its resolution; in a sheet check, the field being
+// answered, its figure and its marking on the screen and clear of the keypad at every turn.
+// Run: [DRILL_BROWSER=firefox] node --test tests/web/devices_test.mjs (after scripts/build-web.sh).
+// Chromium's phones and tablets are touch screens (CDP's touch emulation); BiDi gives Firefox
+// none, and its runs are the same screens with a mouse.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { chromium, engine, launch, openPage } from './browser.mjs';
+import { assertWindowFits, bigClearance, copySize, focusedCard, printedSheet, questionInView, screens, windowFit } from './devices.mjs';
+
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => { await browser?.close(); });
+
+const scratch = mkdtempSync(join(tmpdir(), 'drill-devices-test-'));
+
+// The ratio of each screen's kind of device, and whether it is touched.
+const deviceOf = (width, height) => (Math.min(width, height) < 500 ? { ratio: 3, touch: true }
+    : width === 1366 ? { ratio: 1, touch: false } : { ratio: 2, touch: true });
+
+async function openOn(width, height, hash = '') {
+    const { ratio, touch } = deviceOf(width, height);
+    const opened = await openPage(browser, { width, height, ratio, hash });
+    if (touch && chromium) {
+        // A change to touch loads the page again.
+        await opened.page.setViewport({ width, height, deviceScaleFactor: ratio, hasTouch: true, isMobile: true });
+        await opened.page.waitForFunction((w) => innerWidth === w && document.documentElement.dataset.ready === '1', {}, width);
+        assert.equal(await opened.page.evaluate(() => matchMedia('(pointer: coarse)').matches), true, 'a touch screen');
+    }
+    return opened;
+}
+
+describe('the main page', () => {
+    for (const [width, height] of screens) {
+        test(`fills a ${width} x ${height} screen, the figure drawn at its resolution, the copy still 120 x 120`, async () => {
+            const { page, errors } = await openOn(width, height);
+            // The figure settles after a touch emulation's resize.
+            await page.waitForFunction(() => document.getElementById('Picture1').width
+                === Math.round(document.getElementById('Picture1').getBoundingClientRect().width * devicePixelRatio));
+            assertWindowFits(await page.evaluate(windowFit), `${engine} ${width} x ${height}`);
+            assert.deepEqual(await page.evaluate(copySize), [120, 120]);
+            await page.screenshot({ path: `build-web/${engine}-devices-page-${width}x${height}.png` });
+            // Turned the other way, fitted again, the same problem drawn anew.
+            const problem = await page.evaluate(() => JSON.stringify(drill.problem()));
+            const { ratio, touch } = deviceOf(width, height);
+            await page.setViewport({ width: height, height: width, deviceScaleFactor: ratio, hasTouch: touch && chromium, isMobile: touch && chromium });
+            await page.waitForFunction((w) => innerWidth === w && document.getElementById('Picture1').width
+                === Math.round(document.getElementById('Picture1').getBoundingClientRect().width * devicePixelRatio), {}, height);
+            assertWindowFits(await page.evaluate(windowFit), `${engine} ${height} x ${width}, turned`);
+            assert.equal(await page.evaluate(() => JSON.stringify(drill.problem())), problem);
+            assert.deepEqual(errors, []);
+            await page.close();
+        });
+    }
+});
+
+describe('a sheet check of 12 on every screen', () => {
+    const sheet = printedSheet(scratch, ['--sheet', '12', '--seed', '4242']);
+
+    for (const [width, height] of screens) {
+        test(`at ${width} x ${height}, each field, its figure and its marking in view and clear of the keypad at its turn`, async () => {
+            const { page, errors } = await openOn(width, height);
+            await page.click('#checkSheetButton');
+            await page.waitForFunction(() => document.activeElement.id === 'checkCodeInput');
+            await page.keyboard.type(sheet.code);
+            await page.keyboard.press('Enter');
+            await page.waitForFunction(() => document.querySelectorAll('#sheetCheckProblems > li').length === 12);
+            const said = (text) => page.waitForFunction((t) => document.getElementById('sheetCheckSaid').textContent === t, {}, text);
+            for (let n = 1; n <= 12; ++n) {
+                let card = await page.evaluate(focusedCard);
+                assert.equal(card.label, `(${n}) の答え`);
+                assert.deepEqual(card.faults, [], `(${n}) at ${width} x ${height}`);
+                if (n === 1 || n === 12) {
+                    // Nothing typed: said in the card, which stays in view for another try.
+                    await page.keyboard.press('Enter');
+                    await said(`(${n}) 答えを入力してください`);
+                    card = await page.evaluate(focusedCard);
+                    assert.equal(card.label, `(${n}) の答え`);
+                    assert.deepEqual(card.faults, [], `(${n}) marked empty at ${width} x ${height}`);
+                }
+                if (n === 6)
+                    await page.screenshot({ path: `build-web/${engine}-devices-check-${width}x${height}.png` });
+                // Every third one wrong: its answer and working open in its card.
+                await page.keyboard.type(n % 3 === 0 ? '1234' : sheet.keyAnswers[n - 1].replace('√', 'r'));
+                await page.keyboard.press('Enter');
+                await said(`(${n}) ${n % 3 === 0 ? 'ちがいます' : '正解'}`);
+            }
+            assert.equal(await page.evaluate(() => document.activeElement.id), 'sheetCheckDone');
+            const figures = await page.$$eval('#sheetCheckProblems > li > canvas[role=img]', (all) => all.map((c) => ({
+                css: c.getBoundingClientRect().width, pixels: c.width,
+            })));
+            const ratio = deviceOf(width, height).ratio;
+            for (const f of figures) {
+                assert.ok(f.css >= 0.3 * Math.min(width, height), `a figure of ${f.css} px at ${width} x ${height}`);
+                assert.equal(f.pixels, Math.round(f.css * ratio));
+            }
+            assert.deepEqual(errors, []);
+            await page.close();
+        });
+    }
+});
+
+describe('a practice on every screen', () => {
+    for (const [width, height] of screens) {
+        test(`at ${width} x ${height}, the figure, the field and its marking in view at each problem, a wrong answer's working too`, async () => {
+            const { page, errors } = await openOn(width, height, '#practice=5&seed=4242');
+            await page.waitForFunction(() => !document.getElementById('practiceQuestion').hidden);
+            for (let n = 1; n <= 5; ++n) {
+                await page.waitForFunction((p) => document.getElementById('practiceProgress').textContent === p, {}, `${n} / 5`);
+                assert.deepEqual(await page.evaluate(questionInView), { focused: 'practiceField', faults: [] }, `problem ${n}`);
+                await page.keyboard.type(n % 2 ? '1234' : '');
+                await page.keyboard.press('Enter');
+                await page.waitForFunction(() => document.getElementById('practiceMarking').textContent !== '');
+                assert.deepEqual((await page.evaluate(questionInView)).faults, [], `problem ${n} marked`);
+                if (n % 2 === 0) {
+                    await page.keyboard.type('1234');
+                    await page.keyboard.press('Enter');
+                }
+                await page.waitForFunction(() => document.getElementById('practiceField').getAttribute('aria-readonly') === 'true');
+                assert.deepEqual((await page.evaluate(questionInView)).faults, [], `problem ${n} wrong, its working shown`);
+                await page.keyboard.press('Enter');
+            }
+            await page.waitForFunction(() => !document.getElementById('practiceResult').hidden);
+            assert.deepEqual(errors, []);
+            await page.close();
+        });
+    }
+});
+
+describe('the big view on phones and tablets', () => {
+    // A problem's labels stand where they stand: many problems, each kind among them.
+    const problems = 24;
+    for (const [width, height] of screens) {
+        test(`at ${width} x ${height}, the menu and the key help clear of the figure, its labels and the answer line`, async () => {
+            const { page, errors } = await openOn(width, height);
+            await page.click('#showBig');
+            await page.waitForFunction(() => !document.getElementById('stage').hidden);
+            const touch = chromium && deviceOf(width, height).touch;
+            for (let n = 0; n < problems; ++n) {
+                const clear = await page.evaluate(bigClearance, 2);
+                assert.deepEqual(clear.faults, [], `problem ${n + 1} at ${width} x ${height}: ${await page.evaluate(() => JSON.stringify(drill.problem()))}`);
+                assert.ok(clear.onScreen, 'the menu and the help inside the screen');
+                assert.equal(clear.drawn, 5, 'the lines, three labels and the answer line drawn');
+                if (touch)
+                    assert.doesNotMatch(clear.hint, /Space|Enter|PageDown|PageUp|Esc|→|←|[0-9A-Z] で/, 'a touch screen\'s help names no keys');
+                else
+                    assert.match(clear.hint, /Esc/);
+                if (n === 0)
+                    await page.screenshot({ path: `build-web/${engine}-devices-big-${width}x${height}.png` });
+                await page.evaluate(() => drill.newProblem());
+            }
+            assert.deepEqual(errors, []);
+            await page.close();
+        });
+    }
+});
