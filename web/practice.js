@@ -268,6 +268,59 @@ function questionScale() {
     return Math.max(1, Math.floor(Math.min(side, 420) / figurePixels * 4) / 4);
 }
 
+// A sheet's figures at about the share of the screen the window's figure has: 40 % of its
+// shorter side, in quarter steps, never wider than a card leaves room for.
+function checkScale() {
+    const shorter = Math.min(window.innerWidth, window.innerHeight);
+    const wanted = Math.max(1, Math.ceil((0.4 * shorter) / figurePixels * 4) / 4);
+    const room = view.checkProblems.clientWidth - 16; // a card's padding
+    return room > figurePixels ? Math.min(wanted, Math.floor(room / figurePixels * 4) / 4) : 1;
+}
+
+// What nothing covers of the practice's view: under its bar, and above a keypad that lies over
+// the problems (docked at the bottom on a narrow screen; beside them on a wide one it covers
+// none).
+function clearPart(box) {
+    const bar = view.root.querySelector('.practiceBar').getBoundingClientRect();
+    const margin = 8;
+    let top = Math.max(0, bar.bottom) + margin;
+    let bottom = Math.min(window.innerHeight, view.root.getBoundingClientRect().bottom) - margin;
+    for (const pad of [view.keypad, view.checkKeys]) {
+        if (pad.hidden || pad.getClientRects().length === 0 || pad.closest('[hidden]'))
+            continue;
+        const r = pad.getBoundingClientRect();
+        if (r.left < box.right && r.right > box.left && r.top > top && r.top < bottom && r.bottom > box.top)
+            bottom = r.top - margin;
+    }
+    return { top, bottom };
+}
+
+// Scrolls the view so that these parts (a problem's figure, its field and its marking) stand
+// together where nothing covers them; their top first where they cannot all stand there.
+function reveal(parts) {
+    for (let i = 0; i < 2; ++i) {
+        const rects = parts.filter((p) => p && p.getClientRects().length > 0).map((p) => p.getBoundingClientRect());
+        if (rects.length === 0)
+            return;
+        const box = {
+            left: Math.min(...rects.map((r) => r.left)), right: Math.max(...rects.map((r) => r.right)),
+            top: Math.min(...rects.map((r) => r.top)), bottom: Math.max(...rects.map((r) => r.bottom)),
+        };
+        const { top, bottom } = clearPart(box);
+        let by = 0;
+        if (box.bottom > bottom)
+            by = box.bottom - bottom;
+        if (box.top - by < top)
+            by = box.top - top;
+        if (Math.abs(by) < 1)
+            return;
+        view.root.scrollTop += by;
+    }
+}
+
+// A card's parts that must be seen while its field is answered.
+const cardParts = (card) => [card.canvas, card.field.element, card.marking];
+
 // A round: the problems answered in turn (indices into the core's set), and how each went.
 const practice = {
     set: null, // the core's set: {seed, count, kinds, problems, code?}
@@ -359,7 +412,8 @@ const practice = {
         view.right.replaceChildren();
         view.keypad.classList.remove('done');
         this.markButton.textContent = markKey;
-        view.field.focus();
+        view.field.focus({ preventScroll: true });
+        reveal([view.figure, view.field, view.marking]);
     },
     // 答え合わせ, or 次の問題 once the problem is done with.
     mark() {
@@ -372,8 +426,10 @@ const practice = {
         this.current = marked;
         view.marking.className = `marking ${marked.verdict}`;
         say(view.marking, [document.createTextNode(marked.words)]);
-        if (!marked.final)
+        if (!marked.final) {
+            reveal([view.figure, view.field, view.marking]);
             return;
+        }
         this.field.lock(true);
         this.marks.push({ index: i, right: marked.verdict === 'right', typed: asRead(this.field.typed), answer: marked.answer });
         if (marked.verdict === 'wrong') {
@@ -470,6 +526,7 @@ const practice = {
         view.checkProblems.replaceChildren(...cards.map((c) => c.item));
         view.checkKeys.hidden = false;
         view.checkDone.hidden = true;
+        this.drawCheckFigures();
         cards[0].field.element.focus();
     },
     checkCard(problem, spoken, i) {
@@ -486,7 +543,6 @@ const practice = {
         described.id = `checkSpoken${n}`;
         described.textContent = spoken;
         canvas.setAttribute('aria-describedby', described.id);
-        drawProblem(canvas, i, 1);
         const row = document.createElement('div');
         row.className = 'answerRow';
         const element = document.createElement('div');
@@ -503,13 +559,22 @@ const practice = {
         right.className = 'rightAnswer';
         right.hidden = true;
         item.append(number, canvas, described, row, right);
-        const card = { index: i, item, field: new AnswerField(element), marking, right, done: false };
+        const card = { index: i, item, canvas, field: new AnswerField(element), marking, right, done: false };
         element.addEventListener('focus', () => {
             this.check.active = card;
-            // Clear of the keypad docked under the problems on a narrow screen.
-            item.scrollIntoView({ block: 'nearest' });
+            // Clear of the bar and of the keypad docked under the problems on a narrow screen.
+            reveal(cardParts(card));
         });
         return card;
+    },
+    // The sheet's figures at the size that fits the screen now.
+    drawCheckFigures() {
+        if (!this.check)
+            return;
+        const scale = checkScale();
+        view.checkProblems.style.setProperty('--check-figure', `${figurePixels * scale}px`);
+        for (const card of this.check.cards)
+            drawProblem(card.canvas, card.index, scale);
     },
     markCard(card = this.check?.active) {
         if (!card || card.done)
@@ -518,8 +583,10 @@ const practice = {
         card.marking.className = `marking ${marked.verdict}`;
         card.marking.textContent = marked.words;
         say(view.checkSaid, [document.createTextNode(words.said(card.index + 1, marked.words))]);
-        if (!marked.final)
+        if (!marked.final) {
+            reveal(cardParts(card));
             return;
+        }
         card.done = true;
         card.field.lock(true);
         this.marks.push({ index: card.index, right: marked.verdict === 'right', typed: asRead(card.field.typed), answer: marked.answer });
@@ -535,7 +602,8 @@ const practice = {
         }
         // On to the next field not yet done, after this one where there is one.
         const following = left.find((c) => c.index > card.index) ?? left[0];
-        following.field.element.focus();
+        following.field.element.focus({ preventScroll: true });
+        reveal(cardParts(following));
     },
     showCheckResult() {
         this.marks.sort((a, b) => a.index - b.index);
@@ -634,8 +702,14 @@ function wire() {
     });
     // A rotation or a resize draws the problem again at the size that now fits.
     window.addEventListener('resize', () => {
-        if (!view.question.hidden)
+        if (!view.question.hidden) {
             drawProblem(view.figure, practice.order[practice.at], questionScale());
+            reveal([view.figure, view.field, view.marking]);
+        }
+        if (!view.check.hidden && practice.check) {
+            practice.drawCheckFigures();
+            reveal(cardParts(practice.check.active));
+        }
     });
 }
 
