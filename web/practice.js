@@ -51,7 +51,7 @@ const words = {
     sheetName: (seed, count, kinds, code) => `プリント No. ${seed}（${count} 問）　種類：${kinds}　答え合わせ番号 ${code}`,
     retried: (name) => `まちがえた問題をもう一度　${name}`,
     answerIs: '答え',
-    yours: (typed) => `あなたの答え ${typed}`,
+    yours: 'あなたの答え',
     right: '○',
     wrong: '×',
     spokenMark: (right) => (right ? '正解' : 'まちがい'),
@@ -203,6 +203,17 @@ function answerNodes(marked, pixels) {
     return [span('answerLabel', words.answerIs), art, span('unseen', marked.spokenAnswer)];
 }
 
+// What was typed, as the right answer is shown and said: 「あなたの答え 23√2」 drawn, read
+// 「あなたの答え 23ルート2」.
+function typedNodes(typed) {
+    const typedSpan = span('typed', `${words.yours} `);
+    const art = document.createElement('canvas');
+    art.setAttribute('aria-hidden', 'true');
+    drawAnswer(art, typed, 15, window.devicePixelRatio || 1);
+    typedSpan.append(art, span('unseen', spokenOf(typed)));
+    return typedSpan;
+}
+
 // The working, a line to a canvas named by its words; a line that goes on with "＝" has it under
 // the first line's first one.
 function workingList(lines, pixels) {
@@ -246,7 +257,8 @@ function markOf(i, typed) {
 function kindsWords(names) {
     const labels = new Map([...view.kinds.querySelectorAll('input')].map((box) => [box.value,
         box.closest('label').textContent.trim()]));
-    return names.split(',').map((name) => labels.get(name) ?? name).join('・');
+    // 「、」 between them: 「・」 is inside the name 「30°・60°・90°」.
+    return names.split(',').map((name) => labels.get(name) ?? name).join('、');
 }
 
 // A new practice's number, from the browser's own random source.
@@ -465,7 +477,7 @@ const practice = {
             item.append(span('number', words.problemNumber(n)), sign, span('unseen', words.spokenMark(m.right)),
                 ...answerNodes({ answer: m.answer, spokenAnswer: spokenOf(m.answer) }, 20).slice(1));
             if (!m.right)
-                item.append(span('typed', words.yours(m.typed)));
+                item.append(typedNodes(m.typed));
             return item;
         }));
         view.again.hidden = this.marks.every((m) => m.right);
@@ -539,7 +551,8 @@ const practice = {
         canvas.setAttribute('aria-label', words.problemFigure(n));
         canvas.dataset.problem = JSON.stringify(problem);
         const described = document.createElement('p');
-        described.className = 'unseen';
+        // Read as the figure's description alone, not once more as text of the page.
+        described.hidden = true;
         described.id = `checkSpoken${n}`;
         described.textContent = spoken;
         canvas.setAttribute('aria-describedby', described.id);

@@ -202,3 +202,46 @@ export function bigClearance(gap) {
         onScreen: inside(menu) && inside(hint), drawn: inked.filter(([, b]) => b).length,
     };
 }
+
+// In the page: the controls a finger uses on what is shown now (buttons, links, fields, selects,
+// and each box's label, which is its target), those under 44 x 44 CSS pixels.
+export function smallTargets() {
+    const controls = [...document.querySelectorAll('button, a[href], input:not([type=checkbox]):not([type=radio]), select, textarea, label:has(> input[type=checkbox]), label:has(> input[type=radio]), [role=button]')]
+        .filter((e) => e.getClientRects().length > 0 && !e.closest('[inert], [hidden]') && !e.classList.contains('unseen'));
+    return {
+        count: controls.length,
+        small: controls.map((e) => [e.id || e.textContent.trim().slice(0, 16), e.getBoundingClientRect()])
+            .filter(([, r]) => r.width < 44 || r.height < 44)
+            .map(([name, r]) => `${name}: ${Math.round(r.width * 10) / 10} x ${Math.round(r.height * 10) / 10}`),
+    };
+}
+
+// In the page: the caret a focused answer field draws after its text (its ::after), as content
+// and width.
+export function caretOf(id) {
+    const after = getComputedStyle(document.getElementById(id), '::after');
+    return { content: after.content, width: after.width, focused: document.activeElement.id === id };
+}
+
+// In the page, on the result: each mark's ○ or × and its left edge, by the column its line
+// stands in.
+export function marksLined() {
+    const columns = new Map();
+    for (const item of document.querySelectorAll('#practiceMarks li')) {
+        const left = Math.round(item.getBoundingClientRect().left);
+        const sign = item.querySelector('.sign').getBoundingClientRect().left;
+        columns.set(left, [...(columns.get(left) ?? []), Math.round(sign * 10) / 10]);
+    }
+    return [...columns.values()];
+}
+
+// In the page: the texts a screen reader reads, the problem's words among them where they are
+// read as the page's text rather than as a figure's description.
+export function problemWordsAsText(figureId) {
+    const figure = document.getElementById(figureId) ?? document.querySelector(figureId);
+    const described = document.getElementById(figure.getAttribute('aria-describedby'));
+    const words = described.textContent;
+    const read = [...document.querySelectorAll('body *')].filter((e) => e.children.length === 0
+        && e.textContent.includes(words) && !e.closest('[hidden], [aria-hidden=true], [inert]'));
+    return { words, described: described.id, read: read.map((e) => e.id || e.tagName) };
+}

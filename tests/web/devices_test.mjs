@@ -11,7 +11,10 @@ import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium, engine, launch, openPage } from './browser.mjs';
-import { assertWindowFits, bigClearance, copySize, focusedCard, printedSheet, questionInView, screens, windowFit } from './devices.mjs';
+import {
+    assertWindowFits, bigClearance, caretOf, copySize, focusedCard, marksLined, printedSheet, problemWordsAsText, questionInView,
+    screens, smallTargets, windowFit,
+} from './devices.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -158,4 +161,108 @@ describe('the big view on phones and tablets', () => {
             await page.close();
         });
     }
+});
+
+describe('on a phone: fingers\' targets, the result and a screen reader', () => {
+    test('every control of the main page, the options, the sheet and the result is at least 44 x 44', async () => {
+        const { page, errors } = await openOn(375, 667);
+        const none = async (what) => {
+            const found = await page.evaluate(smallTargets);
+            assert.ok(found.count > 0, `controls on ${what}`);
+            assert.deepEqual(found.small, [], what);
+        };
+        await none('the main page');
+        await page.click('#makeSheet');
+        await page.waitForFunction(() => document.getElementById('sheetDialog').open);
+        await none('the options');
+        await page.click('#sheetDialog button[value=make]');
+        await page.waitForFunction(() => !document.getElementById('sheetView').hidden);
+        await none('the sheet');
+        await page.click('#closeSheet');
+        await page.click('#practiceButton');
+        await page.waitForFunction(() => !document.getElementById('practiceSetup').hidden);
+        await none('the practice\'s choices');
+        await page.click('#practiceStart');
+        await page.waitForFunction(() => !document.getElementById('practiceQuestion').hidden);
+        await none('a problem');
+        await page.evaluate(() => document.getElementById('practiceClose').click());
+        await page.evaluate(() => { location.hash = '#practice=1&seed=4242'; });
+        await page.waitForFunction(() => document.getElementById('practiceProgress').textContent === '1 / 1');
+        await page.keyboard.type('1234');
+        await page.keyboard.press('Enter');
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => !document.getElementById('practiceResult').hidden);
+        await none('the result');
+        assert.deepEqual(errors, []);
+        await page.close();
+    });
+
+    test('a locked field shows no caret; the result\'s ○ and × line up, its kinds apart by 「、」, the answer typed read in words', async () => {
+        const { page, errors } = await openOn(390, 844, '#practice=12&seed=4242&kinds=hypotenuse,leg,special');
+        await page.waitForFunction(() => !document.getElementById('practiceQuestion').hidden);
+        assert.deepEqual(await page.evaluate(caretOf, 'practiceField'), { content: '""', width: '2px', focused: true });
+        for (let n = 1; n <= 12; ++n) {
+            // Every third one wrong; the last one 23√2.
+            const answer = await page.$eval('#practiceFigure', (c) => JSON.parse(c.dataset.problem));
+            const right = answer.rootRadicand === 1 ? String(answer.rootCoefficient)
+                : `${answer.rootCoefficient === 1 ? '' : answer.rootCoefficient}r${answer.rootRadicand}`;
+            await page.keyboard.type(n === 12 ? '23r2' : n % 3 === 0 ? '1234' : right);
+            await page.keyboard.press('Enter');
+            await page.waitForFunction(() => document.getElementById('practiceField').getAttribute('aria-readonly') === 'true');
+            const caret = await page.evaluate(caretOf, 'practiceField');
+            assert.equal(caret.focused, true);
+            assert.equal(caret.content, 'none', `no caret in the locked field at ${n}`);
+            await page.keyboard.press('Enter');
+        }
+        await page.waitForFunction(() => !document.getElementById('practiceResult').hidden);
+        const columns = await page.evaluate(marksLined);
+        assert.equal(columns.flat().length, 12);
+        for (const column of columns)
+            assert.equal(new Set(column).size, 1, `the signs stand one under the other: ${JSON.stringify(columns)}`);
+        assert.match(await page.$eval('#practiceSetName', (e) => e.textContent),
+            /種類：斜辺を求める、直角をはさむ辺を求める、30°・60°・90° の三角形$/);
+        const last = await page.$eval('#practiceMarks li:last-child', (li) => ({
+            typed: li.querySelector('.typed').textContent,
+            drawn: li.querySelector('.typed canvas')?.getAttribute('aria-hidden'),
+        }));
+        assert.deepEqual(last, { typed: 'あなたの答え 23ルート2', drawn: 'true' });
+        assert.deepEqual(errors, []);
+        await page.close();
+    });
+
+    test('a screen reader hears each problem once: as its figure\'s description, not again as text', async () => {
+        const sheet = printedSheet(scratch, ['--sheet', '4', '--seed', '77']);
+        const { page, errors } = await openOn(375, 667);
+        const client = chromium ? await page.createCDPSession() : null;
+        // In Chromium, as its accessibility tree gives the words to a screen reader.
+        const heard = async (words) => {
+            if (!client)
+                return null;
+            const nodes = (await client.send('Accessibility.getFullAXTree')).nodes.filter((n) => !n.ignored);
+            return nodes.filter((n) => n.name?.value?.includes(words) || n.description?.value === words)
+                .map((n) => (n.description?.value === words ? `${n.role.value} described` : `${n.role.value} named`));
+        };
+        const once = async (figure, what) => {
+            const found = await page.evaluate(problemWordsAsText, figure);
+            assert.ok(found.words.length > 10, what);
+            assert.deepEqual(found.read, [], `${what}: read as text`);
+            const ax = await heard(found.words);
+            if (ax)
+                assert.deepEqual(ax, ['image described'], what);
+        };
+        await once('Picture1', 'the main page');
+        await page.evaluate(() => { location.hash = '#practice=1&seed=4242'; });
+        await page.waitForFunction(() => !document.getElementById('practiceQuestion').hidden);
+        await once('practiceFigure', 'a practice');
+        await page.click('#practiceClose');
+        await page.click('#checkSheetButton');
+        await page.waitForFunction(() => document.activeElement.id === 'checkCodeInput');
+        await page.keyboard.type(sheet.code);
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => document.querySelectorAll('#sheetCheckProblems > li').length === 4);
+        for (let n = 1; n <= 4; ++n)
+            await once(`#sheetCheckProblems > li:nth-child(${n}) > canvas`, `(${n}) of the sheet`);
+        assert.deepEqual(errors, []);
+        await page.close();
+    });
 });

@@ -873,9 +873,13 @@ describe('解き方', () => {
         test(`moves nothing on the page when shown or hidden, and fits a ${width} x ${height} screen`, async () => {
             const { page } = await openPage(browser, { width, height, ratio: 2 });
             await page.evaluate(() => drill.choose(5, 5, 3));
+            // Where each stands on the page (the page may scroll to bring the working into view).
             const placed = () => page.evaluate(() => ({
                 boxes: ['Form1', 'Picture1', 'Label1', 'Command1', 'showBig', 'makeSheet', 'showWorking']
-                    .map((id) => JSON.stringify(document.getElementById(id).getBoundingClientRect())),
+                    .map((id) => {
+                        const r = document.getElementById(id).getBoundingClientRect();
+                        return JSON.stringify([r.left + scrollX, r.top + scrollY, r.width, r.height]);
+                    }),
                 scrollHeight: document.scrollingElement.scrollHeight,
                 scrollWidth: document.scrollingElement.scrollWidth,
             }));
