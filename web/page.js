@@ -656,6 +656,8 @@ async function start() {
     document.documentElement.dataset.ready = '1';
 }
 
+let againCanvas = null;
+
 // For checks from outside (the browser tests): the current problem and the figure drawn in
 // layers, the lines alone and each item alone.
 window.drill = {
@@ -713,9 +715,11 @@ window.drill = {
         };
         return { lines: layer('lines'), items: [0, 1, 2].map(layer), whole: layer(null) };
     },
-    // The figure drawn again on a canvas of its own as the window shows it now.
+    // The figure drawn again as the window shows it now, on a canvas of its own (the same one
+    // each time: a check over every figure asks for thousands).
     figureAgain: () => {
-        const canvas = document.createElement('canvas');
+        againCanvas ??= document.createElement('canvas');
+        const canvas = againCanvas;
         session.drawOn(new FigureSurface(canvas, { ratio: session.surface.ratio, smooth: session.surface.smooth }));
         return canvas;
     },

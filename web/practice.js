@@ -39,6 +39,7 @@ const view = {
     checkSaid: byId('sheetCheckSaid'),
     checkKeys: byId('sheetCheckKeys'),
     checkDone: byId('sheetCheckDone'),
+    paste: byId('practicePaste'),
 };
 const sections = [view.setup, view.question, view.result, view.check];
 
@@ -636,6 +637,100 @@ const practice = {
     },
 };
 
+// A long press on an answer field, or a right click, offers its paste as a text field's menu
+// would (the field is not editable, so that a phone's keyboard stays away and the browser has
+// no menu of its own for it); the clipboard is read when 「貼り付け」 is pressed.
+const longPress = { milliseconds: 500, slack: 10 };
+const pasting = {
+    timer: 0,
+    start: null,
+    field: null,
+
+    offer(field) {
+        this.field = field;
+        const r = field.element.getBoundingClientRect();
+        view.paste.hidden = false;
+        const height = view.paste.getBoundingClientRect().height;
+        Object.assign(view.paste.style, {
+            left: `${Math.max(4, r.left)}px`,
+            top: `${r.top - height - 6 >= 4 ? r.top - height - 6 : r.bottom + 6}px`,
+        });
+    },
+    withdraw() {
+        clearTimeout(this.timer);
+        this.start = null;
+        if (!view.paste.hidden) {
+            view.paste.hidden = true;
+            this.field = null;
+        }
+    },
+    async paste() {
+        const field = this.field;
+        this.withdraw();
+        if (!field)
+            return;
+        field.element.focus({ preventScroll: true });
+        try {
+            field.type(await navigator.clipboard.readText());
+        } catch {
+            // The browser kept the clipboard to itself: nothing is typed.
+        }
+    },
+    wire() {
+        view.root.addEventListener('pointerdown', (event) => {
+            if (event.target === view.paste)
+                return;
+            this.withdraw();
+            const field = fieldOf(event.target);
+            if (!field || field.locked || event.pointerType === 'mouse')
+                return;
+            this.start = { x: event.clientX, y: event.clientY };
+            this.timer = setTimeout(() => this.offer(field), longPress.milliseconds);
+        });
+        view.root.addEventListener('pointermove', (event) => {
+            if (this.start && Math.hypot(event.clientX - this.start.x, event.clientY - this.start.y) > longPress.slack)
+                this.withdraw();
+        });
+        for (const type of ['pointerup', 'pointercancel'])
+            view.root.addEventListener(type, () => {
+                clearTimeout(this.timer);
+                this.start = null;
+            });
+        view.root.addEventListener('contextmenu', (event) => {
+            const field = fieldOf(event.target);
+            if (!field)
+                return;
+            event.preventDefault();
+            if (!field.locked)
+                this.offer(field);
+        });
+        view.root.addEventListener('scroll', () => this.withdraw(), { passive: true });
+        view.root.addEventListener('keydown', () => this.withdraw());
+        view.paste.addEventListener('pointerdown', (event) => event.preventDefault()); // the field keeps the focus
+        view.paste.addEventListener('click', () => this.paste());
+    },
+};
+
+// The answer field an element is in, if it is in one.
+function fieldOf(element) {
+    const box = element?.closest?.('.answerField');
+    if (!box)
+        return null;
+    if (box === view.field)
+        return practice.field;
+    return practice.check?.cards.find((c) => c.field.element === box)?.field ?? null;
+}
+
+// The answer field that has the focus, if one has.
+function focusedField() {
+    const focused = document.activeElement;
+    if (view.root.hidden || !focused)
+        return null;
+    if (focused === view.field && !view.question.hidden)
+        return practice.field;
+    return practice.check?.cards.find((c) => c.field.element === focused)?.field ?? null;
+}
+
 function fillCounts() {
     view.counts.replaceChildren(...known.counts.map((count) => {
         const label = document.createElement('label');
@@ -700,15 +795,16 @@ function wire() {
             event.preventDefault();
         }
     });
-    for (const target of [view.question, view.checkProblems])
-        target.addEventListener('paste', (event) => {
-            const field = target === view.question ? practice.field
-                : practice.check?.cards.find((c) => c.field.element === event.target)?.field;
-            if (!field)
-                return;
-            event.preventDefault();
-            field.type(event.clipboardData?.getData('text') ?? '');
-        });
+    // A paste goes to the answer field that has the focus: Firefox sends it to the body, not to
+    // a field that is not editable.
+    document.addEventListener('paste', (event) => {
+        const field = focusedField();
+        if (!field)
+            return;
+        event.preventDefault();
+        field.type(event.clipboardData?.getData('text') ?? '');
+    });
+    pasting.wire();
     window.addEventListener('hashchange', () => {
         if (location.hash.startsWith('#practice='))
             practice.fromLink(location.hash);

@@ -10,7 +10,7 @@ import assert from 'node:assert/strict';
 import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { chromium, engine, launch, openPage } from './browser.mjs';
+import { chromium, engine, launch, newContext, openPage } from './browser.mjs';
 import {
     assertWindowFits, bigClearance, caretOf, copySize, focusedCard, marksLined, printedSheet, problemWordsAsText, questionInView,
     screens, smallTargets, windowFit,
@@ -264,5 +264,111 @@ describe('on a phone: fingers\' targets, the result and a screen reader', () => 
             await once(`#sheetCheckProblems > li:nth-child(${n}) > canvas`, `(${n}) of the sheet`);
         assert.deepEqual(errors, []);
         await page.close();
+    });
+});
+
+describe('paste into an answer field', () => {
+    // The clipboard holds an answer; Chromium's context may read and write it (Firefox's test
+    // profile lets the page do so without the prompt a user would answer).
+    async function withClipboard(hash, width, height) {
+        const context = await newContext(browser);
+        if (chromium)
+            await context.overridePermissions('file://', ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+        const { ratio, touch } = deviceOf(width, height);
+        const opened = await openPage(context, { width, height, ratio, hash });
+        if (touch && chromium) {
+            await opened.page.setViewport({ width, height, deviceScaleFactor: ratio, hasTouch: true, isMobile: true });
+            await opened.page.waitForFunction(() => document.documentElement.dataset.ready === '1'
+                && document.activeElement?.classList.contains('answerField'));
+        }
+        await opened.page.waitForFunction(() => document.activeElement?.classList.contains('answerField'));
+        return { ...opened, context };
+    }
+    const fieldText = (page, selector) => page.$eval(selector, (e) => e.textContent);
+    // A press held still on the screen for a while, through the browser's own touch input.
+    async function longPress(page, selector) {
+        const box = await (await page.$(selector)).boundingBox();
+        const [x, y] = [Math.round(box.x + box.width / 2), Math.round(box.y + box.height / 2)];
+        if (chromium) {
+            await page.touchscreen.touchStart(x, y);
+            await new Promise((done) => setTimeout(done, 800));
+            await page.touchscreen.touchEnd();
+            return;
+        }
+        await page.mainFrame().browsingContext.performActions([{
+            type: 'pointer', id: 'finger', parameters: { pointerType: 'touch' },
+            actions: [{ type: 'pointerMove', x, y }, { type: 'pointerDown', button: 0 }, { type: 'pause', duration: 800 },
+                { type: 'pointerUp', button: 0 }],
+        }]);
+    }
+    async function tap(page, selector) {
+        if (chromium) {
+            await (await page.$(selector)).tap();
+            return;
+        }
+        const box = await (await page.$(selector)).boundingBox();
+        await page.mainFrame().browsingContext.performActions([{
+            type: 'pointer', id: 'finger', parameters: { pointerType: 'touch' },
+            actions: [{ type: 'pointerMove', x: Math.round(box.x + box.width / 2), y: Math.round(box.y + box.height / 2) },
+                { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }],
+        }]);
+    }
+
+    test('Ctrl+V puts the clipboard\'s answer in the focused field, of a practice and of a sheet check', async () => {
+        const { page, errors, context } = await withClipboard('#practice=1&seed=4242', 1366, 768);
+        await page.evaluate(() => navigator.clipboard.writeText('5√2'));
+        const paste = async () => {
+            await page.keyboard.down('Control');
+            // Chromium's headless keyboard runs the editing command a real Ctrl+V runs.
+            await page.keyboard.press('KeyV', chromium ? { commands: ['paste'] } : {});
+            await page.keyboard.up('Control');
+        };
+        await paste();
+        await page.waitForFunction(() => document.getElementById('practiceField').textContent === '5ルート2');
+        // Marked, the field takes no more.
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => document.getElementById('practiceField').getAttribute('aria-readonly') === 'true');
+        await paste();
+        await new Promise((done) => setTimeout(done, 200));
+        assert.equal(await fieldText(page, '#practiceField'), '5ルート2');
+
+        const sheet = printedSheet(scratch, ['--sheet', '4', '--seed', '77']);
+        await page.click('#practiceClose');
+        await page.click('#checkSheetButton');
+        await page.waitForFunction(() => document.activeElement.id === 'checkCodeInput');
+        await page.keyboard.type(sheet.code);
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => document.querySelectorAll('#sheetCheckProblems > li').length === 4);
+        await page.keyboard.press('Enter'); // (1) left empty; on to (2) by Tab
+        await page.keyboard.press('Tab');
+        await page.waitForFunction(() => document.activeElement.getAttribute('aria-label') === '(2) の答え');
+        await paste();
+        const texts = await page.$$eval('#sheetCheckProblems .answerField', (all) => all.map((e) => e.textContent));
+        assert.deepEqual(texts, ['', '5ルート2', '', '']);
+        assert.deepEqual(errors, []);
+        await page.close();
+        await context.close();
+    });
+
+    test('a long press on a phone offers 「貼り付け」, which puts the clipboard\'s answer in that field', async () => {
+        const { page, errors, context } = await withClipboard('#practice=1&seed=4242', 375, 667);
+        await page.evaluate(() => navigator.clipboard.writeText('3√5'));
+        assert.equal(await page.$eval('#practicePaste', (b) => b.hidden), true);
+        await longPress(page, '#practiceField');
+        await page.waitForFunction(() => !document.getElementById('practicePaste').hidden);
+        const offered = await page.$eval('#practicePaste', (b) => ({ text: b.textContent, height: b.getBoundingClientRect().height,
+            over: document.elementFromPoint(b.getBoundingClientRect().left + 4, b.getBoundingClientRect().top + 4) === b }));
+        assert.deepEqual({ ...offered, height: offered.height >= 44 }, { text: '貼り付け', height: true, over: true });
+        await tap(page, '#practicePaste');
+        await page.waitForFunction(() => document.getElementById('practiceField').textContent === '3ルート5');
+        assert.equal(await page.$eval('#practicePaste', (b) => b.hidden), true);
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'practiceField');
+        // A short tap offers nothing.
+        await tap(page, '#practiceField');
+        await new Promise((done) => setTimeout(done, 700));
+        assert.equal(await page.$eval('#practicePaste', (b) => b.hidden), true);
+        assert.deepEqual(errors, []);
+        await page.close();
+        await context.close();
     });
 });

@@ -14,7 +14,10 @@ import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pageFile } from './browser.mjs';
-import { assertWindowFits, copySize, focusedCard, printedSheet, questionInView, screens, windowFit } from './devices.mjs';
+import {
+    assertWindowFits, caretOf, copySize, focusedCard, marksLined, printedSheet, problemWordsAsText, questionInView, screens,
+    smallTargets, windowFit,
+} from './devices.mjs';
 import { Keys, startWebKit } from './webdriver.mjs';
 
 const scratch = mkdtempSync(join(tmpdir(), 'drill-devices-webkit-test-'));
@@ -147,4 +150,88 @@ describe('a practice in WebKit', () => {
             });
         });
     }
+});
+
+describe('fingers\' targets, the result, a screen reader and paste in WebKit', () => {
+    test('every control of the main page, the options, the sheet and the result is at least 44 x 44', async () => {
+        await onScreen(768, 1024, async () => {
+            const none = async (what) => {
+                const found = await wk.run(smallTargets);
+                assert.ok(found.count > 0, `controls on ${what}`);
+                assert.deepEqual(found.small, [], what);
+            };
+            await none('the main page');
+            await wk.click('#makeSheet');
+            await wk.waitFor(() => document.getElementById('sheetDialog').open);
+            await none('the options');
+            await wk.click('#sheetDialog button[value=make]');
+            await wk.waitFor(() => !document.getElementById('sheetView').hidden);
+            await none('the sheet');
+            await wk.click('#closeSheet');
+            await wk.click('#practiceButton');
+            await wk.waitFor(() => document.activeElement.id === 'practiceStart');
+            await none('the practice\'s choices');
+            await wk.press([Keys.Enter]);
+            await wk.waitFor(() => document.activeElement.id === 'practiceField');
+            await none('a problem');
+            await wk.press([...typing('1234'), Keys.Enter]);
+            await wk.waitFor(() => document.getElementById('practiceField').getAttribute('aria-readonly') === 'true');
+            const caret = await wk.run(caretOf, 'practiceField');
+            assert.deepEqual([caret.focused, caret.content], [true, 'none'], 'no caret in the locked field');
+        });
+    });
+
+    test('the result\'s ○ and × line up, its kinds apart by 「、」, the answer typed read in words; each problem heard once', async () => {
+        await onScreen(390, 844, async () => {
+            await wk.run(() => { location.hash = '#practice=12&seed=4242&kinds=hypotenuse,leg,special'; });
+            await wk.waitFor(() => document.getElementById('practiceProgress').textContent === '1 / 12');
+            const once = await wk.run(problemWordsAsText, 'practiceFigure');
+            assert.deepEqual(once.read, [], 'the problem read as text');
+            assert.equal(once.described, 'practiceSpoken');
+            for (let n = 1; n <= 12; ++n) {
+                await wk.waitFor((p) => document.getElementById('practiceProgress').textContent === p && document.activeElement.id === 'practiceField',
+                    { args: [`${n} / 12`] });
+                const p = await wk.run(() => JSON.parse(document.getElementById('practiceFigure').dataset.problem));
+                const right = p.rootRadicand === 1 ? String(p.rootCoefficient) : `${p.rootCoefficient === 1 ? '' : p.rootCoefficient}r${p.rootRadicand}`;
+                await wk.press([...(n === 12 ? '23r2' : n % 3 === 0 ? '1234' : right), Keys.Enter]);
+                await wk.waitFor(() => document.getElementById('practiceField').getAttribute('aria-readonly') === 'true');
+                await wk.press([Keys.Enter]);
+            }
+            await wk.waitFor(() => !document.getElementById('practiceResult').hidden);
+            const columns = await wk.run(marksLined);
+            assert.equal(columns.flat().length, 12);
+            for (const column of columns)
+                assert.equal(new Set(column).size, 1, `the signs stand one under the other: ${JSON.stringify(columns)}`);
+            assert.match(await wk.run(() => document.getElementById('practiceSetName').textContent),
+                /種類：斜辺を求める、直角をはさむ辺を求める、30°・60°・90° の三角形$/);
+            assert.equal(await wk.run(() => document.querySelector('#practiceMarks li:last-child .typed').textContent), 'あなたの答え 23ルート2');
+        });
+    });
+
+    test('Ctrl+V puts the clipboard\'s answer in the focused field; a right click offers 「貼り付け」', async () => {
+        await onScreen(1024, 768, async () => {
+            await wk.run(() => { location.hash = '#practice=1&seed=4242'; });
+            await wk.waitFor(() => document.activeElement.id === 'practiceField');
+            // The clipboard written inside a click, which WebKit asks of a page.
+            await wk.run(() => {
+                const copier = document.createElement('button');
+                copier.id = 'copier';
+                copier.textContent = 'copy';
+                copier.style = 'position: fixed; right: 0; bottom: 0; z-index: 99';
+                copier.onclick = () => navigator.clipboard.writeText('5√2').then(() => { copier.dataset.done = 'yes'; });
+                document.body.append(copier);
+            });
+            await wk.click('#copier');
+            await wk.waitFor(() => document.getElementById('copier').dataset.done === 'yes');
+            await wk.click('#practiceField');
+            await wk.press(['v'], [Keys.Control]);
+            await wk.waitFor(() => document.getElementById('practiceField').textContent === '5ルート2');
+            const r = await wk.run(() => document.getElementById('practiceField').getBoundingClientRect().toJSON());
+            await wk.pointer([{ type: 'pointerMove', x: Math.round(r.x + r.width / 2), y: Math.round(r.y + r.height / 2), origin: 'viewport' },
+                { type: 'pointerDown', button: 2 }, { type: 'pointerUp', button: 2 }]);
+            await wk.waitFor(() => !document.getElementById('practicePaste').hidden);
+            await wk.press([Keys.Escape]);
+            await wk.waitFor(() => document.getElementById('practicePaste').hidden);
+        });
+    });
 });

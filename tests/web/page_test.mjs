@@ -878,7 +878,8 @@ describe('解き方', () => {
                 boxes: ['Form1', 'Picture1', 'Label1', 'Command1', 'showBig', 'makeSheet', 'showWorking']
                     .map((id) => {
                         const r = document.getElementById(id).getBoundingClientRect();
-                        return JSON.stringify([r.left + scrollX, r.top + scrollY, r.width, r.height]);
+                        // To a hundredth of a pixel: a scrolled page adds the scroll in floating point.
+                        return JSON.stringify([r.left + scrollX, r.top + scrollY, r.width, r.height].map((v) => Math.round(v * 100) / 100));
                     }),
                 scrollHeight: document.scrollingElement.scrollHeight,
                 scrollWidth: document.scrollingElement.scrollWidth,
