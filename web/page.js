@@ -163,9 +163,29 @@ function fitWindow() {
         scale = fitting;
     }
     root.style.setProperty('--window-scale', String(scale));
+    // The banner and the credit strip from the picture that has the pixels they cover.
+    for (const picture of pictures())
+        picture.sizes = `${Number(picture.getAttribute('width')) * scale}px`;
     const changed = scale !== windowScale;
     windowScale = scale;
     return changed;
+}
+
+// The window's pictures, their 1x, 2x and 3x sources named by their widths once, so that the
+// browser picks by the size they are shown at (sizes) as well as by the pixel ratio.
+let widthsNamed = false;
+function pictures() {
+    const all = [byId('Image2'), byId('Image1')];
+    if (!widthsNamed) {
+        widthsNamed = true;
+        for (const picture of all) {
+            const width = Number(picture.getAttribute('width'));
+            picture.srcset = picture.getAttribute('srcset').split(/,\s+(?=\S+\s+\d+x\s*(?:,|$))/)
+                .map((candidate) => candidate.trim().match(/^(\S+)\s+(\d+)x$/))
+                .map(([, url, density]) => `${url} ${width * Number(density)}w`).join(', ');
+        }
+    }
+    return all;
 }
 
 // The spoken form of an answer: "χ=5√2" is read "χ＝5ルート2".
