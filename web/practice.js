@@ -282,12 +282,19 @@ function questionScale() {
 }
 
 // A sheet's figures at about the share of the screen the window's figure has: 40 % of its
-// shorter side, in quarter steps, never wider than a card leaves room for.
+// shorter side, in quarter steps, with as many cards side by side as leave each that much room
+// (page.css makes each card as wide as its figure needs), fewer where they would not.
+const checkCard = { narrowest: 250, gap: 12, padding: 16 };
 function checkScale() {
     const shorter = Math.min(window.innerWidth, window.innerHeight);
     const wanted = Math.max(1, Math.ceil((0.4 * shorter) / figurePixels * 4) / 4);
-    const room = view.checkProblems.clientWidth - 16; // a card's padding
-    return room > figurePixels ? Math.min(wanted, Math.floor(room / figurePixels * 4) / 4) : 1;
+    const list = view.checkProblems.clientWidth;
+    const room = (columns) => (list - checkCard.gap * (columns - 1)) / columns - checkCard.padding;
+    let columns = Math.max(1, Math.floor((list + checkCard.gap) / (checkCard.narrowest + checkCard.gap)));
+    while (columns > 1 && room(columns) < wanted * figurePixels)
+        --columns;
+    const fits = Math.floor(room(columns) / figurePixels * 4) / 4;
+    return Math.max(1, Math.min(wanted, fits));
 }
 
 // What nothing covers of the practice's view: under its bar, and above a keypad that lies over
