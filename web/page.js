@@ -142,21 +142,24 @@ function fittingPixels(lines, pixels, width) {
 // it stand on the first screen, across its width or down its height, whichever binds; never
 // smaller than the desktop's. In steps of 1/120, so that the figure is a whole number of CSS
 // pixels.
-const windowSize = { width: 286, height: 255 };
-const pageMargin = { side: 8, bottom: 0 };
 let windowScale = 1;
 function fitWindow() {
     const root = document.documentElement;
     const body = getComputedStyle(document.body);
     const gap = parseFloat(body.rowGap) || 0;
     const top = parseFloat(body.paddingTop) || 0;
+    const sides = (parseFloat(body.paddingLeft) || 0) + (parseFloat(body.paddingRight) || 0);
+    // The window's own size, as the style sheet lays it out (a transform leaves it as it is).
+    const windowSize = { width: view.window.offsetWidth, height: view.window.offsetHeight };
+    if (!(windowSize.width > 0 && windowSize.height > 0))
+        return false; // not laid out: nothing to fit
     let scale = windowScale;
     // The commands' row wraps by the window's width: measured at the scale tried, then tried again.
     for (let i = 0; i < 4; ++i) {
         root.style.setProperty('--window-scale', String(scale));
         const row = view.commands.getBoundingClientRect().height;
-        const across = (root.clientWidth - 2 * pageMargin.side) / windowSize.width;
-        const down = (window.innerHeight - top - gap - row - pageMargin.bottom) / windowSize.height;
+        const across = (root.clientWidth - sides) / windowSize.width;
+        const down = (window.innerHeight - top - gap - row) / windowSize.height;
         const fitting = Math.max(1, Math.floor(Math.min(across, down) * figurePixels) / figurePixels);
         if (fitting === scale)
             break;
