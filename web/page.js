@@ -741,10 +741,7 @@ window.drill = {
     // The figure drawn again as the window shows it now, on a canvas of its own (the same one
     // each time: a check over every figure asks for thousands).
     figureAgain: () => {
-        if (!againCanvas) {
-            againCanvas = document.createElement('canvas');
-            againCanvas.getContext('2d', { willReadFrequently: true }); // read back, never shown
-        }
+        againCanvas ??= document.createElement('canvas');
         const canvas = againCanvas;
         session.drawOn(new FigureSurface(canvas, { ratio: session.surface.ratio, smooth: session.surface.smooth }));
         return canvas;

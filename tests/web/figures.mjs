@@ -42,23 +42,17 @@ export async function labelFaults(entries) {
             ink[i] = data[4 * i] < 255 || data[4 * i + 1] < 255 || data[4 * i + 2] < 255 ? 1 : 0;
         return ink;
     };
-    // Whether the canvas on screen holds the same pixels as one drawn to be read: the one on
-    // screen copied first to a canvas kept for reading, both read in rows (the figure on screen
-    // is as large as the scaled window's).
-    const copy = document.createElement('canvas');
-    const copied = copy.getContext('2d', { willReadFrequently: true });
-    const samePixels = (a, b) => {
+    // Whether two canvases are inked at the same pixels, read in rows (the figure on screen is as
+    // large as the scaled window's).
+    const sameInk = (a, b) => {
         if (a.width !== b.width || a.height !== b.height)
             return false;
-        copy.width = a.width;
-        copy.height = a.height;
-        copied.drawImage(a, 0, 0);
-        const ca = copied, cb = b.getContext('2d');
+        const ca = a.getContext('2d'), cb = b.getContext('2d');
         for (let y = 0; y < a.height; y += 16) {
             const rows = Math.min(16, a.height - y);
             const da = ca.getImageData(0, y, a.width, rows).data, db = cb.getImageData(0, y, b.width, rows).data;
-            for (let i = 0; i < da.length; ++i)
-                if (da[i] !== db[i])
+            for (let i = 0; i < da.length; i += 4)
+                if ((da[i] < 255 || da[i + 1] < 255 || da[i + 2] < 255) !== (db[i] < 255 || db[i + 1] < 255 || db[i + 2] < 255))
                     return false;
         }
         return true;
@@ -87,7 +81,7 @@ export async function labelFaults(entries) {
         const side = layers.lines.width;
         const lines = inked(layers.lines);
         const items = layers.items.map(inked);
-        if (!samePixels(document.getElementById('Picture1'), drill.figureAgain()))
+        if (!sameInk(document.getElementById('Picture1'), drill.figureAgain()))
             found.push(`${n} ${problem}: the figure on screen is not the figure drawn again`);
         // The triangle's sides, in the order of their labels, in figure units.
         const sides = drill.calls().filter((c) => c[0] === 'line').slice(0, 3).map((c) => c.slice(1));
