@@ -58,6 +58,7 @@ export DRILL_DESKTOP_PLACEMENTS=build-web/desktop-placements/desktop-placements
 # Each engine runs whatever the one before it found; the run fails at the end if any did.
 browser_tests=(tests/web/page_test.mjs tests/web/sheet_test.mjs tests/web/practice_test.mjs tests/web/bigview_test.mjs
     tests/web/slips_test.mjs tests/web/limits_test.mjs)
+browser_tests+=(tests/web/devices_test.mjs)
 failed=()
 for engine in chromium firefox; do
     echo "--- the page in $engine, headless"
@@ -71,7 +72,12 @@ echo "--- the page in WebKitGTK (MiniBrowser on Xvfb)"
 started=$SECONDS
 (
     start_xvfb 90 140
-    node_tests tests/web/webkit_test.mjs tests/web/slips_webkit_test.mjs
+    # One after the other, each MiniBrowser on the server alone; all run whatever the first found.
+    webkit_status=0
+    node_tests tests/web/webkit_test.mjs || webkit_status=1
+    node_tests tests/web/slips_webkit_test.mjs || webkit_status=1
+    node_tests tests/web/devices_webkit_test.mjs || webkit_status=1
+    exit "$webkit_status"
 ) || failed+=(webkit)
 echo "--- webkit: $((SECONDS - started)) s"
 # The served site: installed, then started with its server gone, through Chromium's own checks

@@ -18,7 +18,17 @@ const layout = {
     smallestWorking: 12,
     swipe: 40, // CSS pixels of sideways travel that make a swipe; less, still, is a tap
     noticeMilliseconds: 4000, // how long the key help, the menu and a change of kinds stay
+    clearance: 6, // CSS pixels kept between the menu or the key help and the figure or the answer
 };
+
+// The key help on a touch screen, which has no keys: its taps and swipes alone.
+const touchHint = 'タップで答え、もう一度タップで次へ　右へスワイプでもどる';
+
+const unite = (a, b) => (a && b ? {
+    left: Math.min(a.left, b.left), top: Math.min(a.top, b.top),
+    right: Math.max(a.right, b.right), bottom: Math.max(a.bottom, b.bottom),
+} : a ?? b);
+const meet = (a, b, gap) => a.left < b.right + gap && b.left < a.right + gap && a.top < b.bottom + gap && b.top < a.bottom + gap;
 
 // Keys by what they do. A step forward, as a presenter's clicker sends it, shows the answer, and
 // once it is shown goes on; a step back hides a shown answer, and once it is hidden goes back.
@@ -75,6 +85,7 @@ class FittedSurface {
         this.ratio = ratio;
         this.only = only;
         this.items = 0;
+        this.inked = null; // the box of what it drew, in CSS pixels of the canvas
     }
 
     at(x, y) { return [this.fit.originX + x * this.fit.unitPixels, this.fit.originY + y * this.fit.unitPixels]; }
@@ -99,6 +110,11 @@ class FittedSurface {
         ctx.moveTo(...this.at(x1, y1));
         ctx.lineTo(...this.at(x2, y2));
         ctx.stroke();
+        const [ax, ay] = this.at(x1, y1), [bx, by] = this.at(x2, y2), half = this.fit.linePixels;
+        this.inked = unite(this.inked, {
+            left: Math.min(ax, bx) - half, right: Math.max(ax, bx) + half,
+            top: Math.min(ay, by) - half, bottom: Math.max(ay, by) + half,
+        });
     }
 
     print(text, x, y) {
@@ -112,6 +128,9 @@ class FittedSurface {
         ctx.textBaseline = 'alphabetic';
         const [px, py] = this.at(x, y);
         drawLine(ctx, this.measure.lineOf(text), px, py + this.measure.ascent, this.ratio);
+        const ink = this.measure.ink(text);
+        if (ink.right > ink.left)
+            this.inked = unite(this.inked, { left: px + ink.left, right: px + ink.right, top: py + ink.top, bottom: py + ink.bottom });
     }
 }
 
@@ -135,6 +154,7 @@ export function createBigView(view, page) {
         workingPixels: 0,
         drawn: null, // the figure as last drawn: { measure, fit, ratio }
         fullScreen: false,
+        keyHint: view.bigHint.textContent,
 
         isOpen() { return !view.stage.hidden; },
 
@@ -146,6 +166,7 @@ export function createBigView(view, page) {
             view.bigBlank.hidden = true;
             core()._drill_big_start();
             this.kinds = allKinds; // every showing starts with every kind
+            view.bigHint.textContent = matchMedia('(pointer: coarse)').matches ? touchHint : this.keyHint;
             this.fillMenu();
             this.show(false);
             this.notice(true);
@@ -276,8 +297,7 @@ export function createBigView(view, page) {
                 Math.floor(width * layout.readingByWidth));
             const { figure, working } = this.regions(width, height, withWorking);
             view.bigWorkingButton.hidden = !revealed || this.lines.length === 0;
-            const answerLine = this.drawFigure(figure, em, ratio);
-            this.drawAnswer(answerLine, em, revealed, ratio);
+            this.placeFigure(figure, em, revealed, ratio);
             view.bigSpoken.textContent = session.spoken();
             const said = revealed ? page.spokenAnswer(session.answer()) : session.spoken();
             if (view.bigSaid.textContent !== said)
@@ -290,6 +310,38 @@ export function createBigView(view, page) {
             view.bigWorking.replaceChildren();
             if (withWorking)
                 this.layOutWorking(working, em, ratio);
+        },
+
+        // The figure and the answer line in their room, the room made smaller where the menu
+        // (at the top) or the key help (at the bottom) would come near either: they are kept
+        // clear whether or not they are shown now, so that nothing moves when they go.
+        placeFigure(figure, em, revealed, ratio) {
+            const boxOf = (element) => {
+                const hidden = element.hidden;
+                element.hidden = false;
+                const r = element.getBoundingClientRect();
+                element.hidden = hidden;
+                return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+            };
+            const menu = boxOf(view.bigMenu), hint = boxOf(view.bigHint);
+            const room = { ...figure };
+            for (let i = 0; i < 3; ++i) {
+                const drawn = this.drawFigure(room, em, ratio);
+                const taken = unite(drawn.ink, this.drawAnswer(drawn.answerLine, em, revealed, ratio));
+                if (!taken)
+                    return;
+                let moved = false;
+                if (meet(menu, taken, layout.clearance) && room.top < menu.bottom + layout.clearance) {
+                    room.top = Math.ceil(menu.bottom + layout.clearance);
+                    moved = true;
+                }
+                if (meet(hint, taken, layout.clearance) && room.bottom > hint.top - layout.clearance) {
+                    room.bottom = Math.floor(hint.top - layout.clearance);
+                    moved = true;
+                }
+                if (!moved)
+                    return;
+            }
         },
 
         // The figure as the core fits it to the room's free area, on a canvas over that area;
@@ -311,9 +363,14 @@ export function createBigView(view, page) {
                 originX: laid.figure.originX - free.left, originY: laid.figure.originY - free.top,
             };
             this.drawn = { measure, fit, ratio };
-            this.drawOn(new FittedSurface(canvas, measure, fit, ratio));
+            const surface = new FittedSurface(canvas, measure, fit, ratio);
+            this.drawOn(surface);
             const line = laid.answerLine;
-            return { left: room.left + line.left, top: room.top + line.top, right: room.left + line.right, bottom: room.top + line.bottom };
+            const x = room.left + free.left, y = room.top + free.top, ink = surface.inked;
+            return {
+                answerLine: { left: room.left + line.left, top: room.top + line.top, right: room.left + line.right, bottom: room.top + line.bottom },
+                ink: ink && { left: x + ink.left, top: y + ink.top, right: x + ink.right, bottom: y + ink.bottom },
+            };
         },
         drawOn(surface) {
             if (!(this.drawn.fit.unitPixels > 0)) {
@@ -365,7 +422,13 @@ export function createBigView(view, page) {
             const m = ctx.measureText(equals);
             const y = (height - m.fontBoundingBoxAscent - m.fontBoundingBoxDescent) / 2 + m.fontBoundingBoxAscent;
             drawLine(ctx, head, x, y, ratio);
-            drawLine(ctx, revealed ? answer : layOutLine(ctx, veiled, em), x + head.advance, y, ratio);
+            const shown = revealed ? answer : layOutLine(ctx, veiled, em);
+            drawLine(ctx, shown, x + head.advance, y, ratio);
+            // Its ink on the screen, the answer's and the veil's both, which take turns there.
+            const veil = layOutLine(ctx, veiled, em);
+            const ink = unite(unite(head.ink, answer.ink && { ...answer.ink, left: answer.ink.left + head.advance, right: answer.ink.right + head.advance }),
+                veil.ink && { ...veil.ink, left: veil.ink.left + head.advance, right: veil.ink.right + head.advance });
+            return ink && { left: line.left + x + ink.left, right: line.left + x + ink.right, top: line.top + y + ink.top, bottom: line.top + y + ink.bottom };
         },
 
         // The working in its room at the reading size, smaller where the room would not hold

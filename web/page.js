@@ -12,7 +12,7 @@ import {
     isProblemCount, isVersionCount, readSheetLink, sheetDefaults, sheetFigureMeasure, sheetLink, sheetMeasure, svgPage,
 } from './sheet.js';
 import {
-    drawAnswer, drawWorking, figureFamily, FigureSurface, useFigureFamily, workingIndents, workingWidth,
+    drawAnswer, drawWorking, figureFamily, figurePixels, FigureSurface, useFigureFamily, workingIndents, workingWidth,
 } from './surface.js';
 
 // The answer under the figure: the window's answer face, shrunk where it would not fit the
@@ -85,6 +85,8 @@ const view = {
     bigCount: byId('bigCount'),
     bigMenu: byId('bigMenu'),
     bigBlank: byId('bigBlank'),
+    window: byId('Form1'),
+    commands: document.querySelector('.more .commands'),
 };
 
 function decodeBase64(text) {
@@ -130,6 +132,59 @@ function widestLine(lines, pixels) {
 function fittingPixels(lines, pixels, width) {
     const widest = widestLine(lines, pixels);
     return widest > width ? Math.floor(pixels * width / widest) : pixels;
+}
+
+// The window scaled as a whole to the screen: as large as lets it and the row of commands under
+// it stand on the first screen, across its width or down its height, whichever binds; never
+// smaller than the desktop's. In steps of 1/120, so that the figure is a whole number of CSS
+// pixels.
+let windowScale = 1;
+function fitWindow() {
+    const root = document.documentElement;
+    const body = getComputedStyle(document.body);
+    const gap = parseFloat(body.rowGap) || 0;
+    const top = parseFloat(body.paddingTop) || 0;
+    const sides = (parseFloat(body.paddingLeft) || 0) + (parseFloat(body.paddingRight) || 0);
+    // The window's own size, as the style sheet lays it out (a transform leaves it as it is).
+    const windowSize = { width: view.window.offsetWidth, height: view.window.offsetHeight };
+    if (!(windowSize.width > 0 && windowSize.height > 0))
+        return false; // not laid out: nothing to fit
+    let scale = windowScale;
+    // The commands' row wraps by the window's width: measured at the scale tried, then tried again.
+    for (let i = 0; i < 4; ++i) {
+        root.style.setProperty('--window-scale', String(scale));
+        const row = view.commands.getBoundingClientRect().height;
+        const across = (root.clientWidth - sides) / windowSize.width;
+        const down = (window.innerHeight - top - gap - row) / windowSize.height;
+        const fitting = Math.max(1, Math.floor(Math.min(across, down) * figurePixels) / figurePixels);
+        if (fitting === scale)
+            break;
+        scale = fitting;
+    }
+    root.style.setProperty('--window-scale', String(scale));
+    // The banner and the credit strip from the picture that has the pixels they cover.
+    for (const picture of pictures())
+        picture.sizes = `${Number(picture.getAttribute('width')) * scale}px`;
+    const changed = scale !== windowScale;
+    windowScale = scale;
+    return changed;
+}
+
+// The window's pictures, their 1x, 2x and 3x sources named by their widths once, so that the
+// browser picks by the size they are shown at (sizes) as well as by the pixel ratio.
+let widthsNamed = false;
+function pictures() {
+    const all = [byId('Image2'), byId('Image1')];
+    if (!widthsNamed) {
+        widthsNamed = true;
+        for (const picture of all) {
+            const width = Number(picture.getAttribute('width'));
+            picture.srcset = picture.getAttribute('srcset').split(/,\s+(?=\S+\s+\d+x\s*(?:,|$))/)
+                .map((candidate) => candidate.trim().match(/^(\S+)\s+(\d+)x$/))
+                .map(([, url, density]) => `${url} ${width * Number(density)}w`).join(', ');
+        }
+    }
+    return all;
 }
 
 // The spoken form of an answer: "χ=5√2" is read "χ＝5ルート2".
@@ -184,10 +239,13 @@ class Drill {
     // a new one.
     show() {
         this.ratio = window.devicePixelRatio || 1;
-        this.surface.setRatio(this.ratio);
+        // The window is scaled as a whole: its figure and answer are drawn at the pixels it
+        // covers on the screen, their lines smooth and their labels set at that size.
+        this.surface.smooth = windowScale > 1;
+        this.surface.setRatio(this.ratio * windowScale);
         this.drawOn(this.surface);
         const answer = this.answer();
-        drawAnswer(view.answerArt, answer, answerPixels(), this.ratio, answerRoom.width, answerRoom.height);
+        drawAnswer(view.answerArt, answer, answerPixels(), this.ratio * windowScale, answerRoom.width, answerRoom.height);
         view.answerText.textContent = spokenAnswer(answer);
         view.spoken.textContent = this.spoken();
         // The working is set when it is shown: a new problem hides it.
@@ -574,10 +632,11 @@ function wire() {
         }
     });
     big.wire();
-    // A rotation, a resize or a move to another screen draws the same problem again.
+    // A rotation, a resize or a move to another screen fits the window again and draws the same
+    // problem again.
     let ratio = window.devicePixelRatio;
     window.addEventListener('resize', () => {
-        if (window.devicePixelRatio !== ratio) {
+        if (fitWindow() || window.devicePixelRatio !== ratio) {
             ratio = window.devicePixelRatio;
             session.show();
         } else if (!view.working.hidden) {
@@ -627,6 +686,7 @@ async function start() {
         return;
     }
     wire();
+    fitWindow();
     session.newProblem();
     performance.mark('first-figure');
     view.newButton.focus();
@@ -635,6 +695,8 @@ async function start() {
     startPractice(session.core);
     document.documentElement.dataset.ready = '1';
 }
+
+let againCanvas = null;
 
 // For checks from outside (the browser tests): the current problem and the figure drawn in
 // layers, the lines alone and each item alone.
@@ -693,6 +755,16 @@ window.drill = {
         };
         return { lines: layer('lines'), items: [0, 1, 2].map(layer), whole: layer(null) };
     },
+    // The figure drawn again as the window shows it now, on a canvas of its own (the same one
+    // each time: a check over every figure asks for thousands).
+    figureAgain: () => {
+        againCanvas ??= document.createElement('canvas');
+        const canvas = againCanvas;
+        session.drawOn(new FigureSurface(canvas, { ratio: session.surface.ratio, smooth: session.surface.smooth }));
+        return canvas;
+    },
+    // The scale the window is shown at.
+    windowScale: () => windowScale,
     // The big view's figure drawn again in layers: the lines alone and each item alone.
     bigLayers: () => big.layers(),
     figurePng: async () => new Uint8Array(await (await session.figurePng()).arrayBuffer()),

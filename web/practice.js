@@ -41,6 +41,7 @@ const view = {
     checkSaid: byId('sheetCheckSaid'),
     checkKeys: byId('sheetCheckKeys'),
     checkDone: byId('sheetCheckDone'),
+    paste: byId('practicePaste'),
 };
 const sections = [view.setup, view.question, view.result, view.check];
 
@@ -54,7 +55,7 @@ const words = {
     retried: (name) => `まちがえた問題をもう一度　${name}`,
     checkRetried: (seed) => `プリントの答え合わせ　No. ${seed}`,
     answerIs: '答え',
-    yours: (typed) => `あなたの答え ${typed}`,
+    yours: 'あなたの答え',
     right: '○',
     wrong: '×',
     spokenMark: (right) => (right ? '正解' : 'まちがい'),
@@ -228,6 +229,17 @@ function answerNodes(marked, pixels) {
     return [span('answerLabel', words.answerIs), art, span('unseen', marked.spokenAnswer)];
 }
 
+// What was typed, as the right answer is shown and said: 「あなたの答え 23√2」 drawn, read
+// 「あなたの答え 23ルート2」.
+function typedNodes(typed) {
+    const typedSpan = span('typed', `${words.yours} `);
+    const art = document.createElement('canvas');
+    art.setAttribute('aria-hidden', 'true');
+    drawAnswer(art, typed, 15, window.devicePixelRatio || 1);
+    typedSpan.append(art, span('unseen', spokenOf(typed)));
+    return typedSpan;
+}
+
 // The working, a line to a canvas named by its words; a line that goes on with "＝" has it under
 // the first "＝" of the line above.
 function workingList(lines, pixels) {
@@ -269,7 +281,8 @@ function markOf(i, typed) {
 function kindsWords(names) {
     const labels = new Map([...view.kinds.querySelectorAll('input')].map((box) => [box.value,
         box.closest('label').textContent.trim()]));
-    return names.split(',').map((name) => labels.get(name) ?? name).join('・');
+    // 「、」 between them: 「・」 is inside the name 「30°・60°・90°」.
+    return names.split(',').map((name) => labels.get(name) ?? name).join('、');
 }
 
 // A new practice's number, from the browser's own random source.
@@ -298,6 +311,66 @@ function questionScale() {
         : Math.min(window.innerWidth - 32, window.innerHeight * 0.3);
     return Math.max(1, Math.floor(Math.min(side, 420) / figurePixels * 4) / 4);
 }
+
+// A sheet's figures at about the share of the screen the window's figure has: 40 % of its
+// shorter side, in quarter steps, with as many cards side by side as leave each that much room
+// (page.css makes each card as wide as its figure needs), fewer where they would not.
+const checkCard = { narrowest: 250, gap: 12, padding: 16 };
+function checkScale() {
+    const shorter = Math.min(window.innerWidth, window.innerHeight);
+    const wanted = Math.max(1, Math.ceil((0.4 * shorter) / figurePixels * 4) / 4);
+    const list = view.checkProblems.clientWidth;
+    const room = (columns) => (list - checkCard.gap * (columns - 1)) / columns - checkCard.padding;
+    let columns = Math.max(1, Math.floor((list + checkCard.gap) / (checkCard.narrowest + checkCard.gap)));
+    while (columns > 1 && room(columns) < wanted * figurePixels)
+        --columns;
+    const fits = Math.floor(room(columns) / figurePixels * 4) / 4;
+    return Math.max(1, Math.min(wanted, fits));
+}
+
+// What nothing covers of the practice's view: under its bar, and above a keypad that lies over
+// the problems (docked at the bottom on a narrow screen; beside them on a wide one it covers
+// none).
+function clearPart(box) {
+    const bar = view.root.querySelector('.practiceBar').getBoundingClientRect();
+    const margin = 8;
+    let top = Math.max(0, bar.bottom) + margin;
+    let bottom = Math.min(window.innerHeight, view.root.getBoundingClientRect().bottom) - margin;
+    for (const pad of [view.keypad, view.checkKeys]) {
+        if (pad.hidden || pad.getClientRects().length === 0 || pad.closest('[hidden]'))
+            continue;
+        const r = pad.getBoundingClientRect();
+        if (r.left < box.right && r.right > box.left && r.top > top && r.top < bottom && r.bottom > box.top)
+            bottom = r.top - margin;
+    }
+    return { top, bottom };
+}
+
+// Scrolls the view so that these parts (a problem's figure, its field and its marking) stand
+// together where nothing covers them; their top first where they cannot all stand there.
+function reveal(parts) {
+    for (let i = 0; i < 2; ++i) {
+        const rects = parts.filter((p) => p && p.getClientRects().length > 0).map((p) => p.getBoundingClientRect());
+        if (rects.length === 0)
+            return;
+        const box = {
+            left: Math.min(...rects.map((r) => r.left)), right: Math.max(...rects.map((r) => r.right)),
+            top: Math.min(...rects.map((r) => r.top)), bottom: Math.max(...rects.map((r) => r.bottom)),
+        };
+        const { top, bottom } = clearPart(box);
+        let by = 0;
+        if (box.bottom > bottom)
+            by = box.bottom - bottom;
+        if (box.top - by < top)
+            by = box.top - top;
+        if (Math.abs(by) < 1)
+            return;
+        view.root.scrollTop += by;
+    }
+}
+
+// A card's parts that must be seen while its field is answered.
+const cardParts = (card) => [card.canvas, card.field.element, card.marking];
 
 // A round: the problems of a set answered in turn (indices into the core's set), what was typed
 // and marked on each, and the final marks in the order they came. `source` is 'practice' or
@@ -495,13 +568,16 @@ const practice = {
         this.markButton.textContent = markKey;
         if (state.marked)
             this.showMarking(state.marked);
-        view.field.focus();
+        view.field.focus({ preventScroll: true });
+        reveal([view.figure, view.field, view.marking]);
     },
     showMarking(marked) {
         view.marking.className = `marking ${marked.verdict}`;
         say(view.marking, [document.createTextNode(marked.words)]);
-        if (!marked.final)
+        if (!marked.final) {
+            reveal([view.figure, view.field, view.marking]);
             return;
+        }
         this.field.lock(true);
         if (marked.verdict === 'wrong') {
             view.right.replaceChildren(...answerNodes(marked, 26), workingList(marked.working, 18));
@@ -555,7 +631,7 @@ const practice = {
             item.append(span('number', words.problemNumber(m.index + 1)), sign, span('unseen', words.spokenMark(m.right)),
                 ...answerNodes({ answer: m.answer, spokenAnswer: spokenOf(m.answer) }, 20).slice(1));
             if (!m.right)
-                item.append(span('typed', words.yours(m.typed)));
+                item.append(typedNodes(m.typed));
             return item;
         }));
         view.again.hidden = of.marks.every((m) => m.right);
@@ -651,6 +727,7 @@ const practice = {
         view.checkProblems.replaceChildren(...cards.map((c) => c.item));
         view.checkKeys.hidden = false;
         view.checkDone.hidden = true;
+        this.drawCheckFigures();
         cards[0].field.element.focus();
     },
     checkCard(problem, spoken, i) {
@@ -663,11 +740,11 @@ const practice = {
         canvas.setAttribute('aria-label', words.problemFigure(n));
         canvas.dataset.problem = JSON.stringify(problem);
         const described = document.createElement('p');
-        described.className = 'unseen';
+        // Read as the figure's description alone, not once more as text of the page.
+        described.hidden = true;
         described.id = `checkSpoken${n}`;
         described.textContent = spoken;
         canvas.setAttribute('aria-describedby', described.id);
-        drawProblem(canvas, i, 1);
         const row = document.createElement('div');
         row.className = 'answerRow';
         const element = document.createElement('div');
@@ -684,13 +761,22 @@ const practice = {
         right.className = 'rightAnswer';
         right.hidden = true;
         item.append(number, canvas, described, row, right);
-        const card = { index: i, item, field: new AnswerField(element), marking, right, done: false };
+        const card = { index: i, item, canvas, field: new AnswerField(element), marking, right, done: false };
         element.addEventListener('focus', () => {
             this.check.active = card;
-            // Clear of the keypad docked under the problems on a narrow screen.
-            item.scrollIntoView({ block: 'nearest' });
+            // Clear of the bar and of the keypad docked under the problems on a narrow screen.
+            reveal(cardParts(card));
         });
         return card;
+    },
+    // The sheet's figures at the size that fits the screen now.
+    drawCheckFigures() {
+        if (!this.check)
+            return;
+        const scale = checkScale();
+        view.checkProblems.style.setProperty('--check-figure', `${figurePixels * scale}px`);
+        for (const card of this.check.cards)
+            drawProblem(card.canvas, card.index, scale);
     },
     markCard(card = this.check?.active) {
         if (!card || card.done)
@@ -699,8 +785,10 @@ const practice = {
         card.marking.className = `marking ${marked.verdict}`;
         card.marking.textContent = marked.words;
         say(view.checkSaid, [document.createTextNode(words.said(card.index + 1, marked.words))]);
-        if (!marked.final)
+        if (!marked.final) {
+            reveal(cardParts(card));
             return;
+        }
         card.done = true;
         card.field.lock(true);
         this.check.marks.push({ index: card.index, right: marked.verdict === 'right', typed: asRead(card.field.typed), answer: marked.answer });
@@ -716,7 +804,8 @@ const practice = {
         }
         // On to the next field not yet done, after this one where there is one.
         const following = left.find((c) => c.index > card.index) ?? left[0];
-        following.field.element.focus();
+        following.field.element.focus({ preventScroll: true });
+        reveal(cardParts(following));
     },
     showCheckResult() {
         this.check.marks.sort((a, b) => a.index - b.index);
@@ -766,6 +855,100 @@ const practice = {
         });
     },
 };
+
+// A long press on an answer field, or a right click, offers its paste as a text field's menu
+// would (the field is not editable, so that a phone's keyboard stays away and the browser has
+// no menu of its own for it); the clipboard is read when 「貼り付け」 is pressed.
+const longPress = { milliseconds: 500, slack: 10 };
+const pasting = {
+    timer: 0,
+    start: null,
+    field: null,
+
+    offer(field) {
+        this.field = field;
+        const r = field.element.getBoundingClientRect();
+        view.paste.hidden = false;
+        const height = view.paste.getBoundingClientRect().height;
+        Object.assign(view.paste.style, {
+            left: `${Math.max(4, r.left)}px`,
+            top: `${r.top - height - 6 >= 4 ? r.top - height - 6 : r.bottom + 6}px`,
+        });
+    },
+    withdraw() {
+        clearTimeout(this.timer);
+        this.start = null;
+        if (!view.paste.hidden) {
+            view.paste.hidden = true;
+            this.field = null;
+        }
+    },
+    async paste() {
+        const field = this.field;
+        this.withdraw();
+        if (!field)
+            return;
+        field.element.focus({ preventScroll: true });
+        try {
+            field.type(await navigator.clipboard.readText());
+        } catch {
+            // The browser kept the clipboard to itself: nothing is typed.
+        }
+    },
+    wire() {
+        view.root.addEventListener('pointerdown', (event) => {
+            if (event.target === view.paste)
+                return;
+            this.withdraw();
+            const field = fieldOf(event.target);
+            if (!field || field.locked || event.pointerType === 'mouse')
+                return;
+            this.start = { x: event.clientX, y: event.clientY };
+            this.timer = setTimeout(() => this.offer(field), longPress.milliseconds);
+        });
+        view.root.addEventListener('pointermove', (event) => {
+            if (this.start && Math.hypot(event.clientX - this.start.x, event.clientY - this.start.y) > longPress.slack)
+                this.withdraw();
+        });
+        for (const type of ['pointerup', 'pointercancel'])
+            view.root.addEventListener(type, () => {
+                clearTimeout(this.timer);
+                this.start = null;
+            });
+        view.root.addEventListener('contextmenu', (event) => {
+            const field = fieldOf(event.target);
+            if (!field)
+                return;
+            event.preventDefault();
+            if (!field.locked)
+                this.offer(field);
+        });
+        view.root.addEventListener('scroll', () => this.withdraw(), { passive: true });
+        view.root.addEventListener('keydown', () => this.withdraw());
+        view.paste.addEventListener('pointerdown', (event) => event.preventDefault()); // the field keeps the focus
+        view.paste.addEventListener('click', () => this.paste());
+    },
+};
+
+// The answer field an element is in, if it is in one.
+function fieldOf(element) {
+    const box = element?.closest?.('.answerField');
+    if (!box)
+        return null;
+    if (box === view.field)
+        return practice.field;
+    return practice.check?.cards.find((c) => c.field.element === box)?.field ?? null;
+}
+
+// The answer field that has the focus, if one has.
+function focusedField() {
+    const focused = document.activeElement;
+    if (view.root.hidden || !focused)
+        return null;
+    if (focused === view.field && !view.question.hidden)
+        return practice.field;
+    return practice.check?.cards.find((c) => c.field.element === focused)?.field ?? null;
+}
 
 function fillCounts() {
     view.counts.replaceChildren(...known.counts.map((count) => {
@@ -874,15 +1057,16 @@ function wire() {
             event.preventDefault();
         }
     });
-    for (const target of [view.question, view.checkProblems])
-        target.addEventListener('paste', (event) => {
-            const field = target === view.question ? practice.field
-                : practice.check?.cards.find((c) => c.field.element === event.target)?.field;
-            if (!field)
-                return;
-            event.preventDefault();
-            field.type(event.clipboardData?.getData('text') ?? '');
-        });
+    // A paste goes to the answer field that has the focus: Firefox sends it to the body, not to
+    // a field that is not editable.
+    document.addEventListener('paste', (event) => {
+        const field = focusedField();
+        if (!field)
+            return;
+        event.preventDefault();
+        field.type(event.clipboardData?.getData('text') ?? '');
+    });
+    pasting.wire();
     window.addEventListener('hashchange', () => {
         if (location.hash.startsWith('#practice='))
             practice.fromLink(location.hash, { followed: true });
@@ -890,8 +1074,14 @@ function wire() {
     window.addEventListener('popstate', (event) => practice.popped(event.state));
     // A rotation or a resize draws the problem again at the size that now fits.
     window.addEventListener('resize', () => {
-        if (!view.question.hidden && practice.round)
+        if (!view.question.hidden && practice.round) {
             drawProblem(view.figure, practice.round.order[practice.round.at], questionScale());
+            reveal([view.figure, view.field, view.marking]);
+        }
+        if (!view.check.hidden && practice.check) {
+            practice.drawCheckFigures();
+            reveal(cardParts(practice.check.active));
+        }
     });
 }
 

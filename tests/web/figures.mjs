@@ -34,7 +34,7 @@ export function expectedSpoken(p) {
 // then the figure drawn again in layers. Returns what it found wrong: label ink on a line's, at
 // the edge or on another label's, a label without ink, and a label whose ink stands nearer
 // another side of the triangle than its own. Self-contained, so that any driver can send it.
-export function labelFaults(entries) {
+export async function labelFaults(entries) {
     const inked = (canvas) => {
         const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
         const ink = new Uint8Array(canvas.width * canvas.height);
@@ -42,9 +42,28 @@ export function labelFaults(entries) {
             ink[i] = data[4 * i] < 255 || data[4 * i + 1] < 255 || data[4 * i + 2] < 255 ? 1 : 0;
         return ink;
     };
+    // Whether two canvases are inked at the same pixels, read in rows (the figure on screen is as
+    // large as the scaled window's).
+    const sameInk = (a, b) => {
+        if (a.width !== b.width || a.height !== b.height)
+            return false;
+        const ca = a.getContext('2d'), cb = b.getContext('2d');
+        for (let y = 0; y < a.height; y += 16) {
+            const rows = Math.min(16, a.height - y);
+            const da = ca.getImageData(0, y, a.width, rows).data, db = cb.getImageData(0, y, b.width, rows).data;
+            for (let i = 0; i < da.length; i += 4)
+                if ((da[i] < 255 || da[i + 1] < 255 || da[i + 2] < 255) !== (db[i] < 255 || db[i + 1] < 255 || db[i + 2] < 255))
+                    return false;
+        }
+        return true;
+    };
     const found = [];
     window.figuresChecked = 0;
     for (const [n, draws] of entries.entries()) {
+        // A moment for the browser every so often: Firefox frees the canvases' memory only
+        // between tasks.
+        if (n % 100 === 99)
+            await new Promise((done) => setTimeout(done, 0));
         if (draws === null) {
             document.getElementById('Command1').click();
         } else {
@@ -62,8 +81,7 @@ export function labelFaults(entries) {
         const side = layers.lines.width;
         const lines = inked(layers.lines);
         const items = layers.items.map(inked);
-        const shown = inked(document.getElementById('Picture1'));
-        if (inked(layers.whole).some((v, i) => v !== shown[i]))
+        if (!sameInk(document.getElementById('Picture1'), drill.figureAgain()))
             found.push(`${n} ${problem}: the figure on screen is not the figure drawn again`);
         // The triangle's sides, in the order of their labels, in figure units.
         const sides = drill.calls().filter((c) => c[0] === 'line').slice(0, 3).map((c) => c.slice(1));

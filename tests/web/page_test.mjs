@@ -535,12 +535,16 @@ describe('the screen', () => {
     test('a rotation or a change of pixel ratio keeps the problem and redraws it sharp', async () => {
         const { page } = await openPage(browser, { width: 768, height: 1024, ratio: 1 });
         const before = await problemOf(page);
-        assert.equal((await figurePixels(page)).width, 120);
+        // The window scaled to the screen, its figure drawn at the pixels it covers.
+        const drawn = () => page.$eval('#Picture1', (c) => [c.width, c.getBoundingClientRect().width * devicePixelRatio]);
+        const upright = await drawn();
+        assert.equal(upright[0], Math.round(upright[1]));
+        assert.ok(upright[0] > 120, `the figure is ${upright[0]} pixels`);
         await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 2 });
-        await page.waitForFunction(() => document.getElementById('Picture1').width === 240);
+        await page.waitForFunction((w) => document.getElementById('Picture1').width > 1.5 * w, {}, upright[0]);
         assert.equal(await problemOf(page), before);
-        const css = await page.$eval('#Picture1', (c) => c.getBoundingClientRect().width);
-        assert.equal(css, 120, 'the figure stays 120 CSS pixels');
+        const turned = await drawn();
+        assert.equal(turned[0], Math.round(turned[1]), 'as many canvas pixels as device pixels');
         await page.close();
     });
 
@@ -924,9 +928,14 @@ describe('解き方', () => {
         test(`moves nothing on the page when shown or hidden, and fits a ${width} x ${height} screen`, async () => {
             const { page } = await openPage(browser, { width, height, ratio: 2 });
             await page.evaluate(() => drill.choose(5, 5, 3));
+            // Where each stands on the page (the page may scroll to bring the working into view).
             const placed = () => page.evaluate(() => ({
                 boxes: ['Form1', 'Picture1', 'Label1', 'Command1', 'showBig', 'makeSheet', 'showWorking']
-                    .map((id) => JSON.stringify(document.getElementById(id).getBoundingClientRect())),
+                    .map((id) => {
+                        const r = document.getElementById(id).getBoundingClientRect();
+                        // To a hundredth of a pixel: a scrolled page adds the scroll in floating point.
+                        return JSON.stringify([r.left + scrollX, r.top + scrollY, r.width, r.height].map((v) => Math.round(v * 100) / 100));
+                    }),
                 scrollHeight: document.scrollingElement.scrollHeight,
                 scrollWidth: document.scrollingElement.scrollWidth,
             }));

@@ -439,14 +439,12 @@ describe('links with texts longer than the core holds, in WebKit', () => {
         assert.deepEqual(await errors(), []);
     });
 
-    test('a practice number of 70,000 digits gets its line', async () => {
+    test('a practice number of 70,000 digits starts with a new number, and says so', async () => {
         await open(pageUrl, `#practice=10&seed=${'7'.repeat(huge)}&kinds=leg`);
-        await wk.waitFor(() => !document.getElementById('practiceSetupMessage').hidden, { what: 'the setup says why' });
-        assert.equal(await wk.run(() => document.getElementById('practiceSetupMessage').textContent),
-            'リンクの問題を作れませんでした（問題の番号は 0 以上の整数です）。数と種類を選んで始めてください。');
-        await wk.click('#practiceStart');
         await wk.waitFor(() => document.getElementById('practiceProgress').textContent === '1 / 10',
             { what: 'the practice starts' });
+        assert.match(await wk.run(() => document.getElementById('practiceLinkMessage').textContent),
+            /^リンクの番号が読み取れなかったため、新しい番号 \d+ で練習を始めました。$/);
         assert.deepEqual(await errors(), []);
     });
 });
