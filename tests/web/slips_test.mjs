@@ -5,9 +5,7 @@
 // read one way, and the largest sheet number each front end takes opening its problems.
 // Run: [DRILL_BROWSER=firefox] node --test tests/web/slips_test.mjs (after scripts/build-web.sh).
 // What differs by engine: a paste is the browser's own Ctrl+V of what the page put on the
-// clipboard; headless Firefox fires it at the document rather than the focused field (and gives
-// a paste event made in the page no text), so the pasted forms are checked in Chromium here and
-// in WebKit in its own file. Back and forward are the browser's own (CDP's history entries in
+// clipboard, here in Chromium and Firefox, and in WebKit in its own file. Back and forward are the browser's own (CDP's history entries in
 // Chromium, BiDi's traverseHistory in Firefox).
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -176,38 +174,35 @@ describe('marking', () => {
         await page.close();
     });
 
-    // Chromium only: see the opening comment.
-    if (chromium) {
-        test('what the field shows is what is marked: pasted forms read, invisible characters and NUL dropped as they come', async () => {
-            const { page, errors } = await openPage(browser, { hash: '#practice=20&seed=4242' });
-            for (const [form, expected] of [
-                [(a) => `${a.c}×√${a.r}`, words.notSimplest],
-                [(a) => `x=x=${a.written}√${a.r}`, words.right],
-                [(a) => `${a.written}ルート(${a.r})cm`, words.right],
-                [(a) => `\u200b${a.written}\u0000√\u202e${a.r}\ufeff`, words.right],
-            ]) {
-                const a = parts((await toARoot(page)).problem.answer);
-                const pasted = form(a);
-                await paste(page, pasted);
-                const shows = expected === words.right ? a.spoken : `${a.c}×ルート${a.r}`;
-                assert.equal((await shownNow(page)).field, shows, `${JSON.stringify(pasted)} shows as it is read`);
-                await page.keyboard.press('Enter');
-                await says(page, expected);
-                if (expected === words.right)
-                    await moveOn(page);
-                else
-                    await clearField(page);
-            }
-            // Nothing unseen is kept: the invisible characters take no room, and a visible one past
-            // what the field holds is refused.
-            await paste(page, `${'\u200b'.repeat(20)}1234567890123456`);
-            assert.equal((await shownNow(page)).field, '1234567890123456');
-            await paste(page, '7');
-            assert.equal((await shownNow(page)).field, '1234567890123456');
-            assert.deepEqual(errors, []);
-            await page.close();
-        });
-    }
+    test('what the field shows is what is marked: pasted forms read, invisible characters and NUL dropped as they come', async () => {
+        const { page, errors } = await openPage(browser, { hash: '#practice=20&seed=4242' });
+        for (const [form, expected] of [
+            [(a) => `${a.c}×√${a.r}`, words.notSimplest],
+            [(a) => `x=x=${a.written}√${a.r}`, words.right],
+            [(a) => `${a.written}ルート(${a.r})cm`, words.right],
+            [(a) => `\u200b${a.written}\u0000√\u202e${a.r}\ufeff`, words.right],
+        ]) {
+            const a = parts((await toARoot(page)).problem.answer);
+            const pasted = form(a);
+            await paste(page, pasted);
+            const shows = expected === words.right ? a.spoken : `${a.c}×ルート${a.r}`;
+            assert.equal((await shownNow(page)).field, shows, `${JSON.stringify(pasted)} shows as it is read`);
+            await page.keyboard.press('Enter');
+            await says(page, expected);
+            if (expected === words.right)
+                await moveOn(page);
+            else
+                await clearField(page);
+        }
+        // Nothing unseen is kept: the invisible characters take no room, and a visible one past
+        // what the field holds is refused.
+        await paste(page, `${'\u200b'.repeat(20)}1234567890123456`);
+        assert.equal((await shownNow(page)).field, '1234567890123456');
+        await paste(page, '7');
+        assert.equal((await shownNow(page)).field, '1234567890123456');
+        assert.deepEqual(errors, []);
+        await page.close();
+    });
 });
 
 describe('links', () => {
