@@ -333,7 +333,10 @@ describe('paste into an answer field', () => {
         assert.equal(await fieldText(page, '#practiceField'), '5ルート2');
 
         const sheet = printedSheet(scratch, ['--sheet', '4', '--seed', '77']);
+        // An answer is given: 「やめる」 asks first.
         await page.click('#practiceClose');
+        await page.waitForSelector('#practiceQuit:not([hidden])');
+        await page.click('#practiceQuit .quitYes');
         await page.click('#checkSheetButton');
         await page.waitForFunction(() => document.activeElement.id === 'checkCodeInput');
         await page.keyboard.type(sheet.code);
