@@ -6,8 +6,12 @@
 import { compileCore } from './loading.js';
 
 // A frame's callbacks run before it is painted, a task posted from one after. A page opened in
-// the background paints no frames: it goes on after a moment.
+// the background paints no frames: it starts at once (and one hidden meanwhile, after a moment).
 function afterFirstFrame(then) {
+    if (document.visibilityState === 'hidden') {
+        then();
+        return;
+    }
     let done = false;
     const once = () => {
         if (!done) {
