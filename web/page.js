@@ -592,7 +592,12 @@ async function start() {
     try {
         takeFacts(bakedFacts());
         applyFacts();
-        const core = await startCore();
+        const starting = startCore();
+        // While the core compiles, off the main thread: the faces the figure and its answer are
+        // drawn in, loaded for the canvas on a figure and an answer drawn where no one sees them.
+        new FigureSurface(document.createElement('canvas')).ink('χ0123456789');
+        drawAnswer(document.createElement('canvas'), 'χ=0123456789√', answerPixels(), window.devicePixelRatio || 1);
+        const core = await starting;
         // The same build's core: its facts are the page's, or the page is not its own.
         if (JSON.stringify(JSON.parse(core.UTF8ToString(core._drill_facts()))) !== JSON.stringify(facts()))
             throw new Error('the core states other facts than the page was built with');
