@@ -78,6 +78,10 @@ echo "--- webkit: $((SECONDS - started)) s"
 # of an installable app (the DevTools protocol's manifest and installability).
 echo "--- the served site in Chromium"
 DRILL_BROWSER=chromium node_tests tests/web/site_test.mjs || failed+=(site)
+# The page's start against a minimal page's, and its size, printed: times are not tested (the
+# size's budget is, in bundle_test.mjs).
+echo "--- the page's benchmark in Chromium"
+node bench/web_bench.mjs 15
 if ((${#failed[@]} > 0)); then
     echo "the page's browser tests failed in: ${failed[*]}" >&2
     exit 1
