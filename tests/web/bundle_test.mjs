@@ -41,11 +41,15 @@ test('each picture is in the file once, with the pixels the artwork maker drew',
             assert.ok(found[0].rgba.equals(expected), `${name} at ${ratio}x has other pixels than the maker's`);
         }
     }
-    // The markup names each at its density: the 1x one as the source, the others in srcset.
+    // The markup names each at its density: the 3x and 2x ones as sources for their screens,
+    // the 1x one as the image's own.
     for (const id of ['Image2', 'Image1']) {
-        const tag = page.match(new RegExp(`<img id="${id}"[^>]*>`))?.[0];
-        assert.ok(tag, id);
-        assert.match(tag, /src="data:image\/png;base64,[^"]+" srcset="data:image\/png;base64,[^ ]+ 2x, data:image\/png;base64,[^ ]+ 3x"/);
+        const picture = page.match(new RegExp(`<picture[^>]*>((?:(?!</picture>)[\\s\\S])*<img id="${id}"[^>]*>)\\s*</picture>`))?.[1];
+        assert.ok(picture, id);
+        const sources = [...picture.matchAll(/<source media="([^"]+)" srcset="data:image\/png;base64,[^ "]+ (\dx)">/g)]
+            .map((m) => [m[1].match(/min-resolution: ([\d.]+)dppx/)[1], m[2]]);
+        assert.deepEqual(sources, [['2.01', '3x'], ['1.01', '2x']], id);
+        assert.match(picture, /<img [^>]*src="data:image\/png;base64,[^"]+">/);
     }
 });
 

@@ -1,12 +1,15 @@
 // How the page starts, in Debian's Chromium or Firefox ESR, headless: the window is painted, in
 // its own faces and sizes, while the core is still compiling, and the page starts once the core
 // has; a core the browser cannot compile is said on the page. The compile is held back, or
-// refused, by a hook on WebAssembly.compile put in before the page's scripts.
+// refused, by a hook on WebAssembly.compile put in before the page's scripts. And the window's
+// pictures on screen, at each ratio the artwork is drawn at, are the artwork maker's pixels.
 // Run: [DRILL_BROWSER=firefox] node --test tests/web/loading_test.mjs (after scripts/build-web.sh).
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { launch, pageFile, pageUrl } from './browser.mjs';
+import { join, resolve } from 'node:path';
+import { launch, openPage, pageFile, pageUrl } from './browser.mjs';
+import { pngPixels } from './png.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -100,4 +103,29 @@ test('says so on the page when the browser cannot compile the core', async () =>
     assert.equal(shown.ready, null);
     assert.equal(shown.answer, '');
     await page.close();
+});
+
+test('shows the banner and the credit strip as the artwork maker drew them, at each ratio', async () => {
+    const artworkDir = resolve(process.env.DRILL_WEB_ARTWORK || 'build-web/artwork');
+    const { ratios } = JSON.parse(readFileSync(join(artworkDir, 'sizes.json'), 'utf8'));
+    for (const ratio of ratios) {
+        const { page } = await openPage(browser, { ratio, width: 400, height: 380 });
+        for (const [id, name] of [['Image2', 'banner'], ['Image1', 'credit']]) {
+            const box = await page.$eval(`#${id}`, (e) => {
+                const r = e.getBoundingClientRect();
+                return { x: r.x, y: r.y, width: r.width, height: r.height };
+            });
+            const shown = pngPixels(Buffer.from(await page.screenshot({ clip: box })));
+            const drawn = pngPixels(readFileSync(join(artworkDir, `${name}@${ratio}x.png`)));
+            assert.deepEqual([shown.width, shown.height], [drawn.width, drawn.height], `${name} at ${ratio}x`);
+            let differing = 0;
+            for (let i = 0; i < drawn.rgba.length; i += 4) {
+                if (shown.rgba[i] !== drawn.rgba[i] || shown.rgba[i + 1] !== drawn.rgba[i + 1]
+                    || shown.rgba[i + 2] !== drawn.rgba[i + 2])
+                    ++differing;
+            }
+            assert.equal(differing, 0, `${name} at ${ratio}x: ${differing} pixels other than the artwork's`);
+        }
+        await page.close();
+    }
 });
