@@ -16,7 +16,10 @@ const block = (id) => {
 // The core's facts as the page was built with them: its answer to drill_facts.
 export const bakedFacts = () => block('coreFacts');
 
+// The browser's own decoder where it has one (a tenth of the time of the loop below).
 function decodeBase64(text) {
+    if (typeof Uint8Array.fromBase64 === 'function')
+        return Uint8Array.fromBase64(text);
     const binary = atob(text);
     const bytes = new Uint8Array(binary.length);
     for (let i = 0; i < binary.length; ++i)
