@@ -5,6 +5,8 @@
 //
 // The files hold raw 32-bit pixels (QImage::Format_RGB32, rows top to bottom): decoding a PNG
 // would make Qt scan its image-format plugins at start-up. rcc compresses them in the binary.
+// Beside each, the same pixels as a PNG (NAME@RATIOx.png, written by Qt, compressed as far as it
+// goes), for the page.
 // sizes.json gives the ratios and each picture's size in device-independent pixels:
 //   {"ratios": [1, 2, 3], "images": {"banner": [271, 60], "credit": [277, 26]}}
 #include "artwork/artwork.h"
@@ -65,16 +67,21 @@ int main(int argc, char** argv)
         return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     };
     const auto pixelsOf = [](const QImage& image) {
-        const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
-        return QByteArray(reinterpret_cast<const char*>(pixels.constBits()), pixels.sizeInBytes());
+        return QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+    };
+    // Qt's quality 0 is zlib's strongest compression.
+    const auto writePng = [&](const QString& name, const QImage& image) {
+        return image.save(out.filePath(name), "png", 0);
     };
     QJsonObject sizes;
     for (const Picture& picture : pictures) {
         sizes.insert(QLatin1String(picture.name), sizeOf(picture.size));
         for (const int ratio : std::as_const(ratios)) {
             const QString file
-                = QStringLiteral("%1@%2x.rgb").arg(QLatin1String(picture.name)).arg(ratio);
-            if (!write(file, pixelsOf(picture.draw(ratio)))) {
+                = QStringLiteral("%1@%2x").arg(QLatin1String(picture.name)).arg(ratio);
+            const QImage image = picture.draw(ratio).convertToFormat(QImage::Format_RGB32);
+            if (!write(file + QStringLiteral(".rgb"), pixelsOf(image))
+                || !writePng(file + QStringLiteral(".png"), image)) {
                 std::fprintf(stderr, "make-artwork: cannot write into %s\n", argv[1]);
                 return 1;
             }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the web edition: installs what is missing (emscripten from Debian, Node), builds the
-# core for WebAssembly (build-web/wasm), draws the banner and credit strip with the desktop's
-# own artwork code (build-web/host), and puts everything into one self-contained page,
-# build-web/pythagoras-drill.html. From that page and the desktop's icons it then makes the
+# Builds the web edition: installs what is missing (emscripten and esbuild from Debian, Node),
+# builds the core for WebAssembly (build-web/wasm), draws the banner and credit strip with the
+# desktop's own artwork code (build-web/host), and puts everything into one self-contained page,
+# build-web/pythagoras-drill.html (web/bundle.mjs). From that page and the desktop's icons it then makes the
 # folder for a web server, build-web/site/ (web/site/make-site.mjs).
 set -euo pipefail
 cd "$(dirname "$0")/.."

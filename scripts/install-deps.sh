@@ -25,6 +25,8 @@ fi
 if [[ "$mode" == web ]]; then
     # Beside IPA's faces, VL Gothic: the browser tests draw every figure in more than one face.
     packages+=(emscripten chromium poppler-utils fonts-ipafont-gothic fonts-vlgothic)
+    # The page's scripts and styles are bundled and minified by esbuild.
+    packages+=(esbuild)
     # The page is tested in three engines: Chromium, Firefox ESR, and WebKitGTK (its WebDriver
     # and MiniBrowser, on Xvfb, and its print operation from Python).
     packages+=(firefox-esr webkit2gtk-driver gir1.2-webkit2-4.1 python3-gi xvfb xauth)

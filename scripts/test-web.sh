@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The web edition's tests: the labels of every figure kept clear on a surface with wide digits,
 # the WebAssembly core against a native build of the same sources under Node, the core's facts
-# against the C++ headers and the page's module bundler, then the page in three browser
+# against the C++ headers and the one file as the bundle put it together, then the page in three browser
 # engines: Debian's Chromium and Firefox ESR, headless, driven by puppeteer-core (pinned by
 # package-lock.json; it uses the system's browsers and downloads none), and WebKitGTK's
 # MiniBrowser on Xvfb, driven by WebKitWebDriver. None of them is ever left out.
@@ -37,8 +37,8 @@ echo "--- the labels kept clear with narrow and with wide digits"
 build-web/native/wide-digits-test
 echo "--- the WebAssembly core against the native build"
 node tests/web/core_test.mjs build-web/native/figure-record build-web/wasm/figure-record.js
-echo "--- the core's facts against the headers, and the page's module bundler"
-node_tests tests/web/facts_test.mjs tests/web/modules_test.mjs
+echo "--- the core's facts against the headers, and the one file: its budget, pictures and facts"
+node_tests tests/web/facts_test.mjs tests/web/bundle_test.mjs
 
 # The desktop program, whose sheets the page's must match.
 cmake --build build-web/host --parallel "${DRILL_JOBS:-6}" --target pythagoras-drill
@@ -57,7 +57,7 @@ export DRILL_DESKTOP_PLACEMENTS=build-web/desktop-placements/desktop-placements
 # engine that puppeteer drives.
 # Each engine runs whatever the one before it found; the run fails at the end if any did.
 browser_tests=(tests/web/page_test.mjs tests/web/sheet_test.mjs tests/web/practice_test.mjs tests/web/bigview_test.mjs
-    tests/web/slips_test.mjs tests/web/limits_test.mjs)
+    tests/web/slips_test.mjs tests/web/limits_test.mjs tests/web/loading_test.mjs)
 browser_tests+=(tests/web/devices_test.mjs)
 failed=()
 for engine in chromium firefox; do
@@ -84,6 +84,10 @@ echo "--- webkit: $((SECONDS - started)) s"
 # of an installable app (the DevTools protocol's manifest and installability).
 echo "--- the served site in Chromium"
 DRILL_BROWSER=chromium node_tests tests/web/site_test.mjs || failed+=(site)
+# The page's start against a minimal page's, and its size, printed: times are not tested (the
+# size's budget is, in bundle_test.mjs).
+echo "--- the page's benchmark in Chromium"
+node bench/web_bench.mjs 15
 if ((${#failed[@]} > 0)); then
     echo "the page's browser tests failed in: ${failed[*]}" >&2
     exit 1

@@ -1,70 +1,40 @@
-// Puts the page together into one self-contained file: its styles, its modules bundled into
-// one script with the core (its loader and the wasm as base64) among them, and the artwork
-// (PNG data URIs) inside.
+// Puts the page together into one self-contained file: its styles and its modules bundled and
+// minified by esbuild (the core's loader among the modules), the core's facts and its wasm as
+// base64 in data blocks the browser never runs, and the artwork as the artwork maker wrote it
+// (PNG data URIs, each once).
 // Usage: node web/bundle.mjs CORE_JS CORE_WASM ARTWORK_DIR OUTPUT_HTML
 import { readFileSync, writeFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
+import { createRequire } from 'node:module';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { deflateSync } from 'node:zlib';
-import { bundleModules } from './modules.mjs';
+import { fontFamily } from './facts.js';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [coreJs, coreWasm, artworkDir, output] = process.argv.slice(2);
+if (!output) {
+    console.error('usage: node web/bundle.mjs CORE_JS CORE_WASM ARTWORK_DIR OUTPUT_HTML');
+    process.exit(2);
+}
 const read = (file) => readFileSync(file, 'utf8');
+const require = createRequire(import.meta.url);
 
-// A PNG of raw 32-bit pixels as the desktop's artwork maker writes them (0xffRRGGBB, little
-// endian, rows top to bottom).
-function pngOfRgb32(raw, width, height) {
-    const crcTable = Array.from({ length: 256 }, (_, n) => {
-        let c = n;
-        for (let k = 0; k < 8; ++k)
-            c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
-        return c >>> 0;
-    });
-    const crc = (bytes) => {
-        let c = 0xFFFFFFFF;
-        for (const b of bytes)
-            c = crcTable[(c ^ b) & 0xFF] ^ (c >>> 8);
-        return (c ^ 0xFFFFFFFF) >>> 0;
-    };
-    const chunk = (type, data) => {
-        const out = Buffer.alloc(12 + data.length);
-        out.writeUInt32BE(data.length, 0);
-        out.write(type, 4, 'latin1');
-        data.copy(out, 8);
-        out.writeUInt32BE(crc(out.subarray(4, 8 + data.length)), 8 + data.length);
-        return out;
-    };
-    const header = Buffer.alloc(13);
-    header.writeUInt32BE(width, 0);
-    header.writeUInt32BE(height, 4);
-    header[8] = 8; // bits per channel
-    header[9] = 2; // RGB
-    const rows = Buffer.alloc(height * (1 + 3 * width));
-    for (let y = 0; y < height; ++y) {
-        const row = y * (1 + 3 * width);
-        for (let x = 0; x < width; ++x) {
-            const from = 4 * (y * width + x);
-            rows[row + 1 + 3 * x] = raw[from + 2];
-            rows[row + 2 + 3 * x] = raw[from + 1];
-            rows[row + 3 + 3 * x] = raw[from];
-        }
+// esbuild as npm puts it beside the project, or as Debian installs it: its Node API in the
+// architecture's own Node folder, its program in /usr/bin.
+function loadEsbuild() {
+    try {
+        return require('esbuild');
+    } catch {
+        // Debian's, then
     }
-    return Buffer.concat([Buffer.from([0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A]),
-        chunk('IHDR', header), chunk('IDAT', deflateSync(rows, { level: 9 })),
-        chunk('IEND', Buffer.alloc(0))]);
-}
-
-// The pictures' sizes and ratios, as the artwork maker wrote them beside the pictures.
-const artwork = JSON.parse(read(join(artworkDir, 'sizes.json')));
-const images = {};
-for (const [name, [width, height]] of Object.entries(artwork.images)) {
-    for (const ratio of artwork.ratios) {
-        const raw = readFileSync(join(artworkDir, `${name}@${ratio}x.rgb`));
-        const png = pngOfRgb32(raw, width * ratio, height * ratio);
-        images[`@${name.toUpperCase()}_${ratio}@`] = `data:image/png;base64,${png.toString('base64')}`;
+    const multiarch = { x64: 'x86_64-linux-gnu', arm64: 'aarch64-linux-gnu' }[process.arch];
+    process.env.ESBUILD_BINARY_PATH ??= '/usr/bin/esbuild';
+    try {
+        return require(`/usr/lib/${multiarch}/nodejs/esbuild`);
+    } catch {
+        throw new Error('no esbuild: scripts/install-deps.sh web installs Debian\'s');
     }
 }
+const esbuild = loadEsbuild();
 
 // Inserted with a function, so that "$" in the scripts stays as it is.
 const put = (text, marker, value) => {
@@ -72,22 +42,70 @@ const put = (text, marker, value) => {
         throw new Error(`page.html has no ${marker}`);
     return text.split(marker).join(value);
 };
-const noScriptEnd = (script) => script.replace(/<\/script/gi, '<\\/script');
+
+// The pictures' sizes and ratios, as the artwork maker wrote them beside the pictures.
+const artwork = JSON.parse(read(join(artworkDir, 'sizes.json')));
+const sized = (text) => {
+    for (const [name, [width, height]] of Object.entries(artwork.images)) {
+        text = put(text, `@${name.toUpperCase()}_WIDTH@`, String(width));
+        text = put(text, `@${name.toUpperCase()}_HEIGHT@`, String(height));
+    }
+    return text;
+};
+
+const minified = async (text, loader) => (await esbuild.transform(text, {
+    loader, minify: true, charset: 'utf8', legalComments: 'none',
+})).code.trim();
+
+// The modules from boot.js down, as one classic script that leaves nothing but window.drill
+// behind; page.js and what it imports, loaded by boot.js on demand, run only when it asks. The
+// core's loader is the module './drill-module.js', as emscripten writes it; its branches for
+// Node, which the browser never takes, keep their require of Node's modules.
+const coreLoader = {
+    name: 'drill-module',
+    setup(build) {
+        build.onResolve({ filter: /^\.\/drill-module\.js$/ }, () => ({ path: resolve(coreJs) }));
+    },
+};
+const bundled = await esbuild.build({
+    entryPoints: [join(here, 'boot.js')],
+    bundle: true,
+    format: 'iife',
+    minify: true,
+    charset: 'utf8',
+    legalComments: 'none',
+    write: false,
+    logLevel: 'error',
+    external: ['fs', 'path'],
+    plugins: [coreLoader],
+});
+const script = bundled.outputFiles[0].text.trim();
+// esbuild writes "<\/script" for one in a string; one anywhere else would end the element.
+if (/<\/script/i.test(script))
+    throw new Error('the bundled script would end its own element');
+
+// The core's facts, asked of the core itself under Node: the page lays its window out from them
+// before the core has started in the browser.
+const createDrillModule = require(resolve(coreJs));
+const core = await createDrillModule({ wasmBinary: readFileSync(coreWasm), print: () => {}, printErr: () => {} });
+const facts = JSON.stringify(JSON.parse(core.UTF8ToString(core._drill_facts())));
+
+// The window's faces and text sizes, as the page sets them from the facts at start, already in
+// its styles: its first frame, painted before any script has run, is the window as it stays.
+const { faces, textPixels } = JSON.parse(facts);
+const windowFacts = `:root { --face: ${fontFamily(faces)}; --instruction-pixels: ${textPixels.instruction}px; ` +
+    `--command-pixels: ${textPixels.figure}px; }\n`;
 
 let page = read(join(here, 'page.html'));
-page = put(page, '/*@STYLE@*/', read(join(here, 'page.css')));
-// The pictures' sizes in the page's markup and styles: @BANNER_WIDTH@, @CREDIT_HEIGHT@ ...
-for (const [name, [width, height]] of Object.entries(artwork.images)) {
-    page = put(page, `@${name.toUpperCase()}_WIDTH@`, String(width));
-    page = put(page, `@${name.toUpperCase()}_HEIGHT@`, String(height));
+page = put(page, '/*@STYLE@*/', await minified(windowFacts + sized(read(join(here, 'page.css'))), 'css'));
+page = sized(page);
+page = put(page, '@CORE_FACTS@', facts.replace(/</g, '\\u003c'));
+page = put(page, '/*@SCRIPT@*/', script);
+for (const [name] of Object.entries(artwork.images)) {
+    for (const ratio of artwork.ratios) {
+        const png = readFileSync(join(artworkDir, `${name}@${ratio}x.png`));
+        page = put(page, `@${name.toUpperCase()}_${ratio}@`, `data:image/png;base64,${png.toString('base64')}`);
+    }
 }
-// The modules from page.js down; the core is the module './drill-module.js', its loader as
-// emscripten writes it with the wasm beside it. Only window.drill is seen from outside.
-const core = {
-    text: `${read(coreJs)}\nconst coreWasm = '${readFileSync(coreWasm).toString('base64')}';\n`,
-    exports: ['createDrillModule', 'coreWasm'],
-};
-page = put(page, '/*@SCRIPT@*/', noScriptEnd(bundleModules(join(here, 'page.js'), { './drill-module.js': core })));
-for (const [marker, uri] of Object.entries(images))
-    page = put(page, marker, uri);
+page = put(page, '@CORE_WASM@', readFileSync(coreWasm).toString('base64'));
 writeFileSync(output, page);

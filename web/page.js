@@ -1,11 +1,11 @@
 // The page: the window's content (出題, コピー, the figure and its answer) on the core built
 // for WebAssembly, the copy as a PNG (or its download where the browser will not copy
 // images), the figure shown big for the classroom display, and the drill sheets.
-import { coreWasm, createDrillModule } from './drill-module.js';
 import { facts, takeFacts, tooLongForCore } from './facts.js';
 import { createBigView } from './bigview.js';
 import { hold, isHeld, release } from './focus.js';
 import { linkMessage, refusedLink } from './links.js';
+import { bakedFacts, startCore } from './loading.js';
 import { withResolution } from './png.js';
 import { startPractice } from './practice.js';
 import {
@@ -88,14 +88,6 @@ const view = {
     window: byId('Form1'),
     commands: document.querySelector('.more .commands'),
 };
-
-function decodeBase64(text) {
-    const binary = atob(text);
-    const bytes = new Uint8Array(binary.length);
-    for (let i = 0; i < binary.length; ++i)
-        bytes[i] = binary.charCodeAt(i);
-    return bytes;
-}
 
 function showFault(text) {
     view.pageError.textContent = text;
@@ -670,15 +662,21 @@ function applyFacts() {
     view.sheetVersions.setAttribute('value', sheet.fewestVersions);
 }
 
+// The window is laid out from the facts the page was built with, and painted, while the core
+// compiles; the figure and its answer come once it has started.
 async function start() {
     try {
-        const core = await createDrillModule({
-            wasmBinary: decodeBase64(coreWasm),
-            print: () => {},
-            printErr: () => {},
-        });
-        takeFacts(core.UTF8ToString(core._drill_facts()));
+        takeFacts(bakedFacts());
         applyFacts();
+        const starting = startCore();
+        // While the core compiles, off the main thread: the faces the figure and its answer are
+        // drawn in, loaded for the canvas on a figure and an answer drawn where no one sees them.
+        new FigureSurface(document.createElement('canvas')).ink('χ0123456789');
+        drawAnswer(document.createElement('canvas'), 'χ=0123456789√', answerPixels(), window.devicePixelRatio || 1);
+        const core = await starting;
+        // The same build's core: its facts are the page's, or the page is not its own.
+        if (JSON.stringify(JSON.parse(core.UTF8ToString(core._drill_facts()))) !== JSON.stringify(facts()))
+            throw new Error('the core states other facts than the page was built with');
         session = new Drill(core);
     } catch {
         showFault(messages.noCore);

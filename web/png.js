@@ -14,7 +14,8 @@ const crcTable = (() => {
     return table;
 })();
 
-function crc32(bytes) {
+// The CRC-32 of PNG's chunks (and zlib's), for the page and the tests alike.
+export function crc32(bytes) {
     let c = 0xFFFFFFFF;
     for (const b of bytes)
         c = crcTable[(c ^ b) & 0xFF] ^ (c >>> 8);

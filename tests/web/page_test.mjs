@@ -7,7 +7,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -122,12 +122,6 @@ describe('the page opened from a file, offline', () => {
         assert.deepEqual(shown.count, [fewestProblems, mostProblems, defaultProblems].map(String));
         assert.equal(shown.title, defaultTitle);
         await page.close();
-    });
-
-    // The one file holds the core as WebAssembly (about 180 KB, a third more in base64), the
-    // faces' facts, the big view, the sheets with their options, and the practice.
-    test('is one file within its budget', () => {
-        assert.ok(statSync(pageFile).size <= 576 * 1024, `${statSync(pageFile).size} bytes`);
     });
 
     test('names the problem for a screen reader and announces the answer', async () => {

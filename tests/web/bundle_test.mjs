@@ -1,0 +1,85 @@
+// The one file as web/bundle.mjs puts it together: within its budget, each picture in it once
+// and with the artwork maker's own pixels, the core's facts as the core states them, and the
+// CRC-32 that the page's PNGs (and the tests' reading of them) rest on.
+// Run: node --test tests/web/bundle_test.mjs (after scripts/build-web.sh).
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync, statSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { join, resolve } from 'node:path';
+import { crc32 } from '../../web/png.js';
+import { pngPixels } from './png.mjs';
+
+const pageFile = resolve(process.env.DRILL_WEB_PAGE || 'build-web/pythagoras-drill.html');
+const artworkDir = resolve(process.env.DRILL_WEB_ARTWORK || 'build-web/artwork');
+const loader = resolve(process.env.DRILL_WEB_CORE || 'build-web/wasm/drill-module.js');
+const page = readFileSync(pageFile, 'utf8');
+
+// The budget of the one file, in bytes.
+const budget = 400_000;
+
+test('the one file is within its budget', () => {
+    const size = statSync(pageFile).size;
+    assert.ok(size <= budget, `${size} bytes, over the budget of ${budget}`);
+});
+
+test('each picture is in the file once, with the pixels the artwork maker drew', () => {
+    const { ratios, images } = JSON.parse(readFileSync(join(artworkDir, 'sizes.json'), 'utf8'));
+    const uris = [...page.matchAll(/data:image\/png;base64,([A-Za-z0-9+/=]+)/g)].map((m) => m[1]);
+    assert.equal(new Set(uris).size, uris.length, 'a picture is put in twice');
+    assert.equal(uris.length, Object.keys(images).length * ratios.length);
+    const inPage = uris.map((uri) => pngPixels(Buffer.from(uri, 'base64')));
+    for (const [name, [width, height]] of Object.entries(images)) {
+        for (const ratio of ratios) {
+            // The maker's raw pixels: 0xffRRGGBB, little endian.
+            const raw = readFileSync(join(artworkDir, `${name}@${ratio}x.rgb`));
+            const expected = Buffer.alloc(raw.length);
+            for (let i = 0; i < raw.length; i += 4)
+                expected.set([raw[i + 2], raw[i + 1], raw[i], 0xFF], i);
+            const found = inPage.filter((p) => p.width === width * ratio && p.height === height * ratio);
+            assert.equal(found.length, 1, `${name} at ${ratio}x`);
+            assert.ok(found[0].rgba.equals(expected), `${name} at ${ratio}x has other pixels than the maker's`);
+        }
+    }
+    // The markup names each at its density: the 3x and 2x ones as sources for their screens,
+    // the 1x one as the image's own.
+    for (const id of ['Image2', 'Image1']) {
+        const picture = page.match(new RegExp(`<picture[^>]*>((?:(?!</picture>)[\\s\\S])*<img id="${id}"[^>]*>)\\s*</picture>`))?.[1];
+        assert.ok(picture, id);
+        const sources = [...picture.matchAll(/<source media="([^"]+)" srcset="data:image\/png;base64,[^ "]+ (\dx)">/g)]
+            .map((m) => [m[1].match(/min-resolution: ([\d.]+)dppx/)[1], m[2]]);
+        assert.deepEqual(sources, [['2.01', '3x'], ['1.01', '2x']], id);
+        assert.match(picture, /<img [^>]*src="data:image\/png;base64,[^"]+">/);
+    }
+});
+
+test('the facts the window is laid out from are the core\'s own', async () => {
+    const createDrillModule = createRequire(import.meta.url)(loader);
+    const core = await createDrillModule({
+        wasmBinary: readFileSync(loader.replace(/\.js$/, '.wasm')),
+        print: () => {},
+        printErr: () => {},
+    });
+    const baked = page.match(/<script id="coreFacts" type="application\/json">([^<]*)<\/script>/)?.[1];
+    assert.ok(baked, 'the page has no facts');
+    const facts = JSON.parse(core.UTF8ToString(core._drill_facts()));
+    assert.deepEqual(JSON.parse(baked), facts);
+    // The faces and sizes in the styles, for the first frame.
+    const style = page.match(/<style>([\s\S]*?)<\/style>/)[1];
+    assert.match(style, new RegExp(`--instruction-pixels:\\s*${facts.textPixels.instruction}px`));
+    assert.ok(style.includes(`"${facts.faces[0]}"`), style.slice(0, 300));
+    // The core's bytes, as the page carries them, are the build's.
+    const wasm = page.match(/<script id="coreWasm" type="application\/octet-stream">([^<]*)<\/script>/)?.[1];
+    assert.ok(Buffer.from(wasm, 'base64').equals(readFileSync(loader.replace(/\.js$/, '.wasm'))));
+});
+
+test('the CRC-32 gives the standard check values', () => {
+    const cases = [
+        ['', 0x00000000],
+        ['123456789', 0xCBF43926], // the check value of CRC-32 (ISO-HDLC)
+        ['IEND', 0xAE426082], // every PNG's last chunk
+        ['The quick brown fox jumps over the lazy dog', 0x414FA339],
+    ];
+    for (const [text, crc] of cases)
+        assert.equal(crc32(Buffer.from(text, 'latin1')), crc, JSON.stringify(text));
+});
