@@ -65,6 +65,7 @@ namespace {
             return m_surface.numberInk(wholeNumber);
         }
         float lineClearance() const override { return m_surface.lineClearance(); }
+        bool keepsLabelsNear() const override { return m_surface.keepsLabelsNear(); }
 
         std::vector<Box> labels;
 

@@ -73,6 +73,7 @@ namespace {
         {
             return unitsFromPixels(m_measure.numberInk(wholeNumber), m_unitPixels);
         }
+        bool keepsLabelsNear() const override { return true; }
 
         Box drawn() const { return unionOf(m_lines, m_labels); }
         bool hasLines() const { return !m_lines.isEmpty(); }

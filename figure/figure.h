@@ -46,6 +46,11 @@ public:
     // is moved clear of it. 0 keeps the figure's own, which suits the window's pixels; a surface
     // that draws the figure small on paper asks for what keeps white between the two there.
     virtual float lineClearance() const { return 0; }
+    // Whether each label is drawn in to stand no farther from its own side than half its digits'
+    // height past what a moved label keeps from every line (movedLabelLineClearance at least). The window's figure is drawn at a size
+    // where the layout's offsets already do that; a figure blown up to a screen, whose labels
+    // are set at a type of their own, asks for it, or its labels drift away from their sides.
+    virtual bool keepsLabelsNear() const { return false; }
 };
 
 // A whole number as every surface prints it: a blank where a minus sign would stand, the
@@ -53,6 +58,9 @@ public:
 std::string numberForm(double wholeNumber);
 
 constexpr float surfaceUnits = 100.0f; // the drawing area is surfaceUnits square
+// What a label moved clear of the lines keeps from each of them, in figure units: a clear pixel
+// on the window's figure whatever the rounding.
+constexpr float movedLabelLineClearance = 1.8f;
 
 struct Vertices {
     float x1, y1, x2, y2, x3, y3;

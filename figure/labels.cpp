@@ -211,7 +211,7 @@ namespace {
         float line, edge, label;
     };
     constexpr Clearances meets { 0.75f, 1.0f, 0.01f };
-    constexpr Clearances cleared { 1.8f, 1.5f, 1.0f };
+    constexpr Clearances cleared { movedLabelLineClearance, 1.5f, 1.0f };
     constexpr float searchStep = 0.1f;
     constexpr float coarseStep = 1.0f;
     constexpr float searchReach = 30.0f;
@@ -219,6 +219,11 @@ namespace {
     // the whole area (the diagonal of the square) before the label is left where it is.
     constexpr float wholeAreaReach = 142.0f;
     constexpr int searchDirections = 36;
+    // Drawing a label in towards its side: steps towards it, and slides along it either way.
+    constexpr float nearingStep = 0.25f;
+    constexpr float nearingSlideStep = 1.0f;
+    constexpr int nearingSlides = 30;
+    constexpr double digitsSample = 0; // its ink's height is the digits' height
 
     // The directions a label may move in, evenly round the circle.
     const std::array<Point, searchDirections>& compass()
@@ -352,6 +357,55 @@ namespace {
         }
     };
 
+    // A label drawn in towards its own side: the least move that leaves its ink clear of
+    // everything by what a moved label keeps and no farther from its side than reach. Moves
+    // straight towards the side are tried first, then with a slide along it.
+    std::optional<Point> nearerMove(const Clearing& clearing, int index, float reach)
+    {
+        const Box& box = clearing.ink[static_cast<std::size_t>(index)];
+        const Segment s = clearing.side(index);
+        const Point o = clearing.opposite(index);
+        float nx = s.from.y - s.to.y, ny = s.to.x - s.from.x;
+        const float length = std::hypot(nx, ny);
+        if (!(length > 0))
+            return std::nullopt;
+        nx /= length;
+        ny /= length;
+        // Pointing from the label's side of the line towards the triangle.
+        if ((o.x - s.from.x) * nx + (o.y - s.from.y) * ny < 0) {
+            nx = -nx;
+            ny = -ny;
+        }
+        const float tx = -ny, ty = nx;
+        const float now = distance(box, s);
+        const auto fits = [&](float in, float along) -> std::optional<Point> {
+            const Point move { nx * in + tx * along, ny * in + ty * along };
+            const Box candidate = translated(box, move.x, move.y);
+            const float d = distance(candidate, s);
+            if (d < clearing.keeps.line || d > reach || !clearing.besideItsSide(index, candidate)
+                || !clearing.clear(index, candidate, clearing.keeps))
+                return std::nullopt;
+            return move;
+        };
+        // The nearest place first: as far in as the clearance allows, then back out.
+        const float deepest = now - clearing.keeps.line;
+        const int inSteps = static_cast<int>(std::ceil(deepest / nearingStep));
+        for (int slide = 0; slide <= nearingSlides; ++slide) {
+            for (const float sign : { 1.0f, -1.0f }) {
+                const float along = sign * static_cast<float>(slide) * nearingSlideStep;
+                for (int step = 0; step <= inSteps + nearingSlides; ++step) {
+                    const float in = deepest - static_cast<float>(step) * nearingStep
+                        + std::abs(along);
+                    if (const std::optional<Point> move = fits(in, along))
+                        return move;
+                }
+                if (slide == 0)
+                    break;
+            }
+        }
+        return std::nullopt;
+    }
+
     // Moves each label whose ink would meet a line, leave the area or touch another label.
     void keepClear(
         Labels& labels, const Surface& surface, const problem::Decoded& d, const Vertices& v)
@@ -375,6 +429,20 @@ namespace {
             if (!move)
                 move = clearing.leastMove(i, wholeAreaReach);
             if (move) {
+                labels[index].at.x += move->x;
+                labels[index].at.y += move->y;
+                clearing.ink[index] = translated(clearing.ink[index], move->x, move->y);
+            }
+        }
+        if (!surface.keepsLabelsNear())
+            return;
+        const Box digits = surface.numberInk(digitsSample);
+        const float reach = clearing.keeps.line + (digits.bottom - digits.top) / 2;
+        for (int i = 0; i < 3; ++i) {
+            const auto index = static_cast<std::size_t>(i);
+            if (distance(clearing.ink[index], clearing.side(i)) <= reach)
+                continue;
+            if (const std::optional<Point> move = nearerMove(clearing, i, reach)) {
                 labels[index].at.x += move->x;
                 labels[index].at.y += move->y;
                 clearing.ink[index] = translated(clearing.ink[index], move->x, move->y);

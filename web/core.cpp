@@ -885,6 +885,7 @@ public:
     {
         return figure::unitsFromPixels(m_measure.numberInk(wholeNumber), m_unitPixels);
     }
+    bool keepsLabelsNear() const override { return true; }
 
 private:
     PageLabelMeasure m_measure;

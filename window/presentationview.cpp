@@ -139,6 +139,7 @@ namespace {
         {
             return figure::unitsFromPixels(m_measure.numberInk(wholeNumber), m_fit.unitPixels);
         }
+        bool keepsLabelsNear() const override { return true; }
 
         std::vector<BigLabel> labels;
 

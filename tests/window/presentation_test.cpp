@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -860,13 +861,31 @@ private:
     qreal m_ascent;
 };
 
+// The three sides of the fitted figure in the screen's pixels, in the labels' order: legA,
+// legB, the hypotenuse.
+std::array<figure::Segment, 3> sidesOnScreen(
+    const problem::Problem& p, const figure::FigureFit& fit)
+{
+    testing_support::RecordingSurface surface;
+    const figure::Vertices v = figure::drawTriangle(surface, p);
+    const auto at = [&](float x, float y) {
+        return figure::Point { static_cast<float>(fit.originX + fit.unitPixels * x),
+            static_cast<float>(fit.originY + fit.unitPixels * y) };
+    };
+    const figure::Point p1 = at(v.x1, v.y1), p2 = at(v.x2, v.y2), p3 = at(v.x3, v.y3);
+    return { figure::Segment { p1, p2 }, figure::Segment { p2, p3 },
+        figure::Segment { p1, p3 } };
+}
+
 } // namespace
 
-// Every figure the program can draw, on each classroom screen: no label within 3 % of an edge, a
-// clear gap of half the digits' height between the figure and 「χ＝？」 under it; with the whole
-// working shown, each line on one row at half the reading size or more, clear of the rest. The
-// share of the screen the figure's box takes and the tallest band across the screen left empty
-// are measured (the properties smallestFigureBox and widestBand).
+// Every figure the program can draw, on each classroom screen: no label within 3 % of an edge,
+// each side's label as near its side as its type makes it in the window, a clear gap of half the
+// digits' height between the figure and 「χ＝？」 under it; with the whole working shown, each line
+// on one row at half the reading size or more, clear of the rest. The share of the screen the
+// figure's box takes and the tallest band across the screen left empty are measured (the
+// properties smallestFigureBox and widestBand), and the farthest a label stands from its side
+// (largestLabelGap).
 TEST_P(ReadsFromTheBack, EveryFigureAndItsWorking)
 {
     const QSize screen = GetParam().size;
@@ -875,21 +894,41 @@ TEST_P(ReadsFromTheBack, EveryFigureAndItsWorking)
     const int typePixels = window::bigTypePixels(screen.height());
     const QFontMetricsF answerMetrics(drawing::japaneseGothic(typePixels));
     const QRectF veiledInk = answerMetrics.tightBoundingRect(QStringLiteral("χ＝？"));
-    double widestBand = 0, smallestBox = 1;
-    std::string widestAt, smallestAt;
+    double widestBand = 0, smallestBox = 1, largestGap = 0;
+    std::string widestAt, smallestAt, largestGapAt;
     for (const problem::Problem& p : testing_support::everyProblem()) {
         const std::string what = problem::spokenProblem(p);
         const window::BigLayout layout = window::bigLayout(p, screen);
         ASSERT_FALSE(layout.labels.empty()) << what;
         const double answerInkTop
             = layout.view.answerLine.top + answerMetrics.ascent() + veiledInk.top();
-        for (const window::BigLabel& label : layout.labels) {
+        const std::array<figure::Segment, 3> sides = sidesOnScreen(p, layout.view.figure);
+        for (std::size_t i = 0; i < layout.labels.size(); ++i) {
+            const window::BigLabel& label = layout.labels[i];
             const QRectF& ink = label.ink;
             ASSERT_GE(ink.left(), 0.03 * w) << what << " " << label.text.toStdString();
             ASSERT_LE(ink.right(), 0.97 * w) << what << " " << label.text.toStdString();
             ASSERT_GE(ink.top(), 0.03 * h) << what << " " << label.text.toStdString();
             ASSERT_LE(ink.bottom(), 0.97 * h) << what << " " << label.text.toStdString();
             ASSERT_GE(answerInkTop - ink.bottom(), digits / 2)
+                << what << " " << label.text.toStdString();
+            if (i >= sides.size())
+                continue; // an angle's mark, its place the angle's
+            // As near its side as in the window for the label's type: no farther from the side's
+            // line than half the digits' height past the clearance a moved label keeps, and never
+            // on it.
+            const double fromSide = figure::distance(
+                { static_cast<float>(ink.left()), static_cast<float>(ink.top()),
+                    static_cast<float>(ink.right()), static_cast<float>(ink.bottom()) },
+                sides[i]);
+            if (fromSide > largestGap) {
+                largestGap = fromSide;
+                largestGapAt = what + " " + label.text.toStdString();
+            }
+            const double nearEnough
+                = figure::movedLabelLineClearance * layout.view.figure.unitPixels + digits / 2 + 1;
+            ASSERT_LE(fromSide, nearEnough) << what << " " << label.text.toStdString();
+            ASSERT_GT(fromSide, layout.view.linePixels / 2 + 1)
                 << what << " " << label.text.toStdString();
         }
 
@@ -934,6 +973,7 @@ TEST_P(ReadsFromTheBack, EveryFigureAndItsWorking)
     }
     RecordProperty("widestBand", std::to_string(widestBand) + " " + widestAt);
     RecordProperty("smallestFigureBox", std::to_string(smallestBox) + " " + smallestAt);
+    RecordProperty("largestLabelGap", std::to_string(largestGap) + " " + largestGapAt);
 }
 
 INSTANTIATE_TEST_SUITE_P(PresentationLayout, ReadsFromTheBack,
