@@ -47,9 +47,10 @@ public:
     // that draws the figure small on paper asks for what keeps white between the two there.
     virtual float lineClearance() const { return 0; }
     // Whether each label is drawn in to stand no farther from its own side than half its digits'
-    // height past what a moved label keeps from every line (movedLabelLineClearance at least). The window's figure is drawn at a size
-    // where the layout's offsets already do that; a figure blown up to a screen, whose labels
-    // are set at a type of their own, asks for it, or its labels drift away from their sides.
+    // height past what a moved label keeps from every line (movedLabelLineClearance at least). The
+    // window's figure is drawn at a size where the layout's offsets already do that; a figure blown
+    // up to a screen, whose labels are set at a type of their own, asks for it, or its labels drift
+    // away from their sides.
     virtual bool keepsLabelsNear() const { return false; }
 };
 

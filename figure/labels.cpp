@@ -394,8 +394,8 @@ namespace {
             for (const float sign : { 1.0f, -1.0f }) {
                 const float along = sign * static_cast<float>(slide) * nearingSlideStep;
                 for (int step = 0; step <= inSteps + nearingSlides; ++step) {
-                    const float in = deepest - static_cast<float>(step) * nearingStep
-                        + std::abs(along);
+                    const float in
+                        = deepest - static_cast<float>(step) * nearingStep + std::abs(along);
                     if (const std::optional<Point> move = fits(in, along))
                         return move;
                 }

@@ -873,8 +873,7 @@ std::array<figure::Segment, 3> sidesOnScreen(
             static_cast<float>(fit.originY + fit.unitPixels * y) };
     };
     const figure::Point p1 = at(v.x1, v.y1), p2 = at(v.x2, v.y2), p3 = at(v.x3, v.y3);
-    return { figure::Segment { p1, p2 }, figure::Segment { p2, p3 },
-        figure::Segment { p1, p3 } };
+    return { figure::Segment { p1, p2 }, figure::Segment { p2, p3 }, figure::Segment { p1, p3 } };
 }
 
 } // namespace
