@@ -387,8 +387,10 @@ namespace {
                 return std::nullopt;
             return move;
         };
-        // The nearest place first: as far in as the clearance allows, then back out.
-        const float deepest = now - clearing.keeps.line;
+        // The nearest place first: as far in as the clearance allows, then back out. Half a step
+        // short of the clearance, so that a face whose ink measures a hair differently from one
+        // painting to the next still finds the same place.
+        const float deepest = now - clearing.keeps.line - nearingStep / 2;
         const int inSteps = static_cast<int>(std::ceil(deepest / nearingStep));
         for (int slide = 0; slide <= nearingSlides; ++slide) {
             for (const float sign : { 1.0f, -1.0f }) {

@@ -86,6 +86,7 @@ public:
     {
         return figure::unitsFromPixels(m_measure.numberInk(n), m_unitPixels);
     }
+    bool keepsLabelsNear() const override { return true; } // as the view's surface
 
 private:
     const figure::LabelMeasure& m_measure;
