@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace window {
@@ -37,6 +38,10 @@ namespace {
     constexpr qreal gutterPerFigure = 0.08;
     constexpr qreal smallestFigureShare = 0.55;
     constexpr int figureSteps = 45;
+    // With the working shown, no band across the screen left empty taller than this share of its
+    // height, and the figure's box no less than this share of its area.
+    constexpr qreal widestEmptyBand = 0.15;
+    constexpr qreal leastFigureBoxShare = 0.25;
     constexpr qreal workingLineSpacing = 1.2;
 
     const QString rootSign = QString::fromUtf8(problem::rootSign);
@@ -326,137 +331,284 @@ PresentationLayout presentationLayout(const QSizeF& size)
     return layout;
 }
 
-PresentationLayout presentationLayout(
-    const QSizeF& size, const QString& answer, const QStringList& working)
-{
-    const PresentationLayout plain = presentationLayout(size);
-    PresentationLayout layout = plain;
-    if (working.isEmpty())
-        return layout;
-    const qreal fullSide = fullFigureSide(size);
-    const qreal margin = std::round(fullSide * marginPerFigure);
-    const qreal gutter = std::round(fullSide * gutterPerFigure);
-    const QFontMetricsF answerMetrics(drawing::japaneseGothic(layout.answerPixels));
-    const qreal answerHeight = lineHeightOf(answerMetrics);
-    // The answer stands where 「χ＝？」 stands centred, its value in place of 「？」: its ink
-    // reaches this far from the line's centre on the one side or the other.
-    const QFont answerFont = drawing::japaneseGothic(layout.answerPixels);
-    const qreal centre = drawing::RadicalText(hiddenAnswer(), answerFont).inkBounds().center().x();
-    const drawing::RadicalText head(answerHead(), answerFont);
-    const QRectF valueInk
-        = drawing::RadicalText(answer.mid(answerHead().size()), answerFont).inkBounds();
-    const qreal answerWidth = 2
-        * std::max(centre - std::min(head.inkBounds().left(), head.advance() + valueInk.left()),
-            head.advance() + valueInk.right() - centre);
+namespace {
 
-    // The figure with the answer under it is a column; the lines' room at the answer's size is
-    // scaled to what is left beside it or under it, for each size the figure may take.
-    const int largest = layout.answerPixels;
-    const QSizeF block = setRows(working, largest).size;
-    const auto columnWidth = [&](qreal side) { return std::max(side, std::ceil(answerWidth)); };
-    const auto columnHeight = [&](qreal side) { return side + side * gapPerFigure + answerHeight; };
-    const auto room = [&](Arrangement arrangement, qreal side) {
-        switch (arrangement) {
-        case Arrangement::Beside:
-            return QSizeF(
-                size.width() - 2 * margin - columnWidth(side) - gutter, size.height() - 2 * margin);
-        case Arrangement::BesideOverAnswer:
-            return QSizeF(size.width() - 2 * margin - side - gutter,
-                size.height() - 2 * margin - (columnHeight(side) - side));
-        case Arrangement::Below:
-            break;
+    // The working beside the figure or under it, as the share of the figure and of the lines'
+    // type chooses, the lines' type no larger than mostPixels.
+    PresentationLayout besideOrBelow(
+        const QSizeF& size, const QString& answer, const QStringList& working, int mostPixels)
+    {
+        const PresentationLayout plain = presentationLayout(size);
+        PresentationLayout layout = plain;
+        if (working.isEmpty())
+            return layout;
+        const qreal fullSide = fullFigureSide(size);
+        const qreal margin = std::round(fullSide * marginPerFigure);
+        const qreal gutter = std::round(fullSide * gutterPerFigure);
+        const QFontMetricsF answerMetrics(drawing::japaneseGothic(layout.answerPixels));
+        const qreal answerHeight = lineHeightOf(answerMetrics);
+        // The answer stands where 「χ＝？」 stands centred, its value in place of 「？」: its ink
+        // reaches this far from the line's centre on the one side or the other.
+        const QFont answerFont = drawing::japaneseGothic(layout.answerPixels);
+        const qreal centre
+            = drawing::RadicalText(hiddenAnswer(), answerFont).inkBounds().center().x();
+        const drawing::RadicalText head(answerHead(), answerFont);
+        const QRectF valueInk
+            = drawing::RadicalText(answer.mid(answerHead().size()), answerFont).inkBounds();
+        const qreal answerWidth = 2
+            * std::max(centre - std::min(head.inkBounds().left(), head.advance() + valueInk.left()),
+                head.advance() + valueInk.right() - centre);
+
+        // The figure with the answer under it is a column; the lines' room at the answer's size is
+        // scaled to what is left beside it or under it, for each size the figure may take.
+        const int largest = layout.answerPixels;
+        const QSizeF block = setRows(working, largest).size;
+        const auto columnWidth = [&](qreal side) { return std::max(side, std::ceil(answerWidth)); };
+        const auto columnHeight
+            = [&](qreal side) { return side + side * gapPerFigure + answerHeight; };
+        const auto room = [&](Arrangement arrangement, qreal side) {
+            switch (arrangement) {
+            case Arrangement::Beside:
+                return QSizeF(size.width() - 2 * margin - columnWidth(side) - gutter,
+                    size.height() - 2 * margin);
+            case Arrangement::BesideOverAnswer:
+                return QSizeF(size.width() - 2 * margin - side - gutter,
+                    size.height() - 2 * margin - (columnHeight(side) - side));
+            case Arrangement::Below:
+                break;
+            }
+            return QSizeF(size.width() - 2 * margin,
+                size.height() - 2 * margin - columnHeight(side) - gutter);
+        };
+        std::vector<Choice> choices;
+        for (const Arrangement arrangement :
+            { Arrangement::Beside, Arrangement::BesideOverAnswer, Arrangement::Below }) {
+            for (int step = 0; step <= figureSteps; ++step) {
+                const qreal side
+                    = std::floor(fullSide * (1 - (1 - smallestFigureShare) * step / figureSteps));
+                const QSizeF free = room(arrangement, side);
+                if (free.width() <= 0 || free.height() <= 0)
+                    continue;
+                const qreal scale = std::min(
+                    { 1.0, free.width() / block.width(), free.height() / block.height() });
+                choices.push_back({ arrangement, side,
+                    std::min(mostPixels, static_cast<int>(std::floor(largest * scale))) });
+            }
         }
-        return QSizeF(
-            size.width() - 2 * margin, size.height() - 2 * margin - columnHeight(side) - gutter);
-    };
-    std::vector<Choice> choices;
-    for (const Arrangement arrangement :
-        { Arrangement::Beside, Arrangement::BesideOverAnswer, Arrangement::Below }) {
-        for (int step = 0; step <= figureSteps; ++step) {
-            const qreal side
-                = std::floor(fullSide * (1 - (1 - smallestFigureShare) * step / figureSteps));
-            const QSizeF free = room(arrangement, side);
-            if (free.width() <= 0 || free.height() <= 0)
-                continue;
-            const qreal scale
-                = std::min({ 1.0, free.width() / block.width(), free.height() / block.height() });
-            choices.push_back({ arrangement, side, static_cast<int>(std::floor(largest * scale)) });
+        if (choices.empty())
+            return layout;
+        // The lines as large as the answer and the figure as large as it is without them, or as
+        // near both as the screen allows, the one given up no more than the other; beside before
+        // under.
+        const auto share = [&](const Choice& c) {
+            return std::min(static_cast<qreal>(c.pixels) / largest, c.side / fullSide);
+        };
+        Choice chosen = choices.front();
+        for (const Choice& c : choices) {
+            if (share(c) > share(chosen))
+                chosen = c;
         }
-    }
-    if (choices.empty())
+
+        // Type is not quite in proportion to its size: set at the size chosen, the lines are
+        // measured again, and made smaller until they fit.
+        int pixels = std::max(1, chosen.pixels);
+        SetRows set = setRows(working, pixels);
+        const QSizeF free = room(chosen.arrangement, chosen.side);
+        while (
+            pixels > 1 && (set.size.width() > free.width() || set.size.height() > free.height())) {
+            --pixels;
+            set = setRows(working, pixels);
+        }
+
+        const qreal side = chosen.side;
+        const qreal gap = side * gapPerFigure;
+        QPointF blockTopLeft;
+        if (chosen.arrangement == Arrangement::Beside) {
+            const qreal column = columnWidth(side);
+            const qreal left
+                = std::round((size.width() - (column + gutter + set.size.width())) / 2);
+            const qreal top = std::round((size.height() - columnHeight(side)) / 2);
+            layout.figure = QRectF(std::round(left + (column - side) / 2), top, side, side);
+            layout.answerLine = QRectF(left, layout.figure.bottom() + gap, column, answerHeight);
+            blockTopLeft = QPointF(
+                left + column + gutter, std::round((size.height() - set.size.height()) / 2));
+        } else if (chosen.arrangement == Arrangement::BesideOverAnswer) {
+            const qreal left = std::round((size.width() - (side + gutter + set.size.width())) / 2);
+            const qreal row = std::max(side, set.size.height());
+            const qreal top = std::round((size.height() - (row + gap + answerHeight)) / 2);
+            layout.figure = QRectF(left, std::round(top + (row - side) / 2), side, side);
+            layout.answerLine = QRectF(0, top + row + gap, size.width(), answerHeight);
+            blockTopLeft
+                = QPointF(left + side + gutter, std::round(top + (row - set.size.height()) / 2));
+        } else {
+            const qreal top = std::round(
+                (size.height() - (columnHeight(side) + gutter + set.size.height())) / 2);
+            layout.figure = QRectF(std::round((size.width() - side) / 2), top, side, side);
+            layout.answerLine = QRectF(0, layout.figure.bottom() + gap, size.width(), answerHeight);
+            blockTopLeft = QPointF(std::round((size.width() - set.size.width()) / 2),
+                layout.answerLine.bottom() + gutter);
+        }
+        // The figure is fitted to all the room the working and the answer leave it, up to the
+        // margins: a thin triangle then stands as tall as that room, not in a square of its width.
+        const qreal roomBottom = layout.answerLine.top() - gap;
+        if (chosen.arrangement == Arrangement::Below)
+            layout.figure
+                = QRectF(QPointF(margin, margin), QPointF(size.width() - margin, roomBottom));
+        else
+            layout.figure
+                = QRectF(QPointF(margin, margin), QPointF(blockTopLeft.x() - gutter, roomBottom));
+        // Moved a whole number of pixels from where it stands without the working, the answer falls
+        // on the pixels the same way and looks just as it did.
+        const QPointF moved = layout.answerLine.center() - plain.answerLine.center();
+        layout.answerLine.translate(
+            std::round(moved.x()) - moved.x(), std::round(moved.y()) - moved.y());
+        layout.answerBaseline = layout.answerLine.top() + answerMetrics.ascent();
+
+        layout.workingPixels = pixels;
+        layout.working.resize(static_cast<std::size_t>(working.size()));
+        for (std::size_t i = 0; i < layout.working.size(); ++i) {
+            const QPointF origin = blockTopLeft + set.origins[i];
+            PlacedLine& line = layout.working[i];
+            line.rows.push_back({ working.at(static_cast<qsizetype>(i)), origin });
+            line.ink = set.texts[i].inkBounds().translated(origin);
+        }
         return layout;
-    // The lines as large as the answer and the figure as large as it is without them, or as near
-    // both as the screen allows, the one given up no more than the other; beside before under.
-    const auto share = [&](const Choice& c) {
-        return std::min(static_cast<qreal>(c.pixels) / largest, c.side / fullSide);
+    }
+
+    // How the screen reads from the back with the working shown: the tallest band across it
+    // that holds no ink, and the share of it the figure's box takes.
+    struct Reading {
+        qreal widestBand = 1;
+        qreal figureShare = 0;
+        bool readsWell() const
+        {
+            return widestBand <= widestEmptyBand && figureShare >= leastFigureBoxShare;
+        }
+        // How far it falls short of reading well, the worse of the two.
+        qreal shortfall() const
+        {
+            return std::max(widestBand - widestEmptyBand, leastFigureBoxShare - figureShare);
+        }
     };
-    Choice chosen = choices.front();
-    for (const Choice& c : choices) {
-        if (share(c) > share(chosen))
-            chosen = c;
+
+    figure::FigureFit fittedTo(
+        const QRectF& box, const problem::Problem& p, int typePixels, qreal screenHeight)
+    {
+        return figure::fitFigure(p,
+            { static_cast<float>(box.left()), static_cast<float>(box.top()),
+                static_cast<float>(box.right()), static_cast<float>(box.bottom()) },
+            BigMeasure(typePixels), figure::bigLineWidth(screenHeight));
     }
 
-    // Type is not quite in proportion to its size: set at the size chosen, the lines are
-    // measured again, and made smaller until they fit.
-    int pixels = std::max(1, chosen.pixels);
-    SetRows set = setRows(working, pixels);
-    const QSizeF free = room(chosen.arrangement, chosen.side);
-    while (pixels > 1 && (set.size.width() > free.width() || set.size.height() > free.height())) {
-        --pixels;
-        set = setRows(working, pixels);
+    Reading readingOf(
+        const PresentationLayout& layout, const problem::Problem& p, const QSizeF& size)
+    {
+        const figure::FigureFit fit
+            = fittedTo(layout.figure, p, layout.answerPixels, size.height());
+        if (fit.isEmpty())
+            return {};
+        std::vector<QRectF> parts { QRectF(QPointF(fit.drawn.left, fit.drawn.top),
+                                        QPointF(fit.drawn.right, fit.drawn.bottom)),
+            layout.answerLine };
+        for (const PlacedLine& line : layout.working)
+            parts.push_back(line.ink);
+        std::sort(parts.begin(), parts.end(),
+            [](const QRectF& a, const QRectF& b) { return a.top() < b.top(); });
+        qreal reached = 0, band = 0;
+        for (const QRectF& part : parts) {
+            band = std::max(band, part.top() - reached);
+            reached = std::max(reached, part.bottom());
+        }
+        band = std::max(band, size.height() - reached);
+        return { band / size.height(),
+            layout.figure.width() * layout.figure.height() / (size.width() * size.height()) };
     }
 
-    const qreal side = chosen.side;
-    const qreal gap = side * gapPerFigure;
-    QPointF blockTopLeft;
-    if (chosen.arrangement == Arrangement::Beside) {
-        const qreal column = columnWidth(side);
-        const qreal left = std::round((size.width() - (column + gutter + set.size.width())) / 2);
-        const qreal top = std::round((size.height() - columnHeight(side)) / 2);
-        layout.figure = QRectF(std::round(left + (column - side) / 2), top, side, side);
-        layout.answerLine = QRectF(left, layout.figure.bottom() + gap, column, answerHeight);
-        blockTopLeft
-            = QPointF(left + column + gutter, std::round((size.height() - set.size.height()) / 2));
-    } else if (chosen.arrangement == Arrangement::BesideOverAnswer) {
-        const qreal left = std::round((size.width() - (side + gutter + set.size.width())) / 2);
-        const qreal row = std::max(side, set.size.height());
-        const qreal top = std::round((size.height() - (row + gap + answerHeight)) / 2);
-        layout.figure = QRectF(left, std::round(top + (row - side) / 2), side, side);
-        layout.answerLine = QRectF(0, top + row + gap, size.width(), answerHeight);
-        blockTopLeft
-            = QPointF(left + side + gutter, std::round(top + (row - set.size.height()) / 2));
-    } else {
-        const qreal top
-            = std::round((size.height() - (columnHeight(side) + gutter + set.size.height())) / 2);
-        layout.figure = QRectF(std::round((size.width() - side) / 2), top, side, side);
+    // The figure across the screen, the answer under it and the lines under that, the lines set
+    // at the given type: for a figure much wider than tall, which beside the lines would stand
+    // thin in an empty band. What height is left over is shared out evenly above the figure,
+    // under it, under the answer and under the lines. Empty where the lines do not fit.
+    std::optional<PresentationLayout> stacked(
+        const QSizeF& size, const problem::Problem& p, const QStringList& working, int pixels)
+    {
+        const PresentationLayout plain = presentationLayout(size);
+        const qreal fullSide = fullFigureSide(size);
+        const qreal margin = std::round(fullSide * marginPerFigure);
+        const qreal gutter = std::round(fullSide * gutterPerFigure);
+        const qreal gap = std::max(std::ceil(plain.figure.height() * gapPerFigure),
+            std::ceil(figure::bigDigitsHeight(size.height()) / 2));
+        const qreal answerHeight = plain.answerLine.height();
+        const SetRows set = setRows(working, pixels);
+        const qreal width = size.width() - 2 * margin;
+        const qreal room
+            = size.height() - 2 * margin - gap - answerHeight - gutter - set.size.height();
+        if (set.size.width() > width || room <= 0)
+            return std::nullopt;
+        const figure::FigureFit alone
+            = fittedTo(QRectF(margin, margin, width, room), p, plain.answerPixels, size.height());
+        if (alone.isEmpty())
+            return std::nullopt;
+        // The pixel the fit spares, and one for the move onto whole pixels.
+        const qreal needed = std::min(
+            room, std::ceil(static_cast<qreal>(alone.drawn.bottom - alone.drawn.top)) + 2);
+        const qreal share = std::floor((room - needed) / 4);
+
+        PresentationLayout layout = plain;
+        layout.figure = QRectF(margin, margin, width, needed + 2 * share);
         layout.answerLine = QRectF(0, layout.figure.bottom() + gap, size.width(), answerHeight);
-        blockTopLeft = QPointF(
-            std::round((size.width() - set.size.width()) / 2), layout.answerLine.bottom() + gutter);
+        // Moved a whole number of pixels from where it stands without the working, the answer
+        // falls on the pixels the same way and looks just as it did.
+        const qreal movedBy = layout.answerLine.top() - plain.answerLine.top();
+        layout.answerLine.translate(0, std::round(movedBy) - movedBy);
+        const QFontMetricsF answerMetrics(drawing::japaneseGothic(layout.answerPixels));
+        layout.answerBaseline = layout.answerLine.top() + answerMetrics.ascent();
+        const QPointF blockTopLeft(std::round((size.width() - set.size.width()) / 2),
+            std::round(layout.answerLine.bottom() + gutter + share));
+        layout.workingPixels = pixels;
+        layout.working.resize(static_cast<std::size_t>(working.size()));
+        for (std::size_t i = 0; i < layout.working.size(); ++i) {
+            const QPointF origin = blockTopLeft + set.origins[i];
+            PlacedLine& line = layout.working[i];
+            line.rows.push_back({ working.at(static_cast<qsizetype>(i)), origin });
+            line.ink = set.texts[i].inkBounds().translated(origin);
+        }
+        return layout;
     }
-    // The figure is fitted to all the room the working and the answer leave it, up to the
-    // margins: a thin triangle then stands as tall as that room, not in a square of its width.
-    const qreal roomBottom = layout.answerLine.top() - gap;
-    if (chosen.arrangement == Arrangement::Below)
-        layout.figure = QRectF(QPointF(margin, margin), QPointF(size.width() - margin, roomBottom));
-    else
-        layout.figure
-            = QRectF(QPointF(margin, margin), QPointF(blockTopLeft.x() - gutter, roomBottom));
-    // Moved a whole number of pixels from where it stands without the working, the answer falls
-    // on the pixels the same way and looks just as it did.
-    const QPointF moved = layout.answerLine.center() - plain.answerLine.center();
-    layout.answerLine.translate(
-        std::round(moved.x()) - moved.x(), std::round(moved.y()) - moved.y());
-    layout.answerBaseline = layout.answerLine.top() + answerMetrics.ascent();
 
-    layout.workingPixels = pixels;
-    layout.working.resize(static_cast<std::size_t>(working.size()));
-    for (std::size_t i = 0; i < layout.working.size(); ++i) {
-        const QPointF origin = blockTopLeft + set.origins[i];
-        PlacedLine& line = layout.working[i];
-        line.rows.push_back({ working.at(static_cast<qsizetype>(i)), origin });
-        line.ink = set.texts[i].inkBounds().translated(origin);
+} // namespace
+
+PresentationLayout presentationLayout(const QSizeF& size, const problem::Problem& p,
+    const QString& answer, const QStringList& working)
+{
+    const int largest = bigTypePixels(static_cast<int>(size.height()));
+    PresentationLayout chosen = besideOrBelow(size, answer, working, largest);
+    if (working.isEmpty())
+        return chosen;
+    const int besidePixels = chosen.workingPixels;
+    Reading reading = readingOf(chosen, p, size);
+    const auto consider = [&](const PresentationLayout& layout) {
+        const Reading r = readingOf(layout, p, size);
+        if (r.shortfall() < reading.shortfall()) {
+            chosen = layout;
+            reading = r;
+        }
+        return reading.readsWell();
+    };
+    if (reading.readsWell())
+        return chosen;
+    // The lines no smaller than half the answer's type: first the figure across the screen
+    // over them, then beside them in a smaller type, which leaves the figure more room.
+    const int smallest = (largest + 1) / 2;
+    for (int pixels = largest; pixels >= smallest; --pixels) {
+        if (const std::optional<PresentationLayout> layout = stacked(size, p, working, pixels))
+            if (consider(*layout))
+                return chosen;
     }
-    return layout;
+    for (int pixels = besidePixels - 1; pixels >= smallest; --pixels) {
+        if (consider(besideOrBelow(size, answer, working, pixels)))
+            return chosen;
+    }
+    return chosen;
 }
 
 int bigTypePixels(int screenHeight)
@@ -701,7 +853,8 @@ void PresentationView::paintEvent(QPaintEvent*)
         paintBig(painter);
         return;
     }
-    const PresentationLayout layout = presentationLayout(size(), answerLine(), m_working);
+    const PresentationLayout layout
+        = presentationLayout(size(), m_problem, answerLine(), m_working);
     painter.fillRect(rect(), Qt::white);
     // The figure fitted to its square beside the working, its labels still in the answer's type.
     const BigMeasure measure(layout.answerPixels);

@@ -44,8 +44,11 @@ PresentationLayout presentationLayout(const QSizeF& size);
 // where it was kept for: beside the figure, or under the answer on a screen standing upright,
 // the figure smaller where the lines need it. The lines are set as large as the answer, or as
 // near it as the screen allows with the figure made no smaller in proportion than they are.
-PresentationLayout presentationLayout(
-    const QSizeF& size, const QString& answer, const QStringList& working);
+// The figure of the problem is fitted to see what it leaves empty: one that would stand thin in
+// an empty band across the screen, or a box of less than a quarter of it, is set over the lines
+// across the screen, or beside them in a smaller type.
+PresentationLayout presentationLayout(const QSizeF& size, const problem::Problem& p,
+    const QString& answer, const QStringList& working);
 
 // The type of the big view's side labels and its answer on a screen this many pixels tall: the
 // smallest pixel size at which the digits' ink is as tall as the core asks.

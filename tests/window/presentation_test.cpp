@@ -517,8 +517,8 @@ TEST_P(WorkingOnScreen, EveryLineStandsOnTheScreenApartFromTheFigureTheAnswerAnd
         view.revealAnswer();
         view.showAllWorking();
         ASSERT_EQ(view.workingShown(), workingOf(c.p));
-        const window::PresentationLayout layout
-            = window::presentationLayout(screen, view.answerLine(), view.workingShown());
+        const window::PresentationLayout layout = window::presentationLayout(
+            screen, view.problem(), view.answerLine(), view.workingShown());
         ASSERT_EQ(layout.working.size(), static_cast<std::size_t>(workingOf(c.p).size()));
         if (c.p.isSpecial()) {
             EXPECT_GE(layout.working.size(), 5u);
@@ -572,7 +572,7 @@ TEST(PresentationLayout, FitsTheWorkingOfEveryProblemOnTheSmallestScreen)
     const QSize screen(1024, 768);
     for (const problem::Problem& p : testing_support::everyProblem()) {
         const window::PresentationLayout layout = window::presentationLayout(
-            screen, QString::fromStdString(problem::answerText(p)), workingOf(p));
+            screen, p, QString::fromStdString(problem::answerText(p)), workingOf(p));
         ASSERT_TRUE(standsApart(layout, screen)) << problem::spokenProblem(p);
         ASSERT_GE(layout.workingPixels, screen.height() / 24) << problem::spokenProblem(p);
     }
@@ -594,10 +594,10 @@ TEST(PresentationView, ShowsTheAnswerAsBeforeWithTheWorkingBesideIt)
         PresentationView corners;
         corners.resize(screen);
         const int count = static_cast<int>(std::ceil(corners.countBox().right()));
-        const QImage answerAfter
-            = after.copy(window::presentationLayout(screen, view.answerLine(), view.workingShown())
-                             .answerLine.toAlignedRect()
-                             .adjusted(count, 0, -count, 0));
+        const QImage answerAfter = after.copy(window::presentationLayout(
+            screen, view.problem(), view.answerLine(), view.workingShown())
+                                                  .answerLine.toAlignedRect()
+                                                  .adjusted(count, 0, -count, 0));
         const QRect inkBefore = ink(answerBefore), inkAfter = ink(answerAfter);
         ASSERT_FALSE(inkBefore.isEmpty());
         EXPECT_EQ(inkAfter.size(), inkBefore.size());
@@ -618,8 +618,8 @@ TEST(PresentationView, WritesEachRootOfTheWorkingWithABarOverItsRadicandAlone)
     view.showAllWorking();
     view.resize(screen);
     const QImage shownNow = rgb(view.grab().toImage());
-    const window::PresentationLayout layout
-        = window::presentationLayout(screen, view.answerLine(), view.workingShown());
+    const window::PresentationLayout layout = window::presentationLayout(
+        screen, view.problem(), view.answerLine(), view.workingShown());
     ASSERT_EQ(layout.working.size(), 7u);
     ASSERT_TRUE(view.workingShown().at(0).contains(QStringLiteral("(10√3)²")));
     ASSERT_TRUE(view.workingShown().at(6).endsWith(QStringLiteral("10√3")));
@@ -694,7 +694,7 @@ TEST_P(PresentationWorkingKeys, WriteTheWorkingOnlyOnceTheAnswerIsShown)
         return;
     }
     const window::PresentationLayout layout
-        = window::presentationLayout(fullHd, view.answerLine(), workingOf(p));
+        = window::presentationLayout(fullHd, p, view.answerLine(), workingOf(p));
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(
             ink(shownNow.copy(layout.working[static_cast<std::size_t>(i)].ink.toAlignedRect()))
@@ -794,7 +794,7 @@ TEST(PresentationView, SetsALineThatGoesOnWithItsEqualsUnderTheFirstEqualsOfTheL
             view.resize(screen);
             const QImage shownNow = rgb(view.grab().toImage());
             const window::PresentationLayout layout
-                = window::presentationLayout(screen, view.answerLine(), working);
+                = window::presentationLayout(screen, view.problem(), view.answerLine(), working);
             ASSERT_EQ(layout.working.size(), static_cast<std::size_t>(working.size()));
             int goingOn = 0;
             for (std::size_t l = 1; l < layout.working.size(); ++l) {
@@ -881,10 +881,9 @@ std::array<figure::Segment, 3> sidesOnScreen(
 // Every figure the program can draw, on each classroom screen: no label within 3 % of an edge,
 // each side's label as near its side as its type makes it in the window, a clear gap of half the
 // digits' height between the figure and 「χ＝？」 under it; with the whole working shown, each line
-// on one row at half the reading size or more, clear of the rest. The share of the screen the
-// figure's box takes and the tallest band across the screen left empty are measured (the
-// properties smallestFigureBox and widestBand), and the farthest a label stands from its side
-// (largestLabelGap).
+// on one row at half the reading size or more, clear of the rest, no band across the screen
+// left empty taller than 15 % of it, and the figure's box a quarter of the screen or more (the
+// properties largestLabelGap, widestBand and smallestFigureBox say how near each comes).
 TEST_P(ReadsFromTheBack, EveryFigureAndItsWorking)
 {
     const QSize screen = GetParam().size;
@@ -933,7 +932,7 @@ TEST_P(ReadsFromTheBack, EveryFigureAndItsWorking)
 
         const QStringList working = workingOf(p);
         const window::PresentationLayout shown = window::presentationLayout(
-            screen, QString::fromStdString(problem::answerText(p)), working);
+            screen, p, QString::fromStdString(problem::answerText(p)), working);
         ASSERT_EQ(shown.working.size(), static_cast<std::size_t>(working.size()));
         ASSERT_TRUE(standsApart(shown, screen)) << what;
         ASSERT_GE(shown.workingPixels * 2, shown.answerPixels) << what;
@@ -973,6 +972,8 @@ TEST_P(ReadsFromTheBack, EveryFigureAndItsWorking)
     RecordProperty("widestBand", std::to_string(widestBand) + " " + widestAt);
     RecordProperty("smallestFigureBox", std::to_string(smallestBox) + " " + smallestAt);
     RecordProperty("largestLabelGap", std::to_string(largestGap) + " " + largestGapAt);
+    EXPECT_LE(widestBand, 0.15) << widestAt;
+    EXPECT_GE(smallestBox, 0.25) << smallestAt;
 }
 
 INSTANTIATE_TEST_SUITE_P(PresentationLayout, ReadsFromTheBack,

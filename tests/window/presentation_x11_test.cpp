@@ -290,7 +290,7 @@ TEST_F(BigView, WritesTheWorkingLineByLineOnceTheAnswerIsShownAndANewProblemClea
     ASSERT_NE(read, nullptr);
     const auto description = [&] { return read->text(QAccessible::Description); };
     const window::PresentationLayout layout
-        = window::presentationLayout(screen.size(), QStringLiteral("χ＝10"), written);
+        = window::presentationLayout(screen.size(), first, QStringLiteral("χ＝10"), written);
     const auto lineOnScreen
         = [&](int i) { return layout.working[static_cast<std::size_t>(i)].ink.toAlignedRect(); };
 
