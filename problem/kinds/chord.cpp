@@ -19,8 +19,6 @@ namespace {
     constexpr int halves = 2;
     enum Form { ChordAsked, RadiusAsked, formCount };
 
-    bool admitted(Exact e) { return isAdmitted({ e.coefficient, e.radicand }); }
-
     const std::vector<std::array<Exact, 3>>& cases(int form)
     {
         static const std::array<std::vector<std::array<Exact, 3>>, formCount> all = [] {

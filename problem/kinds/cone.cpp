@@ -18,8 +18,6 @@ namespace {
     constexpr int third = 3; // a cone's volume is a third of its cylinder's
     enum Form { HeightAsked, VolumeAsked, formCount };
 
-    bool admitted(Exact e) { return isAdmitted({ e.coefficient, e.radicand }); }
-
     // Radius, slant height, height and, where the volume is asked, the volume: only those
     // whose volume is c√r π with no fraction left.
     const std::vector<std::vector<Exact>>& cases(int form)

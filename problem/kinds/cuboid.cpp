@@ -27,8 +27,6 @@ namespace {
         std::size_t asked;
     };
 
-    bool admitted(Exact e) { return isAdmitted({ e.coefficient, e.radicand }); }
-
     const std::vector<Case>& cases(int form)
     {
         static const std::array<std::vector<Case>, formCount> all = [] {

@@ -18,8 +18,6 @@ namespace {
     constexpr int edgeLimit = 15; // the other edges: whole, up to 15
     constexpr int halves = 2;
 
-    bool admitted(Exact e) { return isAdmitted({ e.coefficient, e.radicand }); }
-
     const std::vector<std::array<Exact, 3>>& cases()
     {
         static const std::vector<std::array<Exact, 3>> all = [] {

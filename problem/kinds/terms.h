@@ -64,6 +64,9 @@ inline KindTerm rootOfSquares(int value, int count)
     return { KindTerm::Form::RootOfSquares, {}, value, count, false };
 }
 
+// Whether a length c√r is fit for a drill, as isAdmitted() judges a hypotenuse.
+inline bool admitted(Exact e) { return isAdmitted({ e.coefficient, e.radicand }); }
+
 // "<segment> ＞ 0 より <segment> ＝ c√r", with "と s ＝ c² × r" where the root is simplified.
 KindLine positiveRoot(std::string_view segment, int square);
 // The right triangle worked out for its hypotenuse: "AC² ＝ 5² ＋ 12²", "＝ 25 ＋ 144 ＝ 169",
