@@ -71,9 +71,8 @@ namespace {
         } else {
             p.asked = Radius;
             const int half = c[Chord].coefficient / halves;
-            lines.push_back(halfLine("AH", c[Chord].coefficient));
-            for (KindLine& line : hypotenuseLines("OA", { half, 1 }, c[Distance]))
-                lines.push_back(std::move(line));
+            lines = followedBy({ halfLine("AH", c[Chord].coefficient) },
+                hypotenuseLines("OA", { half, 1 }, c[Distance]));
             p.statement = "長さ " + exactText(c[Chord]) + " の弦と中心との距離が "
                 + exactText(c[Distance]) + " の円で、半径 χ を求めなさい。";
         }

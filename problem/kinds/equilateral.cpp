@@ -41,9 +41,7 @@ namespace {
         p.form = form;
         p.index = index;
         p.values = { Exact { side, 1 }, height, area };
-        std::vector<KindLine> lines { halfLine("BH", side) };
-        for (KindLine& line : legLines("AH", { half, 1 }, { side, 1 }))
-            lines.push_back(std::move(line));
+        std::vector<KindLine> lines = heightLines("BH", "AH", side, side);
         const std::string given = "1 辺 " + exactText(p.values[SideLength]);
         if (form == HeightAsked) {
             p.asked = Height;

@@ -56,15 +56,14 @@ namespace {
         const int diagonalSquare = halves * a * a;
         const Exact diagonal = rootOf(diagonalSquare);
         const Exact half { diagonal.coefficient / halves, diagonal.radicand };
-        std::vector<KindLine> lines {
-            { { named("AC", true), sign(equalsSign), number(a, true), sign(plusSign),
-                number(a, true), sign(equalsSign), number(diagonalSquare) } },
-            positiveRoot("AC", diagonalSquare),
-            halfLine("AH", diagonal),
-        };
-        for (KindLine& line : legLines("OH", half, c[Edge]))
-            lines.push_back(std::move(line));
-        p.working = workingOf(std::move(lines));
+        p.working = workingOf(followedBy(
+            {
+                { { named("AC", true), sign(equalsSign), number(a, true), sign(plusSign),
+                    number(a, true), sign(equalsSign), number(diagonalSquare) } },
+                positiveRoot("AC", diagonalSquare),
+                halfLine("AH", diagonal),
+            },
+            legLines("OH", half, c[Edge])));
         p.statement = "底面の 1 辺 " + exactText(c[BaseEdge]) + "、ほかの辺 " + exactText(c[Edge])
             + " の正四角錐で、高さ χ を求めなさい。";
         p.spoken = "正四角錐。底面の 1 辺 " + spokenValue(p, BaseEdge) + "、ほかの辺 "

@@ -83,6 +83,13 @@ KindLine halfLine(std::string_view segment, int whole);
 // "AH ＝ 4√2 ÷ 2 ＝ 2√2": half of a length whose coefficient is even.
 KindLine halfLine(std::string_view segment, Exact whole);
 
+// The height of a triangle over its base between two equal sides, through half the base:
+// "BH ＝ 6 ÷ 2 ＝ 3", then legLines for the height: "AH² ＋ 3² ＝ 5²", ….
+std::vector<KindLine> heightLines(
+    std::string_view halfSegment, std::string_view heightSegment, int base, int side);
+// The lines, then the others after them.
+std::vector<KindLine> followedBy(std::vector<KindLine> lines, std::vector<KindLine> more);
+
 // A kind's working from its lines: the answer on the last.
 KindWorking workingOf(std::vector<KindLine> lines);
 
