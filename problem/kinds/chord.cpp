@@ -52,11 +52,7 @@ namespace {
     KindProblem make(int form, std::size_t index)
     {
         const std::array<Exact, 3>& c = cases(form).at(index);
-        KindProblem p;
-        p.kind = chordKind().name;
-        p.heading = chordKind().japaneseName;
-        p.form = form;
-        p.index = index;
+        KindProblem p = problemOf(chordKind(), form, index);
         p.values.assign(c.begin(), c.end());
         std::vector<KindLine> lines;
         if (form == ChordAsked) {

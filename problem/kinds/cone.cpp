@@ -49,11 +49,7 @@ namespace {
     KindProblem make(int form, std::size_t index)
     {
         const std::vector<Exact>& c = cases(form).at(index);
-        KindProblem p;
-        p.kind = coneKind().name;
-        p.heading = coneKind().japaneseName;
-        p.form = form;
-        p.index = index;
+        KindProblem p = problemOf(coneKind(), form, index);
         p.values = c;
         p.asked = form == HeightAsked ? Height : Volume;
         std::vector<KindLine> lines = legLines("OH", c[Radius], c[Slant]);

@@ -77,11 +77,7 @@ namespace {
     KindProblem make(int form, std::size_t index)
     {
         const std::array<Exact, 2>& c = cases(form).at(index);
-        KindProblem p;
-        p.kind = cubeKind().name;
-        p.heading = cubeKind().japaneseName;
-        p.form = form;
-        p.index = index;
+        KindProblem p = problemOf(cubeKind(), form, index);
         p.values.assign(c.begin(), c.end());
         if (form == DiagonalAsked) {
             p.asked = Diagonal;

@@ -121,11 +121,7 @@ namespace {
     KindProblem make(int form, std::size_t index)
     {
         const Case& c = cases(form).at(index);
-        KindProblem p;
-        p.kind = cuboidKind().name;
-        p.heading = cuboidKind().japaneseName;
-        p.form = form;
-        p.index = index;
+        KindProblem p = problemOf(cuboidKind(), form, index);
         p.values.assign(c.values.begin(), c.values.end());
         p.asked = c.asked;
         const auto value = [&](std::size_t place) { return writtenValue(p, place); };

@@ -43,11 +43,7 @@ namespace {
             throw std::out_of_range("the isosceles triangle has one question");
         const Case& c = cases().at(index);
         const int half = c.base / 2;
-        KindProblem p;
-        p.kind = isoscelesKind().name;
-        p.heading = isoscelesKind().japaneseName;
-        p.form = form;
-        p.index = index;
+        KindProblem p = problemOf(isoscelesKind(), form, index);
         p.values
             = { Exact { c.side, 1 }, Exact { c.base, 1 }, rootOf(c.side * c.side - half * half) };
         p.asked = Height;

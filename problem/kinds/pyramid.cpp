@@ -45,11 +45,7 @@ namespace {
         if (form != 0)
             throw std::out_of_range("the pyramid has one question");
         const std::array<Exact, 3>& c = cases().at(index);
-        KindProblem p;
-        p.kind = pyramidKind().name;
-        p.heading = pyramidKind().japaneseName;
-        p.form = form;
-        p.index = index;
+        KindProblem p = problemOf(pyramidKind(), form, index);
         p.values.assign(c.begin(), c.end());
         p.asked = Height;
         const int a = c[BaseEdge].coefficient;

@@ -61,11 +61,7 @@ namespace {
     KindProblem make(int form, std::size_t index)
     {
         const Case& c = cases(form).at(index);
-        KindProblem p;
-        p.kind = rectangleKind().name;
-        p.heading = rectangleKind().japaneseName;
-        p.form = form;
-        p.index = index;
+        KindProblem p = problemOf(rectangleKind(), form, index);
         p.values.assign(c.values.begin(), c.values.end());
         p.asked = c.asked;
         const auto value = [&](std::size_t place) { return writtenValue(p, place); };

@@ -37,11 +37,7 @@ std::size_t caseCount(int form) { return form >= 0 && form < formCount ? cases(f
 KindProblem make(const Kind& kind, int form, std::size_t index)
 {
     const std::array<Exact, 2>& c = cases(form).at(index);
-    KindProblem p;
-    p.kind = kind.name;
-    p.heading = kind.japaneseName;
-    p.form = form;
-    p.index = index;
+    KindProblem p = problemOf(kind, form, index);
     p.values = { c[Leg], c[Hypotenuse] };
     if (form == HypotenuseAsked) {
         p.asked = Hypotenuse;

@@ -89,6 +89,16 @@ KindWorking workingOf(std::vector<KindLine> lines)
     return worked;
 }
 
+KindProblem problemOf(const Kind& kind, int form, std::size_t index)
+{
+    KindProblem p;
+    p.kind = kind.name;
+    p.heading = kind.japaneseName;
+    p.form = form;
+    p.index = index;
+    return p;
+}
+
 std::string spokenValue(const KindProblem& p, std::size_t place)
 {
     return place == p.asked ? std::string(unknownMarker) : spokenExact(p.values.at(place));

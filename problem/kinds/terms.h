@@ -93,6 +93,9 @@ std::vector<KindLine> followedBy(std::vector<KindLine> lines, std::vector<KindLi
 // A kind's working from its lines: the answer on the last.
 KindWorking workingOf(std::vector<KindLine> lines);
 
+// A problem of the kind, under its name: its kind, heading, question and index.
+KindProblem problemOf(const Kind& kind, int form, std::size_t index);
+
 // "χ" for the asked value, else its spoken form.
 std::string spokenValue(const KindProblem& p, std::size_t place);
 // "χ" for the asked value, else its text.
