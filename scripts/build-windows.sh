@@ -2,7 +2,8 @@
 # Builds the program and its tests for 64-bit Windows, and packs the program as a portable ZIP
 # and an installer, in build-windows/package/. Installs what is missing first. The build folder
 # is build-windows/ or $WINDOWS_BUILD_DIR (relative to the source tree): the tools for this
-# machine in host/ and host-tools/, the Windows build in build/, the packages in package/.
+# machine in host/ (or in the native build that $DRILL_HOST_BUILD_DIR names) and host-tools/, the
+# Windows build in build/, the packages in package/.
 #
 # Qt for Windows is cross-built once from Debian's source package of the same Qt that the Linux
 # build uses, and kept in a cache outside the tree ($DRILL_WINDOWS_CACHE, by default
@@ -109,14 +110,19 @@ fi
 
 # --- the tools that draw the artwork, built for this machine --------------------------------
 
-# The gallery drawn here is what the Windows figures are compared with.
+# The gallery drawn here is what the Windows figures are compared with. The tools come from the
+# native build that $DRILL_HOST_BUILD_DIR names, configured with the tests (scripts/test.sh hands
+# over its build/), or else from host/, configured here.
 echo "--- the build-time tools and the figure gallery, for this machine"
-cmake -S . -B "$out/host" -DCMAKE_BUILD_TYPE=Release -DDRILL_BUILD_TESTS=ON \
-    -DDRILL_BUILD_BENCH=OFF --log-level=NOTICE
-cmake --build "$out/host" --parallel "$jobs" --target make-artwork make-icons figure_gallery
+host="${DRILL_HOST_BUILD_DIR:-$out/host}"
+if [[ -z "${DRILL_HOST_BUILD_DIR:-}" ]]; then
+    cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=Release -DDRILL_BUILD_TESTS=ON \
+        -DDRILL_BUILD_BENCH=OFF --log-level=NOTICE
+fi
+cmake --build "$host" --parallel "$jobs" --target make-artwork make-icons figure_gallery
 mkdir -p "$out/host-tools"
-cp "$out/host/artwork/make-artwork" "$out/host/desktop/make-icons" \
-    "$out/host/tests/drawing/figure_gallery" "$out/host-tools/"
+cp "$host/artwork/make-artwork" "$host/desktop/make-icons" \
+    "$host/tests/drawing/figure_gallery" "$out/host-tools/"
 
 # --- the program and its tests, for Windows -------------------------------------------------
 

@@ -7,6 +7,15 @@
 # MiniBrowser on Xvfb, driven by WebKitWebDriver. None of them is ever left out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# One native build of this tree serves the page's artwork and the tests here (the record, the
+# labels' test, the desktop program and its libraries): $DRILL_HOST_BUILD_DIR, configured with
+# the tests (scripts/test.sh hands over its build/), or else build-web/host, configured here.
+if [[ -z "${DRILL_HOST_BUILD_DIR:-}" ]]; then
+    scripts/install-deps.sh test
+    cmake -S . -B build-web/host -DDRILL_BUILD_TESTS=ON -DDRILL_BUILD_BENCH=OFF >/dev/null
+    export DRILL_HOST_BUILD_DIR=build-web/host
+fi
+host="$DRILL_HOST_BUILD_DIR"
 scripts/build-web.sh
 source scripts/xvfb.sh
 export NODE_PATH=/usr/share/nodejs
@@ -30,26 +39,25 @@ node_tests() {
     return "$status"
 }
 
-cmake -S web -B build-web/native -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-web/native --parallel "${DRILL_JOBS:-6}" --target figure-record wide-digits-test
+cmake --build "$host" --parallel "${DRILL_JOBS:-6}" --target figure-record wide-digits-test
 cmake --build build-web/wasm --parallel "${DRILL_JOBS:-6}" --target figure-record
 echo "--- the labels kept clear with narrow and with wide digits"
-build-web/native/wide-digits-test
+"$host/tests/web/wide-digits-test"
 echo "--- the WebAssembly core against the native build"
-node tests/web/core_test.mjs build-web/native/figure-record build-web/wasm/figure-record.js
+node tests/web/core_test.mjs "$host/tests/web/figure-record" build-web/wasm/figure-record.js
 echo "--- the core's facts against the headers, and the page's module bundler"
 node_tests tests/web/facts_test.mjs tests/web/modules_test.mjs
 
 # The desktop program, whose sheets the page's must match.
-cmake --build build-web/host --parallel "${DRILL_JOBS:-6}" --target pythagoras-drill
+cmake --build "$host" --parallel "${DRILL_JOBS:-6}" --target pythagoras-drill
 npm ci --no-audit --no-fund --loglevel=error
-export DRILL_DESKTOP=build-web/host/window/pythagoras-drill
+export DRILL_DESKTOP="$host/window/pythagoras-drill"
 # Where the desktop puts every figure's labels, on its own drawing code, for the page's to be
 # held to.
 mkdir -p build-web/desktop-placements
 # shellcheck disable=SC2046 # pkg-config's flags are words
 c++ -std=c++20 -O1 -fPIC -I. -Itests tests/web/desktop_placements.cpp \
-    build-web/host/drawing/libdrawing.a build-web/host/figure/libfigure.a build-web/host/problem/libproblem.a \
+    "$host/drawing/libdrawing.a" "$host/figure/libfigure.a" "$host/problem/libproblem.a" \
     $(pkg-config --cflags --libs Qt6Gui) -o build-web/desktop-placements/desktop-placements
 export DRILL_DESKTOP_PLACEMENTS=build-web/desktop-placements/desktop-placements
 

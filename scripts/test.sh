@@ -67,6 +67,9 @@ EOF
 BUILD_DIR="$build_dir" scripts/build.sh -DDRILL_BUILD_TESTS=ON -DDRILL_BUILD_BENCH=ON \
     -DDRILL_SANITIZE=OFF
 run_ctest "the ordinary build" "$build_dir" ctest --output-on-failure --parallel "$jobs" "$@"
+# The web's and the Windows build's tools for this machine come from this build: one native
+# tree, configured and built once.
+export DRILL_HOST_BUILD_DIR="$build_dir"
 
 # The tests of the real window on the X server, once more as on a desktop: there the session
 # bus is always there, and Qt's accessibility bridge talks to it. They are the tests that hold
