@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the web edition: installs what is missing (emscripten from Debian, Node), builds the
 # core for WebAssembly (build-web/wasm), draws the banner and credit strip with the desktop's
-# own artwork code (built in build-web/host, or in the native build that $DRILL_HOST_BUILD_DIR
-# names), and puts everything into one self-contained page, build-web/pythagoras-drill.html. From that page and the desktop's icons it then makes the
+# own artwork code (build-web/host), and puts everything into one self-contained page,
+# build-web/pythagoras-drill.html. From that page and the desktop's icons it then makes the
 # folder for a web server, build-web/site/ (web/site/make-site.mjs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,13 +16,13 @@ emcmake cmake -S web -B build-web/wasm -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-web/wasm --parallel "$jobs" --target drill-module
 
 # The artwork's tools come from a native build of this tree: the one $DRILL_HOST_BUILD_DIR names,
-# already configured (scripts/test.sh and scripts/test-web.sh hand over theirs), or else
-# build-web/host, configured here.
+# already built (scripts/test.sh and scripts/test-web.sh hand over theirs), or else
+# build-web/host, built here.
 host="${DRILL_HOST_BUILD_DIR:-build-web/host}"
 if [[ -z "${DRILL_HOST_BUILD_DIR:-}" ]]; then
     cmake -S . -B "$host" -DDRILL_BUILD_TESTS=OFF -DDRILL_BUILD_BENCH=OFF >/dev/null
+    cmake --build "$host" --parallel "$jobs" --target make-artwork make-icons
 fi
-cmake --build "$host" --parallel "$jobs" --target make-artwork make-icons
 "$host/artwork/make-artwork" build-web/artwork
 
 node web/bundle.mjs build-web/wasm/drill-module.js build-web/wasm/drill-module.wasm build-web/artwork \
