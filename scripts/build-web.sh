@@ -15,9 +15,15 @@ export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S web -B build-web/wasm -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-web/wasm --parallel "$jobs" --target drill-module
 
-cmake -S . -B build-web/host -DDRILL_BUILD_TESTS=OFF -DDRILL_BUILD_BENCH=OFF >/dev/null
-cmake --build build-web/host --parallel "$jobs" --target make-artwork make-icons
-build-web/host/artwork/make-artwork build-web/artwork
+# The artwork's tools come from a native build of this tree: the one $DRILL_HOST_BUILD_DIR names,
+# already built (scripts/test.sh and scripts/test-web.sh hand over theirs), or else
+# build-web/host, built here.
+host="${DRILL_HOST_BUILD_DIR:-build-web/host}"
+if [[ -z "${DRILL_HOST_BUILD_DIR:-}" ]]; then
+    cmake -S . -B "$host" -DDRILL_BUILD_TESTS=OFF -DDRILL_BUILD_BENCH=OFF >/dev/null
+    cmake --build "$host" --parallel "$jobs" --target make-artwork make-icons
+fi
+"$host/artwork/make-artwork" build-web/artwork
 
 node web/bundle.mjs build-web/wasm/drill-module.js build-web/wasm/drill-module.wasm build-web/artwork \
     build-web/pythagoras-drill.html
@@ -26,5 +32,5 @@ echo "built build-web/pythagoras-drill.html ($(stat -c %s build-web/pythagoras-d
 # The site: the page with its manifest, the desktop's icon at the sizes that phones, tablets and
 # Chrome ask for, and its service worker.
 rm -rf build-web/icons build-web/site
-build-web/host/desktop/make-icons build-web/icons pythagoras-drill 180 192 512
+"$host/desktop/make-icons" build-web/icons pythagoras-drill 180 192 512
 node web/site/make-site.mjs build-web/pythagoras-drill.html build-web/icons build-web/site

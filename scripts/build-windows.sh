@@ -2,7 +2,8 @@
 # Builds the program and its tests for 64-bit Windows, and packs the program as a portable ZIP
 # and an installer, in build-windows/package/. Installs what is missing first. The build folder
 # is build-windows/ or $WINDOWS_BUILD_DIR (relative to the source tree): the tools for this
-# machine in host/ and host-tools/, the Windows build in build/, the packages in package/.
+# machine in host/ (or in the native build that $DRILL_HOST_BUILD_DIR names) and host-tools/, the
+# Windows build in build/, the packages in package/.
 #
 # Qt for Windows is cross-built once from Debian's source package of the same Qt that the Linux
 # build uses, and kept in a cache outside the tree ($DRILL_WINDOWS_CACHE, by default
@@ -28,10 +29,15 @@ qt_version="${qt_source_version%%+*}"
 qt_configuration=(
     -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
-    # Neither databases, network nor D-Bus: the program uses none of them.
-    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF
+    # Only the modules that the program and its tests link: Core, Gui, Widgets, PrintSupport and
+    # Test. No databases, network, D-Bus, XML, Qt Concurrent, OpenGL or Vulkan.
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_xml=OFF
+    -DFEATURE_concurrent=OFF -DINPUT_opengl=no -DFEATURE_vulkan=OFF
+    # No image format plugins: the program reads and writes PNG only, which Qt Gui has built in,
+    # and its folder carries none of them.
+    -DFEATURE_gif=OFF -DFEATURE_ico=OFF -DFEATURE_jpeg=OFF
     # The libraries Qt carries, built in: the program's folder needs nothing else.
-    -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF
     -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF
     -DFEATURE_system_doubleconversion=OFF
     # Debian's sources leave out the Wintab headers; DirectWrite does not link with mingw-w64
@@ -39,16 +45,6 @@ qt_configuration=(
     -DFEATURE_tabletevent=OFF -DFEATURE_direct2d=OFF -DFEATURE_directwrite=OFF
     -DFEATURE_directwrite3=OFF
 )
-qt_key="$( {
-    echo "qt6-base $qt_source_version"
-    printf '%s\n' "${qt_configuration[@]}"
-    grep -v '^#' "$toolchain"
-    x86_64-w64-mingw32-g++-posix --version | head -1
-} | sha256sum | cut -c1-12)"
-qt_home="$cache/qt-$qt_version-$qt_key"
-qt_prefix="$qt_home/qt"
-qt_src="$qt_home/src"
-
 # Downloads Qt's source package into the current folder. apt-get source needs deb-src entries:
 # they go into a sources list of this script's own, in the cache folder, copied from the
 # machine's deb entries, with package lists and caches of their own beside it, so that the
@@ -101,22 +97,49 @@ build_qt() {
     rm -rf "$work"
 }
 
+# The cache's key: everything that makes the built Qt what it is. Its sources' version, its
+# configuration, the toolchain and compilers, the CMake that builds it, and the recipe above
+# (how the sources are fetched, configured, built and kept), so that a change to any of them
+# builds Qt anew.
+qt_key="$( {
+    echo "qt6-base $qt_source_version"
+    printf '%s\n' "${qt_configuration[@]}"
+    grep -v '^#' "$toolchain"
+    x86_64-w64-mingw32-g++-posix --version | head -1
+    x86_64-w64-mingw32-gcc-posix --version | head -1
+    cmake --version | head -1
+    declare -f fetch_qt_source build_qt
+} | sha256sum | cut -c1-12)"
+qt_home="$cache/qt-$qt_version-$qt_key"
+qt_prefix="$qt_home/qt"
+qt_src="$qt_home/src"
+
+# One run at a time builds Qt into the cache; another waits for it, then takes what it built.
+mkdir -p "$cache"
+exec 9>"$cache/qt-$qt_version-$qt_key.lock"
+flock 9
 if [[ ! -f "$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" ]]; then
     build_qt
 else
     echo "--- Qt $qt_version for Windows from the cache: $qt_home"
 fi
+exec 9>&-
 
 # --- the tools that draw the artwork, built for this machine --------------------------------
 
-# The gallery drawn here is what the Windows figures are compared with.
+# The gallery drawn here is what the Windows figures are compared with. The tools come from the
+# native build that $DRILL_HOST_BUILD_DIR names, already built with the tests (scripts/test.sh
+# hands over its build/), or else from host/, built here.
 echo "--- the build-time tools and the figure gallery, for this machine"
-cmake -S . -B "$out/host" -DCMAKE_BUILD_TYPE=Release -DDRILL_BUILD_TESTS=ON \
-    -DDRILL_BUILD_BENCH=OFF --log-level=NOTICE
-cmake --build "$out/host" --parallel "$jobs" --target make-artwork make-icons figure_gallery
+host="${DRILL_HOST_BUILD_DIR:-$out/host}"
+if [[ -z "${DRILL_HOST_BUILD_DIR:-}" ]]; then
+    cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=Release -DDRILL_BUILD_TESTS=ON \
+        -DDRILL_BUILD_BENCH=OFF --log-level=NOTICE
+    cmake --build "$host" --parallel "$jobs" --target make-artwork make-icons figure_gallery
+fi
 mkdir -p "$out/host-tools"
-cp "$out/host/artwork/make-artwork" "$out/host/desktop/make-icons" \
-    "$out/host/tests/drawing/figure_gallery" "$out/host-tools/"
+cp "$host/artwork/make-artwork" "$host/desktop/make-icons" \
+    "$host/tests/drawing/figure_gallery" "$out/host-tools/"
 
 # --- the program and its tests, for Windows -------------------------------------------------
 

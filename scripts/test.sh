@@ -9,10 +9,12 @@
 # (scripts/test-web.sh: its core under Node, the page in headless Chromium). Between the two
 # passes, the Windows build (scripts/build-windows.sh, into build-windows/ or
 # $WINDOWS_BUILD_DIR) runs its tests, the portable ZIP and the installer under Wine on the same
-# X server. Set DRILL_SKIP_WINDOWS=1 or DRILL_SKIP_SANITIZE=1 to leave either out; extra
-# arguments go to ctest (for example -R Clipboard). DRILL_JOBS caps the parallel builds and
-# tests (default: one per core); DRILL_DISPLAYS=FIRST-LAST picks the X display numbers. The
-# build folders are relative to the source tree.
+# X server. The ordinary build is the one native build: the web's and the Windows build's tools
+# come from it. The Windows build and the sanitizer build are built in the background, at a low
+# priority, while the tests before them run. Set DRILL_SKIP_WINDOWS=1 or DRILL_SKIP_SANITIZE=1
+# to leave either out; extra arguments go to ctest (for example -R Clipboard). DRILL_JOBS caps
+# the parallel jobs of each build and test run (default: one per core); DRILL_DISPLAYS=FIRST-LAST
+# picks the X display numbers. The build folders are relative to the source tree.
 #
 # A skip is not a pass: every ctest run here fails when a test was skipped or did not run, or
 # has a name that changes from run to run, and names those tests.
@@ -23,6 +25,11 @@ build_dir="$(realpath -m "${BUILD_DIR:-build}")"
 sanitize_dir="$(realpath -m "${SANITIZE_BUILD_DIR:-build-sanitize}")"
 windows_dir="$(realpath -m "${WINDOWS_BUILD_DIR:-build-windows}")"
 scripts/install-deps.sh test
+# All that the later parts need, at once: they run side by side, and apt-get runs once at a time.
+scripts/install-deps.sh web
+if [[ "${DRILL_SKIP_WINDOWS:-0}" != 1 ]]; then
+    scripts/install-deps.sh windows
+fi
 
 source scripts/xvfb.sh
 start_xvfb 90 140
@@ -66,6 +73,47 @@ EOF
 
 BUILD_DIR="$build_dir" scripts/build.sh -DDRILL_BUILD_TESTS=ON -DDRILL_BUILD_BENCH=ON \
     -DDRILL_SANITIZE=OFF
+# The web's and the Windows build's tools for this machine come from this build: one native
+# tree, configured and built once.
+export DRILL_HOST_BUILD_DIR="$build_dir"
+
+# The Windows build and the sanitizer build need neither the X server nor the tests: they start
+# now, in the background at a low priority, and take the cores that the tests below leave idle
+# while they wait on the X server, the browsers and Wine. The Windows build, needed first, comes
+# first (nice 10 against 19). Each one's output is shown when its tests begin.
+background_logs="$(mktemp -d)"
+on_exit "rm -rf '$background_logs'"
+declare -A background=()
+# in_background NAME NICENESS COMMAND...: starts COMMAND in a process group of its own, its
+# output into a log; the group is stopped with this script if it is still running then.
+in_background() {
+    local name="$1" niceness="$2"
+    shift 2
+    set -m
+    nice -n "$niceness" "$@" >"$background_logs/$name.log" 2>&1 &
+    set +m
+    background[$name]=$!
+    on_exit "kill -- -$! 2>/dev/null"
+    echo "--- $name: started in the background"
+}
+# finish_background NAME: waits for it, shows its output, and fails as it failed.
+finish_background() {
+    local name="$1" status=0 from=$SECONDS
+    wait "${background[$name]}" || status=$?
+    cat "$background_logs/$name.log"
+    echo "--- $name: waited $((SECONDS - from)) s for it"
+    return "$status"
+}
+if [[ "${DRILL_SKIP_WINDOWS:-0}" != 1 ]]; then
+    in_background "the Windows build" 10 \
+        env WINDOWS_BUILD_DIR="$windows_dir" scripts/build-windows.sh
+fi
+if [[ "${DRILL_SKIP_SANITIZE:-0}" != 1 ]]; then
+    in_background "the sanitizer build" 19 env BUILD_DIR="$sanitize_dir" scripts/build.sh \
+        -DDRILL_BUILD_TESTS=ON -DDRILL_BUILD_BENCH=OFF -DDRILL_SANITIZE=ON \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+
 run_ctest "the ordinary build" "$build_dir" ctest --output-on-failure --parallel "$jobs" "$@"
 
 # The tests of the real window on the X server, once more as on a desktop: there the session
@@ -94,15 +142,16 @@ scripts/test-web.sh
 
 if [[ "${DRILL_SKIP_WINDOWS:-0}" != 1 ]]; then
     echo "--- the Windows build under Wine: its tests, the portable ZIP and the installer"
-    WINDOWS_BUILD_DIR="$windows_dir" scripts/build-windows.sh
+    finish_background "the Windows build"
     on_exit "WINEPREFIX='$windows_dir/build/wine-prefix' wineserver -k 2>/dev/null"
-    run_ctest "the Windows build" "$windows_dir/build" ctest --output-on-failure "$@"
+    # Side by side where they share neither the X server nor a Wine prefix (their locks).
+    run_ctest "the Windows build" "$windows_dir/build" ctest --output-on-failure \
+        --parallel "$jobs" "$@"
 fi
 
 if [[ "${DRILL_SKIP_SANITIZE:-0}" != 1 ]]; then
     echo "--- the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-    BUILD_DIR="$sanitize_dir" scripts/build.sh -DDRILL_BUILD_TESTS=ON -DDRILL_BUILD_BENCH=OFF \
-        -DDRILL_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    finish_background "the sanitizer build"
     source scripts/sanitizer-env.sh
     run_ctest "the sanitizer build" "$sanitize_dir" ctest --output-on-failure --parallel "$jobs" "$@"
 fi

@@ -154,29 +154,35 @@ function fitWindow() {
         scale = fitting;
     }
     root.style.setProperty('--window-scale', String(scale));
-    // The banner and the credit strip from the picture that has the pixels they cover.
-    for (const picture of pictures())
-        picture.sizes = `${Number(picture.getAttribute('width')) * scale}px`;
+    // The banner and the credit strip from the source that has the pixels they cover. The
+    // sources' media queries choose by the pixel ratio alone, for the first frame; from here on
+    // the page chooses by the ratio and the scale together.
+    const covered = scale * (window.devicePixelRatio || 1);
+    for (const { image, sources } of pictures()) {
+        const [, url] = sources.find(([density]) => density >= covered - 1e-6) ?? sources[sources.length - 1];
+        for (const source of image.parentElement.querySelectorAll('source'))
+            source.media = 'not all';
+        if (image.getAttribute('src') !== url)
+            image.src = url;
+    }
     const changed = scale !== windowScale;
     windowScale = scale;
     return changed;
 }
 
-// The window's pictures, their 1x, 2x and 3x sources named by their widths once, so that the
-// browser picks by the size they are shown at (sizes) as well as by the pixel ratio.
-let widthsNamed = false;
+// The window's pictures with their sources by pixel ratio (1x the image's own, 2x and 3x its
+// picture's), read once from the page.
+let windowPictures = null;
 function pictures() {
-    const all = [byId('Image2'), byId('Image1')];
-    if (!widthsNamed) {
-        widthsNamed = true;
-        for (const picture of all) {
-            const width = Number(picture.getAttribute('width'));
-            picture.srcset = picture.getAttribute('srcset').split(/,\s+(?=\S+\s+\d+x\s*(?:,|$))/)
-                .map((candidate) => candidate.trim().match(/^(\S+)\s+(\d+)x$/))
-                .map(([, url, density]) => `${url} ${width * Number(density)}w`).join(', ');
+    windowPictures ??= [byId('Image2'), byId('Image1')].map((image) => {
+        const sources = [[1, image.getAttribute('src')]];
+        for (const source of image.parentElement.querySelectorAll('source')) {
+            const [url, density] = source.getAttribute('srcset').trim().split(/\s+/);
+            sources.push([Number.parseFloat(density), url]);
         }
-    }
-    return all;
+        return { image, sources: sources.sort(([a], [b]) => a - b) };
+    });
+    return windowPictures;
 }
 
 // The spoken form of an answer: "χ=5√2" is read "χ＝5ルート2".
@@ -668,6 +674,8 @@ async function start() {
     try {
         takeFacts(bakedFacts());
         applyFacts();
+        // The window at the screen's size before the core comes, so that nothing moves when it does.
+        fitWindow();
         const starting = startCore();
         // While the core compiles, off the main thread: the faces the figure and its answer are
         // drawn in, loaded for the canvas on a figure and an answer drawn where no one sees them.

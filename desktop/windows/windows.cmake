@@ -53,7 +53,6 @@ if(DRILL_QT_SOURCE_DIR)
             freetype/ZLIB-LICENSE.txt:freetype-zlib.txt
             harfbuzz-ng/COPYING:harfbuzz.txt
             libpng/LICENSE:libpng.txt
-            libjpeg/LICENSE:libjpeg.txt
             zlib/LICENSE:zlib.txt
             pcre2/LICENCE:pcre2.txt
             double-conversion/LICENSE:double-conversion.txt

@@ -6,6 +6,7 @@
 
 #include "problem/kind.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -47,5 +48,12 @@ inline RightAngleMark rightAngle(Point corner, Point toward1, Point toward2)
 }
 
 inline Point middle(Point a, Point b) { return { (a.x + b.x) / 2, (a.y + b.y) / 2 }; }
+
+// A length as drawn: at the figure's scale, but never shorter than its least, so that the
+// figure's marks and letters have room beside it.
+inline float fitScale(double length, double scale, float least)
+{
+    return std::max(least, static_cast<float>(length * scale));
+}
 
 } // namespace figure::kinds

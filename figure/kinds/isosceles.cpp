@@ -21,8 +21,8 @@ DrawList isoscelesFigure(const problem::KindProblem& p)
     using namespace problem::modules::isosceles;
     const double base = p.values.at(Base).value(), height = p.values.at(Height).value();
     const double scale = longest / std::max(base, height);
-    const float w = std::max(shortestBase, static_cast<float>(base * scale));
-    const float t = std::max(shortestHeight, static_cast<float>(height * scale));
+    const float w = fitScale(base, scale, shortestBase);
+    const float t = fitScale(height, scale, shortestHeight);
     const Point a { centre, centre - t / 2 }, b { centre - w / 2, centre + t / 2 },
         c { centre + w / 2, centre + t / 2 }, h { centre, centre + t / 2 };
     const Point inside { centre, centre + t / 6 };

@@ -21,8 +21,8 @@ DrawList rectangleFigure(const problem::KindProblem& p)
     using namespace problem::modules::rectangle;
     const double height = p.values.at(Height).value(), width = p.values.at(Width).value();
     const double scale = longSide / std::max(height, width);
-    const float h = std::max(shortestSide, static_cast<float>(height * scale));
-    const float w = std::max(shortestSide, static_cast<float>(width * scale));
+    const float h = fitScale(height, scale, shortestSide);
+    const float w = fitScale(width, scale, shortestSide);
     const Point a { centre - w / 2, centre - h / 2 }, b { centre - w / 2, centre + h / 2 },
         c { centre + w / 2, centre + h / 2 }, d { centre + w / 2, centre - h / 2 };
     const Point inside { centre, centre };

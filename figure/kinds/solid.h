@@ -5,7 +5,6 @@
 
 #include "figure/drawlist.h"
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -24,12 +23,5 @@ struct Oblique {
         return { origin.x + x + z * step, origin.y - y - z * step };
     }
 };
-
-// A length as drawn: at the figure's scale, but never shorter than its least, so that the
-// figure's marks and letters have room beside it.
-inline float fitScale(double length, double scale, float least)
-{
-    return std::max(least, static_cast<float>(length * scale));
-}
 
 } // namespace figure::kinds

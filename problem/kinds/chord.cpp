@@ -19,8 +19,6 @@ namespace {
     constexpr int halves = 2;
     enum Form { ChordAsked, RadiusAsked, formCount };
 
-    bool admitted(Exact e) { return isAdmitted({ e.coefficient, e.radicand }); }
-
     const std::vector<std::array<Exact, 3>>& cases(int form)
     {
         static const std::array<std::vector<std::array<Exact, 3>>, formCount> all = [] {
@@ -54,11 +52,7 @@ namespace {
     KindProblem make(int form, std::size_t index)
     {
         const std::array<Exact, 3>& c = cases(form).at(index);
-        KindProblem p;
-        p.kind = chordKind().name;
-        p.heading = chordKind().japaneseName;
-        p.form = form;
-        p.index = index;
+        KindProblem p = problemOf(chordKind(), form, index);
         p.values.assign(c.begin(), c.end());
         std::vector<KindLine> lines;
         if (form == ChordAsked) {
@@ -73,9 +67,8 @@ namespace {
         } else {
             p.asked = Radius;
             const int half = c[Chord].coefficient / halves;
-            lines.push_back(halfLine("AH", c[Chord].coefficient));
-            for (KindLine& line : hypotenuseLines("OA", { half, 1 }, c[Distance]))
-                lines.push_back(std::move(line));
+            lines = followedBy({ halfLine("AH", c[Chord].coefficient) },
+                hypotenuseLines("OA", { half, 1 }, c[Distance]));
             p.statement = "長さ " + exactText(c[Chord]) + " の弦と中心との距離が "
                 + exactText(c[Distance]) + " の円で、半径 χ を求めなさい。";
         }

@@ -18,8 +18,6 @@ namespace {
     constexpr int third = 3; // a cone's volume is a third of its cylinder's
     enum Form { HeightAsked, VolumeAsked, formCount };
 
-    bool admitted(Exact e) { return isAdmitted({ e.coefficient, e.radicand }); }
-
     // Radius, slant height, height and, where the volume is asked, the volume: only those
     // whose volume is c√r π with no fraction left.
     const std::vector<std::vector<Exact>>& cases(int form)
@@ -51,11 +49,7 @@ namespace {
     KindProblem make(int form, std::size_t index)
     {
         const std::vector<Exact>& c = cases(form).at(index);
-        KindProblem p;
-        p.kind = coneKind().name;
-        p.heading = coneKind().japaneseName;
-        p.form = form;
-        p.index = index;
+        KindProblem p = problemOf(coneKind(), form, index);
         p.values = c;
         p.asked = form == HeightAsked ? Height : Volume;
         std::vector<KindLine> lines = legLines("OH", c[Radius], c[Slant]);

@@ -214,11 +214,7 @@ namespace {
     KindProblem make(int form, std::size_t index)
     {
         const Triple& t = cases(form).at(index);
-        KindProblem p;
-        p.kind = converseKind().name;
-        p.heading = converseKind().japaneseName;
-        p.form = form;
-        p.index = index;
+        KindProblem p = problemOf(converseKind(), form, index);
         for (const Length& l : t)
             p.values.push_back(l.value);
         std::size_t longest = 0;

@@ -18,8 +18,6 @@ namespace {
     constexpr int diagonalRadicand = 3; // the diagonal of an edge a is a√3
     enum Form { DiagonalAsked, EdgeAsked, formCount };
 
-    bool admitted(Exact e) { return isAdmitted({ e.coefficient, e.radicand }); }
-
     // Edge and diagonal: every whole edge, and for the edge asked the diagonals a√3 and the
     // whole ones (3k, of the edge k√3) up to the longest edge's.
     const std::vector<std::array<Exact, 2>>& cases(int form)
@@ -79,11 +77,7 @@ namespace {
     KindProblem make(int form, std::size_t index)
     {
         const std::array<Exact, 2>& c = cases(form).at(index);
-        KindProblem p;
-        p.kind = cubeKind().name;
-        p.heading = cubeKind().japaneseName;
-        p.form = form;
-        p.index = index;
+        KindProblem p = problemOf(cubeKind(), form, index);
         p.values.assign(c.begin(), c.end());
         if (form == DiagonalAsked) {
             p.asked = Diagonal;

@@ -27,8 +27,6 @@ namespace {
         std::size_t asked;
     };
 
-    bool admitted(Exact e) { return isAdmitted({ e.coefficient, e.radicand }); }
-
     const std::vector<Case>& cases(int form)
     {
         static const std::array<std::vector<Case>, formCount> all = [] {
@@ -123,11 +121,7 @@ namespace {
     KindProblem make(int form, std::size_t index)
     {
         const Case& c = cases(form).at(index);
-        KindProblem p;
-        p.kind = cuboidKind().name;
-        p.heading = cuboidKind().japaneseName;
-        p.form = form;
-        p.index = index;
+        KindProblem p = problemOf(cuboidKind(), form, index);
         p.values.assign(c.values.begin(), c.values.end());
         p.asked = c.asked;
         const auto value = [&](std::size_t place) { return writtenValue(p, place); };

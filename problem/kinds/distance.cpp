@@ -48,11 +48,7 @@ namespace {
         const auto [ax, ay, bx, by] = cases().at(index);
         const int dx = ax - bx, dy = ay - by;
         const int square = dx * dx + dy * dy;
-        KindProblem p;
-        p.kind = distanceKind().name;
-        p.heading = distanceKind().japaneseName;
-        p.form = form;
-        p.index = index;
+        KindProblem p = problemOf(distanceKind(), form, index);
         p.values = { Exact { ax, 1 }, Exact { ay, 1 }, Exact { bx, 1 }, Exact { by, 1 },
             rootOf(square) };
         p.asked = Length;

@@ -35,15 +35,10 @@ namespace {
         const int half = static_cast<int>(index) + 1;
         const int side = 2 * half;
         const Exact height { half, rootThree }, area { half * half, rootThree };
-        KindProblem p;
-        p.kind = equilateralKind().name;
+        KindProblem p = problemOf(equilateralKind(), form, index);
         p.heading = headings[static_cast<std::size_t>(form)];
-        p.form = form;
-        p.index = index;
         p.values = { Exact { side, 1 }, height, area };
-        std::vector<KindLine> lines { halfLine("BH", side) };
-        for (KindLine& line : legLines("AH", { half, 1 }, { side, 1 }))
-            lines.push_back(std::move(line));
+        std::vector<KindLine> lines = heightLines("BH", "AH", side, side);
         const std::string given = "1 辺 " + exactText(p.values[SideLength]);
         if (form == HeightAsked) {
             p.asked = Height;

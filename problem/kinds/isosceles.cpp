@@ -43,18 +43,11 @@ namespace {
             throw std::out_of_range("the isosceles triangle has one question");
         const Case& c = cases().at(index);
         const int half = c.base / 2;
-        KindProblem p;
-        p.kind = isoscelesKind().name;
-        p.heading = isoscelesKind().japaneseName;
-        p.form = form;
-        p.index = index;
+        KindProblem p = problemOf(isoscelesKind(), form, index);
         p.values
             = { Exact { c.side, 1 }, Exact { c.base, 1 }, rootOf(c.side * c.side - half * half) };
         p.asked = Height;
-        std::vector<KindLine> lines { halfLine("BH", c.base) };
-        for (KindLine& line : legLines("AH", { half, 1 }, { c.side, 1 }))
-            lines.push_back(std::move(line));
-        p.working = workingOf(std::move(lines));
+        p.working = workingOf(heightLines("BH", "AH", c.base, c.side));
         p.statement = "等しい辺が " + exactText(p.values[EqualSide]) + "、底辺が "
             + exactText(p.values[Base]) + " の二等辺三角形で、高さ χ を求めなさい。";
         p.spoken = "二等辺三角形。等しい辺は " + spokenValue(p, EqualSide) + "、底辺は "

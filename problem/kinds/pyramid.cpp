@@ -18,8 +18,6 @@ namespace {
     constexpr int edgeLimit = 15; // the other edges: whole, up to 15
     constexpr int halves = 2;
 
-    bool admitted(Exact e) { return isAdmitted({ e.coefficient, e.radicand }); }
-
     const std::vector<std::array<Exact, 3>>& cases()
     {
         static const std::vector<std::array<Exact, 3>> all = [] {
@@ -47,26 +45,21 @@ namespace {
         if (form != 0)
             throw std::out_of_range("the pyramid has one question");
         const std::array<Exact, 3>& c = cases().at(index);
-        KindProblem p;
-        p.kind = pyramidKind().name;
-        p.heading = pyramidKind().japaneseName;
-        p.form = form;
-        p.index = index;
+        KindProblem p = problemOf(pyramidKind(), form, index);
         p.values.assign(c.begin(), c.end());
         p.asked = Height;
         const int a = c[BaseEdge].coefficient;
         const int diagonalSquare = halves * a * a;
         const Exact diagonal = rootOf(diagonalSquare);
         const Exact half { diagonal.coefficient / halves, diagonal.radicand };
-        std::vector<KindLine> lines {
-            { { named("AC", true), sign(equalsSign), number(a, true), sign(plusSign),
-                number(a, true), sign(equalsSign), number(diagonalSquare) } },
-            positiveRoot("AC", diagonalSquare),
-            halfLine("AH", diagonal),
-        };
-        for (KindLine& line : legLines("OH", half, c[Edge]))
-            lines.push_back(std::move(line));
-        p.working = workingOf(std::move(lines));
+        p.working = workingOf(followedBy(
+            {
+                { { named("AC", true), sign(equalsSign), number(a, true), sign(plusSign),
+                    number(a, true), sign(equalsSign), number(diagonalSquare) } },
+                positiveRoot("AC", diagonalSquare),
+                halfLine("AH", diagonal),
+            },
+            legLines("OH", half, c[Edge])));
         p.statement = "底面の 1 辺 " + exactText(c[BaseEdge]) + "、ほかの辺 " + exactText(c[Edge])
             + " の正四角錐で、高さ χ を求めなさい。";
         p.spoken = "正四角錐。底面の 1 辺 " + spokenValue(p, BaseEdge) + "、ほかの辺 "

@@ -43,11 +43,7 @@ namespace {
         if (form != 0)
             throw std::out_of_range("the tangent has one question");
         const std::array<Exact, 3>& c = cases().at(index);
-        KindProblem p;
-        p.kind = tangentKind().name;
-        p.heading = tangentKind().japaneseName;
-        p.form = form;
-        p.index = index;
+        KindProblem p = problemOf(tangentKind(), form, index);
         p.values.assign(c.begin(), c.end());
         p.asked = Tangent;
         p.working = workingOf(legLines("AP", c[Radius], c[Distance]));

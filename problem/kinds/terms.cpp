@@ -67,11 +67,36 @@ KindLine halfLine(std::string_view segment, Exact whole)
         sign(equalsSign), exact({ whole.coefficient / halves, whole.radicand }) } };
 }
 
+std::vector<KindLine> heightLines(
+    std::string_view halfSegment, std::string_view heightSegment, int base, int side)
+{
+    constexpr int halves = 2;
+    return followedBy({ halfLine(halfSegment, base) },
+        legLines(heightSegment, { base / halves, 1 }, { side, 1 }));
+}
+
+std::vector<KindLine> followedBy(std::vector<KindLine> lines, std::vector<KindLine> more)
+{
+    for (KindLine& line : more)
+        lines.push_back(std::move(line));
+    return lines;
+}
+
 KindWorking workingOf(std::vector<KindLine> lines)
 {
     KindWorking worked { std::move(lines), 0 };
     worked.answerLine = worked.lines.empty() ? 0 : worked.lines.size() - 1;
     return worked;
+}
+
+KindProblem problemOf(const Kind& kind, int form, std::size_t index)
+{
+    KindProblem p;
+    p.kind = kind.name;
+    p.heading = kind.japaneseName;
+    p.form = form;
+    p.index = index;
+    return p;
 }
 
 std::string spokenValue(const KindProblem& p, std::size_t place)

@@ -64,6 +64,9 @@ inline KindTerm rootOfSquares(int value, int count)
     return { KindTerm::Form::RootOfSquares, {}, value, count, false };
 }
 
+// Whether a length c√r is fit for a drill, as isAdmitted() judges a hypotenuse.
+inline bool admitted(Exact e) { return isAdmitted({ e.coefficient, e.radicand }); }
+
 // "<segment> ＞ 0 より <segment> ＝ c√r", with "と s ＝ c² × r" where the root is simplified.
 KindLine positiveRoot(std::string_view segment, int square);
 // The right triangle worked out for its hypotenuse: "AC² ＝ 5² ＋ 12²", "＝ 25 ＋ 144 ＝ 169",
@@ -80,8 +83,18 @@ KindLine halfLine(std::string_view segment, int whole);
 // "AH ＝ 4√2 ÷ 2 ＝ 2√2": half of a length whose coefficient is even.
 KindLine halfLine(std::string_view segment, Exact whole);
 
+// The height of a triangle over its base between two equal sides, through half the base:
+// "BH ＝ 6 ÷ 2 ＝ 3", then legLines for the height: "AH² ＋ 3² ＝ 5²", ….
+std::vector<KindLine> heightLines(
+    std::string_view halfSegment, std::string_view heightSegment, int base, int side);
+// The lines, then the others after them.
+std::vector<KindLine> followedBy(std::vector<KindLine> lines, std::vector<KindLine> more);
+
 // A kind's working from its lines: the answer on the last.
 KindWorking workingOf(std::vector<KindLine> lines);
+
+// A problem of the kind, under its name: its kind, heading, question and index.
+KindProblem problemOf(const Kind& kind, int form, std::size_t index);
 
 // "χ" for the asked value, else its spoken form.
 std::string spokenValue(const KindProblem& p, std::size_t place);

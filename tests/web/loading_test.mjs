@@ -74,8 +74,13 @@ test('paints the window in its own faces and sizes while the core compiles, and 
     assert.equal(waiting.ready, null);
     assert.deepEqual(waiting.buttons.map((b) => b.text), ['出題', 'コピー']);
     assert.ok(waiting.buttons.every((b) => b.width > 0 && b.height > 0));
-    assert.deepEqual(waiting.frame, { width: 286, height: 255, background: 'rgb(128, 255, 128)' });
-    assert.deepEqual(waiting.banner, { complete: true, width: 271 });
+    // The window already at the screen's size, its banner from the picture that has the pixels
+    // it covers.
+    const scale = await page.evaluate(() => Number(getComputedStyle(document.documentElement).getPropertyValue('--window-scale')));
+    assert.ok(scale >= 1, `scale ${scale}`);
+    assert.deepEqual({ ...waiting.frame, width: Math.round(waiting.frame.width), height: Math.round(waiting.frame.height) },
+        { width: Math.round(286 * scale), height: Math.round(255 * scale), background: 'rgb(128, 255, 128)' });
+    assert.deepEqual(waiting.banner, { complete: true, width: 271 * ([1, 2, 3].find((d) => d >= scale) ?? 3) });
     assert.equal(waiting.instruction.size, `${facts.textPixels.instruction}px`);
     assert.equal(waiting.command, `${facts.textPixels.figure}px`);
     assert.ok(waiting.instruction.face.includes(facts.faces[0]), waiting.instruction.face);
@@ -91,6 +96,7 @@ test('paints the window in its own faces and sizes while the core compiles, and 
     assert.deepEqual(started.buttons.map(({ text, width, height }) => ({ text, width, height })),
         waiting.buttons.map(({ text, width, height }) => ({ text, width, height })));
     assert.deepEqual(started.instruction, waiting.instruction);
+    assert.deepEqual(started.frame, waiting.frame);
     await page.close();
 });
 
@@ -105,11 +111,13 @@ test('says so on the page when the browser cannot compile the core', async () =>
     await page.close();
 });
 
+// On a screen the window is not scaled up on, the pictures are the artwork's pixels one for one.
 test('shows the banner and the credit strip as the artwork maker drew them, at each ratio', async () => {
     const artworkDir = resolve(process.env.DRILL_WEB_ARTWORK || 'build-web/artwork');
     const { ratios } = JSON.parse(readFileSync(join(artworkDir, 'sizes.json'), 'utf8'));
     for (const ratio of ratios) {
-        const { page } = await openPage(browser, { ratio, width: 400, height: 380 });
+        const { page } = await openPage(browser, { ratio, width: 320, height: 340 });
+        assert.equal(await page.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue('--window-scale').trim()), '1');
         for (const [id, name] of [['Image2', 'banner'], ['Image1', 'credit']]) {
             const box = await page.$eval(`#${id}`, (e) => {
                 const r = e.getBoundingClientRect();
