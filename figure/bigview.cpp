@@ -14,8 +14,10 @@ namespace {
     // The longer leg spans 70 of the area's 100 units, so the figure is never less than 70 units
     // across one way or the other: no scale beyond the area's longer side over 70 can fit.
     constexpr double leastSpan = 70;
-    // Halvings of the range of scales tried; far finer than a pixel on any screen.
+    // Halvings of the range of scales tried, until the range is narrower than fitPrecision
+    // pixels to the unit: a hundredth of a pixel across the whole drawing area.
     constexpr int fitSteps = 40;
+    constexpr double fitPrecision = 0.01 / surfaceUnits;
     // The pixel round every edge of ink that smoothing greys.
     constexpr float edgePixel = 1;
 
@@ -160,7 +162,7 @@ FigureFit fitFigure(
             drawn = drawnAt(p, measure, low, linePixels);
         }
         scale = low;
-        for (int step = 0; step < fitSteps; ++step) {
+        for (int step = 0; step < fitSteps && high - low > fitPrecision; ++step) {
             const double middle = (low + high) / 2;
             if (const std::optional<Box> at = fits(middle)) {
                 low = middle;
