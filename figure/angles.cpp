@@ -117,14 +117,15 @@ namespace {
 
 } // namespace
 
-void drawAngleMarks(
+bool drawAngleMarks(
     Surface& surface, const problem::Problem& p, const Vertices& v, const std::vector<Box>& labels)
 {
     const std::optional<problem::Decoded> d = problem::decode(p);
     if (!d || !d->isSpecial())
-        return;
+        return true;
+    bool clear = true;
     const std::array<Segment, 5> lines = triangleLines(*d, v);
-    const float clear = std::max(lineClear, surface.lineClearance());
+    const float keep = std::max(lineClear, surface.lineClearance());
     const Point right { v.x2, v.y2 };
     std::vector<Box> taken = labels;
     const std::array<std::pair<Point, Point>, 2> acute { { { { v.x1, v.y1 }, { v.x3, v.y3 } },
@@ -152,9 +153,12 @@ void drawAngleMarks(
         const Point across { -bisector.y, bisector.x };
         std::optional<Point> at;
         if (!ink.isEmpty())
-            at = placeText(ink, vertex, bisector, across, lines, taken, clear);
+            at = placeText(ink, vertex, bisector, across, lines, taken, keep);
         if (!at) {
-            // A surface that cannot measure: past the arc on the bisector, as near as a label.
+            // A surface that cannot measure, or no clear place: past the arc on the bisector, as
+            // near as a label.
+            if (!ink.isEmpty())
+                clear = false;
             at = Point { vertex.x + bisector.x * (arcRadius + 8) - 5,
                 vertex.y + bisector.y * (arcRadius + 8) - 4 };
         } else {
@@ -164,15 +168,17 @@ void drawAngleMarks(
         surface.setCurrentY(at->y);
         surface.printText(text);
     }
+    return clear;
 }
 
-void drawLessonFigure(Surface& surface, const problem::Problem& p)
+bool drawLessonFigure(Surface& surface, const problem::Problem& p)
 {
     LabelRecorder recorder(surface);
     recorder.cls();
     const Vertices v = drawTriangle(recorder, p);
-    drawSideLabels(recorder, p, v);
-    drawAngleMarks(surface, p, v, recorder.labels);
+    const bool sidesClear = drawSideLabels(recorder, p, v);
+    const bool marksClear = drawAngleMarks(surface, p, v, recorder.labels);
+    return sidesClear && marksClear;
 }
 
 } // namespace figure

@@ -100,15 +100,22 @@ namespace {
     float width(const Box& b) { return b.right - b.left; }
     float height(const Box& b) { return b.bottom - b.top; }
 
-    // The drawn box at a scale, relative to the origin; nothing when the problem draws nothing.
-    std::optional<Box> drawnAt(const problem::Problem& p, const LabelMeasure& measure,
+    // What is drawn at a scale: its box, relative to the origin, and whether every label
+    // found a clear place.
+    struct Drawn {
+        Box box;
+        bool crowded = false;
+    };
+
+    // Nothing when the problem draws nothing.
+    std::optional<Drawn> drawnAt(const problem::Problem& p, const LabelMeasure& measure,
         double unitPixels, double linePixels)
     {
         FittingSurface surface(measure, unitPixels, linePixels);
-        drawLessonFigure(surface, p);
+        const bool clear = drawLessonFigure(surface, p);
         if (!surface.hasLines())
             return std::nullopt;
-        return surface.drawn();
+        return Drawn { surface.drawn(), !clear };
     }
 
 } // namespace
@@ -138,10 +145,10 @@ FigureFit fitFigure(
 {
     if (area.isEmpty())
         return {};
-    const auto fits = [&](double scale) -> std::optional<Box> {
-        const std::optional<Box> drawn = drawnAt(p, measure, scale, linePixels);
+    const auto fits = [&](double scale) -> std::optional<Drawn> {
+        const std::optional<Drawn> drawn = drawnAt(p, measure, scale, linePixels);
         // A pixel to spare each way, for the figure's move onto whole pixels.
-        if (drawn && width(*drawn) <= width(area) - 1 && height(*drawn) <= height(area) - 1)
+        if (drawn && width(drawn->box) <= width(area) - 1 && height(drawn->box) <= height(area) - 1)
             return drawn;
         return std::nullopt;
     };
@@ -150,7 +157,7 @@ FigureFit fitFigure(
     // figure fit where a smaller one did not; the halving settles on a scale that fits with one a
     // hair larger that does not.
     double high = std::max(width(area), height(area)) / leastSpan;
-    std::optional<Box> drawn = fits(high);
+    std::optional<Drawn> drawn = fits(high);
     double scale = high;
     if (!drawn) {
         double low = std::min(width(area), height(area)) / (2 * surfaceUnits);
@@ -164,7 +171,7 @@ FigureFit fitFigure(
         scale = low;
         for (int step = 0; step < fitSteps && high - low > fitPrecision; ++step) {
             const double middle = (low + high) / 2;
-            if (const std::optional<Box> at = fits(middle)) {
+            if (const std::optional<Drawn> at = fits(middle)) {
                 low = middle;
                 scale = middle;
                 drawn = at;
@@ -175,10 +182,12 @@ FigureFit fitFigure(
     }
     FigureFit fit;
     fit.unitPixels = scale;
-    fit.originX = std::round((area.left + area.right) / 2.0 - (drawn->left + drawn->right) / 2.0);
-    fit.originY = std::round((area.top + area.bottom) / 2.0 - (drawn->top + drawn->bottom) / 2.0);
+    const Box& box = drawn->box;
+    fit.originX = std::round((area.left + area.right) / 2.0 - (box.left + box.right) / 2.0);
+    fit.originY = std::round((area.top + area.bottom) / 2.0 - (box.top + box.bottom) / 2.0);
     const auto x = static_cast<float>(fit.originX), y = static_cast<float>(fit.originY);
-    fit.drawn = { drawn->left + x, drawn->top + y, drawn->right + x, drawn->bottom + y };
+    fit.drawn = { box.left + x, box.top + y, box.right + x, box.bottom + y };
+    fit.crowded = drawn->crowded;
     return fit;
 }
 

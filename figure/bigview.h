@@ -54,6 +54,9 @@ struct FigureFit {
     double originX = 0, originY = 0;
     // The ink of the lines (their width included) and the labels, in pixels.
     Box drawn;
+    // At this scale a label or a mark's text found no clear place: the figure is too small for
+    // its type.
+    bool crowded = false;
     bool isEmpty() const { return !(unitPixels > 0); }
 };
 

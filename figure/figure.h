@@ -78,21 +78,24 @@ Vertices drawTriangle(Surface& surface, const problem::Problem& p);
 // Writes the two known lengths and "χ" beside their sides, in the order legA, legB, hypotenuse.
 // A label whose ink, where its layout puts it, would meet a line of the figure, stand past the
 // edge of the area or touch another label moves by the least distance that clears it (on a
-// surface that can measure its text). A problem that decodes as none has no labels.
-void drawSideLabels(Surface& surface, const problem::Problem& p, const Vertices& v);
+// surface that can measure its text). A problem that decodes as none has no labels. False when a
+// label found no clear place (labels too large for the figure) and stands where its layout put it.
+bool drawSideLabels(Surface& surface, const problem::Problem& p, const Vertices& v);
 
 // cls, triangle, labels: no more than the clear for a problem that decodes as none.
 void drawFigure(Surface& surface, const problem::Problem& p);
 
 // A 30-60-90 triangle's 30° and 60° angles, each marked with an arc and 「30°」 or 「60°」 inside
 // the triangle, clear of the lines, the edge and the labels whose ink is given (in figure units).
-// Nothing for any other problem.
-void drawAngleMarks(
+// Nothing for any other problem. False when a text found no clear place there (a triangle drawn
+// too small for the labels' type), and stands as near its arc as a side's label would.
+bool drawAngleMarks(
     Surface& surface, const problem::Problem& p, const Vertices& v, const std::vector<Box>& labels);
 
 // The figure as a lesson shows it, on sheets and keys, in the big view and in the practice: the
 // window's figure, and on a 30-60-90 triangle what makes it special, its angles marked. The
-// window's own figure and its copy stay drawFigure's.
-void drawLessonFigure(Surface& surface, const problem::Problem& p);
+// window's own figure and its copy stay drawFigure's. False when a side's label or a mark's
+// text found no clear place.
+bool drawLessonFigure(Surface& surface, const problem::Problem& p);
 
 } // namespace figure

@@ -409,7 +409,8 @@ namespace {
     }
 
     // Moves each label whose ink would meet a line, leave the area or touch another label.
-    void keepClear(
+    // False when a label finds no place clear of everything: the figure is too small for them.
+    bool keepClear(
         Labels& labels, const Surface& surface, const problem::Decoded& d, const Vertices& v)
     {
         const std::array<Segment, 5> lines = triangleLines(d, v);
@@ -420,9 +421,10 @@ namespace {
         for (std::size_t i = 0; i < labels.size(); ++i) {
             const Box ink = labels[i].item.ink(surface);
             if (ink.isEmpty())
-                return; // the surface cannot tell where its ink falls
+                return true; // the surface cannot tell where its ink falls
             clearing.ink[i] = translated(ink, labels[i].at.x, labels[i].at.y);
         }
+        bool clear = true;
         for (int i = 0; i < 3; ++i) {
             const auto index = static_cast<std::size_t>(i);
             if (clearing.clear(i, clearing.ink[index], meetsHere))
@@ -434,10 +436,12 @@ namespace {
                 labels[index].at.x += move->x;
                 labels[index].at.y += move->y;
                 clearing.ink[index] = translated(clearing.ink[index], move->x, move->y);
+            } else {
+                clear = false;
             }
         }
         if (!surface.keepsLabelsNear())
-            return;
+            return clear;
         const Box digits = surface.numberInk(digitsSample);
         const float reach = clearing.keeps.line + (digits.bottom - digits.top) / 2;
         for (int i = 0; i < 3; ++i) {
@@ -450,6 +454,7 @@ namespace {
                 clearing.ink[index] = translated(clearing.ink[index], move->x, move->y);
             }
         }
+        return clear;
     }
 
 } // namespace
@@ -459,21 +464,22 @@ std::string numberForm(double wholeNumber)
     return ' ' + std::to_string(std::llround(wholeNumber)) + ' ';
 }
 
-void drawSideLabels(Surface& surface, const problem::Problem& p, const Vertices& v)
+bool drawSideLabels(Surface& surface, const problem::Problem& p, const Vertices& v)
 {
     const std::optional<problem::Decoded> d = problem::decode(p);
     if (!d)
-        return;
+        return true;
     const auto index = static_cast<std::size_t>(d->layout());
     Labels labels = d->isSpecial()
         ? specialLabels(p, *d, v, specialPlaces[index - static_cast<std::size_t>(Layout::S1)])
         : genericLabels(p, *d, v, genericPlaces[index]);
-    keepClear(labels, surface, *d, v);
+    const bool clear = keepClear(labels, surface, *d, v);
     for (const Label& label : labels) {
         surface.setCurrentX(label.at.x);
         surface.setCurrentY(label.at.y);
         label.item.print(surface);
     }
+    return clear;
 }
 
 } // namespace figure

@@ -480,31 +480,41 @@ namespace {
     struct Reading {
         qreal widestBand = 1;
         qreal figureShare = 0;
+        bool crowded = true; // a label finds no clear place in the figure
         bool readsWell() const
         {
-            return widestBand <= widestEmptyBand && figureShare >= leastFigureBoxShare;
+            return !crowded && widestBand <= widestEmptyBand && figureShare >= leastFigureBoxShare;
         }
-        // How far it falls short of reading well, the worse of the two.
+        // How far it falls short of reading well, the worse of the two; a crowded figure after
+        // every other.
         qreal shortfall() const
         {
-            return std::max(widestBand - widestEmptyBand, leastFigureBoxShare - figureShare);
+            return (crowded ? 1 : 0)
+                + std::max(widestBand - widestEmptyBand, leastFigureBoxShare - figureShare);
         }
     };
 
+    // The figure fitted to its box, and inside the margin the big view keeps round the screen's
+    // edge, whatever the box.
     figure::FigureFit fittedTo(
-        const QRectF& box, const problem::Problem& p, int typePixels, qreal screenHeight)
+        const QRectF& box, const problem::Problem& p, int typePixels, const QSizeF& screen)
     {
+        const qreal across = std::round(screen.width() * figure::bigMarginShareOfHeight);
+        const qreal down = std::round(screen.height() * figure::bigMarginShareOfHeight);
+        const QRectF room = box.intersected(
+            QRectF(0, 0, screen.width(), screen.height()).adjusted(across, down, -across, -down));
+        if (room.isEmpty())
+            return {};
         return figure::fitFigure(p,
-            { static_cast<float>(box.left()), static_cast<float>(box.top()),
-                static_cast<float>(box.right()), static_cast<float>(box.bottom()) },
-            BigMeasure(typePixels), figure::bigLineWidth(screenHeight));
+            { static_cast<float>(room.left()), static_cast<float>(room.top()),
+                static_cast<float>(room.right()), static_cast<float>(room.bottom()) },
+            BigMeasure(typePixels), figure::bigLineWidth(screen.height()));
     }
 
     Reading readingOf(
         const PresentationLayout& layout, const problem::Problem& p, const QSizeF& size)
     {
-        const figure::FigureFit fit
-            = fittedTo(layout.figure, p, layout.answerPixels, size.height());
+        const figure::FigureFit fit = fittedTo(layout.figure, p, layout.answerPixels, size);
         if (fit.isEmpty())
             return {};
         std::vector<QRectF> parts { QRectF(QPointF(fit.drawn.left, fit.drawn.top),
@@ -521,7 +531,8 @@ namespace {
         }
         band = std::max(band, size.height() - reached);
         return { band / size.height(),
-            layout.figure.width() * layout.figure.height() / (size.width() * size.height()) };
+            layout.figure.width() * layout.figure.height() / (size.width() * size.height()),
+            fit.crowded };
     }
 
     // The figure across the screen, the answer under it and the lines under that, the lines set
@@ -545,7 +556,7 @@ namespace {
         if (set.size.width() > width || room <= 0)
             return std::nullopt;
         const figure::FigureFit alone
-            = fittedTo(QRectF(margin, margin, width, room), p, plain.answerPixels, size.height());
+            = fittedTo(QRectF(margin, margin, width, room), p, plain.answerPixels, size);
         if (alone.isEmpty())
             return std::nullopt;
         // The pixel the fit spares, and one for the move onto whole pixels.
@@ -575,6 +586,50 @@ namespace {
         return layout;
     }
 
+    // The figure and the working beside it moved up or down as one row, and the answer under
+    // them, so that the height the three leave over is shared out evenly above the row, between
+    // it and the answer and under the answer: a figure wider than its room is tall otherwise
+    // stands in the middle of that room, an empty band over it and another under it. The figure
+    // moves by its room giving up as much on the one side. Empty where the working stands under
+    // the answer, or where the answer would come nearer the figure than half the digits' height.
+    std::optional<PresentationLayout> spreadOut(
+        const PresentationLayout& layout, const problem::Problem& p, const QSizeF& size)
+    {
+        const figure::FigureFit fit = fittedTo(layout.figure, p, layout.answerPixels, size);
+        if (fit.isEmpty() || layout.working.empty())
+            return std::nullopt;
+        qreal top = fit.drawn.top, bottom = fit.drawn.bottom;
+        for (const PlacedLine& line : layout.working) {
+            if (line.ink.bottom() > layout.answerLine.top())
+                return std::nullopt;
+            top = std::min(top, line.ink.top());
+            bottom = std::max(bottom, line.ink.bottom());
+        }
+        const qreal band = (size.height() - (bottom - top) - layout.answerLine.height()) / 3;
+        const qreal rowMove = std::round(band - top);
+        const qreal answerMove = std::round(bottom + rowMove + band - layout.answerLine.top());
+        if (rowMove == 0 && answerMove == 0)
+            return std::nullopt;
+        if (layout.answerLine.top() + answerMove - (fit.drawn.bottom + rowMove)
+            < std::ceil(figure::bigDigitsHeight(size.height()) / 2))
+            return std::nullopt;
+        PresentationLayout spread = layout;
+        if (rowMove < 0)
+            spread.figure.setBottom(spread.figure.bottom() + 2 * rowMove);
+        else
+            spread.figure.setTop(spread.figure.top() + 2 * rowMove);
+        if (spread.figure.height() <= 0)
+            return std::nullopt;
+        spread.answerLine.translate(0, answerMove);
+        spread.answerBaseline += answerMove;
+        for (PlacedLine& line : spread.working) {
+            line.ink.translate(0, rowMove);
+            for (PlacedRow& row : line.rows)
+                row.origin += QPointF(0, rowMove);
+        }
+        return spread;
+    }
+
 } // namespace
 
 PresentationLayout presentationLayout(const QSizeF& size, const problem::Problem& p,
@@ -586,15 +641,22 @@ PresentationLayout presentationLayout(const QSizeF& size, const problem::Problem
         return chosen;
     const int besidePixels = chosen.workingPixels;
     Reading reading = readingOf(chosen, p, size);
+    // A layout, and the same with its bands shared out, each taken if it reads better.
     const auto consider = [&](const PresentationLayout& layout) {
-        const Reading r = readingOf(layout, p, size);
-        if (r.shortfall() < reading.shortfall()) {
-            chosen = layout;
-            reading = r;
-        }
-        return reading.readsWell();
+        const auto take = [&](const PresentationLayout& candidate) {
+            const Reading r = readingOf(candidate, p, size);
+            if (r.shortfall() < reading.shortfall()) {
+                chosen = candidate;
+                reading = r;
+            }
+            return reading.readsWell();
+        };
+        if (&layout != &chosen && take(layout))
+            return true;
+        const std::optional<PresentationLayout> spread = spreadOut(layout, p, size);
+        return spread && take(*spread);
     };
-    if (reading.readsWell())
+    if (reading.readsWell() || consider(chosen))
         return chosen;
     // The lines no smaller than half the answer's type: first the figure across the screen
     // over them, then beside them in a smaller type, which leaves the figure more room.
@@ -638,6 +700,22 @@ BigLayout bigLayout(const problem::Problem& p, const QSizeF& size)
         layout.labels = surface.labels;
     }
     return layout;
+}
+
+BigLayout workingFigure(
+    const problem::Problem& p, const PresentationLayout& layout, const QSizeF& size)
+{
+    BigLayout figure;
+    figure.typePixels = layout.answerPixels;
+    figure.view.figure = fittedTo(layout.figure, p, layout.answerPixels, size);
+    figure.view.linePixels = figure::bigLineWidth(size.height());
+    if (figure.view.figure.isEmpty())
+        return figure;
+    const BigMeasure measure(layout.answerPixels);
+    BigSurface surface(nullptr, measure, figure.view.figure);
+    figure::drawLessonFigure(surface, p);
+    figure.labels = surface.labels;
+    return figure;
 }
 
 PresentationView::PresentationView(QWidget* parent)
@@ -859,11 +937,7 @@ void PresentationView::paintEvent(QPaintEvent*)
     // The figure fitted to its square beside the working, its labels still in the answer's type.
     const BigMeasure measure(layout.answerPixels);
     const qreal linePixels = figure::bigLineWidth(height());
-    const QRectF& square = layout.figure;
-    const figure::FigureFit fit = figure::fitFigure(m_problem,
-        { static_cast<float>(square.left()), static_cast<float>(square.top()),
-            static_cast<float>(square.right()), static_cast<float>(square.bottom()) },
-        measure, linePixels);
+    const figure::FigureFit fit = fittedTo(layout.figure, m_problem, layout.answerPixels, size());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     drawFitted(painter, measure, fit, linePixels, m_problem);

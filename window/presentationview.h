@@ -66,6 +66,11 @@ struct BigLayout {
     std::vector<BigLabel> labels; // legA, legB, hypotenuse
 };
 BigLayout bigLayout(const problem::Problem& p, const QSizeF& size);
+// The figure as the view draws it with the working, in the layout made for it: its fit (in
+// view.figure; no free area nor answer line), its type and its labels, the sides' in the order
+// of bigLayout()'s, then the angles' marks.
+BigLayout workingFigure(
+    const problem::Problem& p, const PresentationLayout& layout, const QSizeF& size);
 
 // 「大きく表示」: one problem shown to a whole class on the screen of the window, the figure drawn
 // to fill what the screen leaves free and 「χ＝？」 under it until the teacher reveals the answer,

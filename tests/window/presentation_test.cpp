@@ -837,30 +837,6 @@ void PrintTo(const ReadingScreen& s, std::ostream* out) { *out << s.name; }
 
 class ReadsFromTheBack : public testing::TestWithParam<ReadingScreen> { };
 
-// The big view's face measured as the view measures its labels.
-class BigFaceMeasure : public figure::LabelMeasure {
-public:
-    explicit BigFaceMeasure(int pixels)
-        : m_font(drawing::japaneseGothic(pixels))
-        , m_ascent(QFontMetricsF(m_font).ascent())
-    {
-    }
-    figure::Box textInk(std::string_view utf8) const override
-    {
-        const QRectF ink = drawing::RadicalText(
-            QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), m_font)
-                               .inkBounds();
-        if (ink.isEmpty())
-            return {};
-        return { static_cast<float>(ink.left()), static_cast<float>(ink.top() + m_ascent),
-            static_cast<float>(ink.right()), static_cast<float>(ink.bottom() + m_ascent) };
-    }
-
-private:
-    QFont m_font;
-    qreal m_ascent;
-};
-
 // The three sides of the fitted figure in the screen's pixels, in the labels' order: legA,
 // legB, the hypotenuse.
 std::array<figure::Segment, 3> sidesOnScreen(
@@ -943,16 +919,31 @@ TEST_P(ReadsFromTheBack, EveryFigureAndItsWorking)
             smallestBox = box;
             smallestAt = what;
         }
+        // The figure as it is drawn beside or over the working: every label, the angles' marks
+        // among them, off every side, apart from the others and away from the edges.
+        const window::BigLayout withWorking = window::workingFigure(p, shown, screen);
+        ASSERT_FALSE(withWorking.view.figure.isEmpty()) << what;
+        ASSERT_GE(withWorking.labels.size(), 3u) << what;
+        const std::array<figure::Segment, 3> shownSides = sidesOnScreen(p, withWorking.view.figure);
+        for (std::size_t i = 0; i < withWorking.labels.size(); ++i) {
+            const window::BigLabel& label = withWorking.labels[i];
+            const std::string which = what + " " + label.text.toStdString();
+            const figure::Box ink { static_cast<float>(label.ink.left()),
+                static_cast<float>(label.ink.top()), static_cast<float>(label.ink.right()),
+                static_cast<float>(label.ink.bottom()) };
+            for (const figure::Segment& side : shownSides)
+                ASSERT_GT(figure::distance(ink, side), withWorking.view.linePixels / 2 + 1)
+                    << which;
+            ASSERT_GE(label.ink.left(), 0.03 * w) << which;
+            ASSERT_LE(label.ink.right(), 0.97 * w) << which;
+            for (std::size_t j = i + 1; j < withWorking.labels.size(); ++j)
+                ASSERT_FALSE(label.ink.intersects(withWorking.labels[j].ink))
+                    << which << " and " << withWorking.labels[j].text.toStdString();
+        }
         // The rows of the screen that hold ink: the figure's as the view fits it to its box,
         // the answer's and the lines'.
-        const figure::FigureFit fit = figure::fitFigure(p,
-            { static_cast<float>(shown.figure.left()), static_cast<float>(shown.figure.top()),
-                static_cast<float>(shown.figure.right()),
-                static_cast<float>(shown.figure.bottom()) },
-            BigFaceMeasure(shown.answerPixels), figure::bigLineWidth(h));
-        ASSERT_FALSE(fit.isEmpty()) << what;
-        const QRectF drawn(
-            QPointF(fit.drawn.left, fit.drawn.top), QPointF(fit.drawn.right, fit.drawn.bottom));
+        const figure::Box& fitted = withWorking.view.figure.drawn;
+        const QRectF drawn(QPointF(fitted.left, fitted.top), QPointF(fitted.right, fitted.bottom));
         std::vector<QRectF> parts { drawn, shown.answerLine };
         for (const window::PlacedLine& line : shown.working)
             parts.push_back(line.ink);
