@@ -99,16 +99,21 @@ void ImageSurface::arc(float cx, float cy, float radius, float fromDegrees, floa
 void ImageSurface::ellipseArc(
     float cx, float cy, float rx, float ry, float fromDegrees, float toDegrees)
 {
-    strokes().ellipseArc(pixelCentre(cx, cy), rx * pixelsPerUnit, ry * pixelsPerUnit, fromDegrees, toDegrees, false);
+    strokes().ellipseArc(
+        pixelCentre(cx, cy), rx * pixelsPerUnit, ry * pixelsPerUnit, fromDegrees, toDegrees, false);
 }
 
 void ImageSurface::dashedEllipseArc(
     float cx, float cy, float rx, float ry, float fromDegrees, float toDegrees)
 {
-    strokes().ellipseArc(pixelCentre(cx, cy), rx * pixelsPerUnit, ry * pixelsPerUnit, fromDegrees, toDegrees, true);
+    strokes().ellipseArc(
+        pixelCentre(cx, cy), rx * pixelsPerUnit, ry * pixelsPerUnit, fromDegrees, toDegrees, true);
 }
 
-void ImageSurface::dot(float x, float y, float radius) { strokes().disc(pixelCentre(x, y), radius * pixelsPerUnit); }
+void ImageSurface::dot(float x, float y, float radius)
+{
+    strokes().disc(pixelCentre(x, y), radius * pixelsPerUnit);
+}
 
 void ImageSurface::gridLine(float x1, float y1, float x2, float y2)
 {

@@ -91,16 +91,21 @@ void PainterSurface::arc(float cx, float cy, float radius, float fromDegrees, fl
 void PainterSurface::ellipseArc(
     float cx, float cy, float rx, float ry, float fromDegrees, float toDegrees)
 {
-    strokes().ellipseArc(drawn(cx, cy), rx * perFigureUnit, ry * perFigureUnit, fromDegrees, toDegrees, false);
+    strokes().ellipseArc(
+        drawn(cx, cy), rx * perFigureUnit, ry * perFigureUnit, fromDegrees, toDegrees, false);
 }
 
 void PainterSurface::dashedEllipseArc(
     float cx, float cy, float rx, float ry, float fromDegrees, float toDegrees)
 {
-    strokes().ellipseArc(drawn(cx, cy), rx * perFigureUnit, ry * perFigureUnit, fromDegrees, toDegrees, true);
+    strokes().ellipseArc(
+        drawn(cx, cy), rx * perFigureUnit, ry * perFigureUnit, fromDegrees, toDegrees, true);
 }
 
-void PainterSurface::dot(float x, float y, float radius) { strokes().disc(drawn(x, y), radius * perFigureUnit); }
+void PainterSurface::dot(float x, float y, float radius)
+{
+    strokes().disc(drawn(x, y), radius * perFigureUnit);
+}
 
 void PainterSurface::gridLine(float x1, float y1, float x2, float y2)
 {

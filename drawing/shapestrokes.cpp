@@ -16,7 +16,8 @@ namespace {
     QPen dashedPen(QPen pen, qreal perUnit)
     {
         const qreal width = pen.widthF() > 0 ? pen.widthF() : 1.0;
-        pen.setDashPattern({ figure::dashLength * perUnit / width, figure::dashGap * perUnit / width });
+        pen.setDashPattern(
+            { figure::dashLength * perUnit / width, figure::dashGap * perUnit / width });
         // Flat ends: a square cap would lengthen every dash by a pen's width into its gap.
         pen.setCapStyle(Qt::FlatCap);
         return pen;

@@ -254,13 +254,12 @@ void Form1::createKindsMenu()
         }
         QAction* entry = m_kindsMenu->addAction(QString::fromUtf8(
             kind.japaneseName.data(), static_cast<qsizetype>(kind.japaneseName.size())));
-        entry->setObjectName(QString::fromUtf8(kind.name.data(),
-            static_cast<qsizetype>(kind.name.size())));
+        entry->setObjectName(
+            QString::fromUtf8(kind.name.data(), static_cast<qsizetype>(kind.name.size())));
         entry->setCheckable(true);
         entry->setChecked(std::find(ticked.begin(), ticked.end(), &kind) != ticked.end());
         entry->setData(QVariant::fromValue(static_cast<const void*>(&kind)));
-        connect(entry, &QAction::toggled, this,
-            [this, entry](bool on) { kindToggled(entry, on); });
+        connect(entry, &QAction::toggled, this, [this, entry](bool on) { kindToggled(entry, on); });
     }
     m_kinds = ticked;
     addAction(m_kindsMenu->menuAction());
@@ -322,15 +321,16 @@ void Form1::presentProblem()
 
 void Form1::newProblem()
 {
-    const auto isTriangle
-        = [](const problem::Kind* kind) { return kind->group == problem::KindGroup::RightTriangle; };
+    const auto isTriangle = [](const problem::Kind* kind) {
+        return kind->group == problem::KindGroup::RightTriangle;
+    };
     if (std::all_of(m_kinds.begin(), m_kinds.end(), isTriangle)) {
         showProblem(nextTriangle());
         return;
     }
     // Each of the chosen kinds evenly; the seed's among themselves as the generator gives them.
-    const problem::Kind& kind
-        = *m_kinds[static_cast<std::size_t>(problem::randomUpTo(m_random, static_cast<int>(m_kinds.size())) - 1)];
+    const problem::Kind& kind = *m_kinds[static_cast<std::size_t>(
+        problem::randomUpTo(m_random, static_cast<int>(m_kinds.size())) - 1)];
     if (isTriangle(&kind))
         showProblem(nextTriangle());
     else

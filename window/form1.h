@@ -54,10 +54,7 @@ public:
     // The last of the seed's triangles shown; while a problem of another kind is on show, that
     // one is currentKindProblem().
     const problem::Problem& currentProblem() const { return m_problem; }
-    const std::optional<problem::KindProblem>& currentKindProblem() const
-    {
-        return m_kindProblem;
-    }
+    const std::optional<problem::KindProblem>& currentKindProblem() const { return m_kindProblem; }
     // The kinds 「出題」 draws among, in the list's order, as 「問題の種類」 in the menu has them
     // ticked; at least one. They last as long as the window: the program keeps no settings.
     const std::vector<const problem::Kind*>& chosenKinds() const { return m_kinds; }

@@ -52,12 +52,12 @@ std::string pixelFaults(const figure::DrawList& list, const figure::Surface& mea
             const int bottom = static_cast<int>(std::ceil(ink.bottom * perUnit));
             bool met = false;
             for (int y = std::max(0, top); y < std::min(strokes.height(), bottom) && !met; ++y) {
-                for (int x = std::max(0, left); x < std::min(strokes.width(), right) && !met;
-                     ++x)
+                for (int x = std::max(0, left); x < std::min(strokes.width(), right) && !met; ++x)
                     met = qGray(strokes.pixel(x, y)) < 160;
             }
             if (met)
-                faults += "「" + (tag.item.isNumber ? figure::numberForm(tag.item.number) : tag.item.text)
+                faults += "「"
+                    + (tag.item.isNumber ? figure::numberForm(tag.item.number) : tag.item.text)
                     + "」 on a stroke's pixels; ";
         }
     }

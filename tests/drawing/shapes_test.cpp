@@ -66,8 +66,7 @@ bool inkNear(const QImage& image, qreal ppu, float x, float y, qreal reach)
 {
     const qreal cx = x * ppu, cy = y * ppu;
     for (int py = static_cast<int>(std::floor(cy - reach)); py <= std::ceil(cy + reach); ++py) {
-        for (int px = static_cast<int>(std::floor(cx - reach)); px <= std::ceil(cx + reach);
-             ++px) {
+        for (int px = static_cast<int>(std::floor(cx - reach)); px <= std::ceil(cx + reach); ++px) {
             if (image.rect().contains(px, py) && std::hypot(px + 0.5 - cx, py + 0.5 - cy) <= reach
                 && isInk(image, px, py))
                 return true;
@@ -218,7 +217,8 @@ TEST_P(Strokes, APointIsAFilledDisc)
 {
     const Canvas& c = GetParam();
     const QImage image = c.draw([](figure::ShapeSurface& s) { s.dot(40, 30, 1.0f); });
-    const int x = static_cast<int>(40 * c.pixelsPerUnit), y = static_cast<int>(30 * c.pixelsPerUnit);
+    const int x = static_cast<int>(40 * c.pixelsPerUnit),
+              y = static_cast<int>(30 * c.pixelsPerUnit);
     EXPECT_TRUE(isInk(image, x, y));
     EXPECT_LT(qGray(image.pixel(x, y)), 60) << "the middle is not filled";
     EXPECT_FALSE(inkNear(image, c.pixelsPerUnit, 40, 33, 0.5 * c.pixelsPerUnit));
@@ -236,8 +236,8 @@ TEST_P(Strokes, AGridLineIsLightGreyAndWhole)
         ASSERT_NEAR(seen.green(), figure::gridGrey.green, 12) << x;
         ASSERT_NEAR(seen.blue(), figure::gridGrey.blue, 12) << x;
     }
-    EXPECT_EQ(image.pixelColor(static_cast<int>(50 * c.pixelsPerUnit),
-                  static_cast<int>(35 * c.pixelsPerUnit)),
+    EXPECT_EQ(image.pixelColor(
+                  static_cast<int>(50 * c.pixelsPerUnit), static_cast<int>(35 * c.pixelsPerUnit)),
         QColor(Qt::white));
 }
 

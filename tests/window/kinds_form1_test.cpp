@@ -54,7 +54,9 @@ TEST(KindsInTheWindow, EachPressDrawsItsKindEvenlyAmongTheTickedTheSeedsByTheGen
         { ScriptedRandom::drawing(2, 2), ScriptedRandom::drawing(form, form),
             ScriptedRandom::drawing(cases, cases) },
         // The first, hypotenuse: the generator's next problem that asks it, a leg one passed over.
-        { ScriptedRandom::drawing(1, 2) }, problemDraws(12, 5, 2), problemDraws(8, 6, 3),
+        { ScriptedRandom::drawing(1, 2) },
+        problemDraws(12, 5, 2),
+        problemDraws(8, 6, 3),
     }));
     Form1 window(random);
     for (const char* name : { "chord", "leg", "special" })
@@ -86,8 +88,8 @@ TEST(KindsInTheWindow, EveryAnswerOfEveryKindShowsWholeInTheAnswerLabel)
         for (const std::string& answer : answers) {
             label1->setText(QString::fromStdString(answer));
             for (const qreal ratio : { 1.0, 2.0 }) {
-                SCOPED_TRACE(std::string(kind.name) + " " + answer + " at "
-                    + std::to_string(ratio));
+                SCOPED_TRACE(
+                    std::string(kind.name) + " " + answer + " at " + std::to_string(ratio));
                 const QImage image = rendered(label1, ratio);
                 QRect ink;
                 for (int y = 0; y < image.height(); ++y)

@@ -1,7 +1,7 @@
-// 「問題の種類」 in the window's menu, used through the X server as a teacher uses it: a right click
-// on the figure, the pointer onto 「問題の種類」, a click on a kind; then 「出題」 and 「コピー」
-// pressed, and the figure, the answer, the words for a screen reader and the clipboard's picture
-// read back.
+// 「問題の種類」 in the window's menu, used through the X server as a teacher uses it: a right
+// click on the figure, the pointer onto 「問題の種類」, a click on a kind; then 「出題」 and
+// 「コピー」 pressed, and the figure, the answer, the words for a screen reader and the clipboard's
+// picture read back.
 #include "window/form1.h"
 
 #include "drawing/imagesurface.h"
@@ -66,7 +66,10 @@ public:
         });
         m_timer.start();
     }
-    bool finish() { return QTest::qWaitFor([this] { return m_next == m_steps.size(); }, 10000); }
+    bool finish()
+    {
+        return QTest::qWaitFor([this] { return m_next == m_steps.size(); }, 10000);
+    }
 
 private:
     std::vector<std::function<bool()>> m_steps;
@@ -162,9 +165,9 @@ TEST_F(KindsMenu, ListsEveryKindWithAFigureUnderItsGroupTheSeedsThreeTicked)
     QStringList seen;
     ASSERT_TRUE(inKindsMenu(form, [&](QMenu& kinds) {
         for (const QAction* a : kinds.actions())
-            seen << (a->isSeparator() ? QStringLiteral("— ") + a->text()
-                                      : (a->isChecked() ? QStringLiteral("☑ ") : QStringLiteral("☐ "))
-                         + a->text());
+            seen << (a->isSeparator()
+                    ? QStringLiteral("— ") + a->text()
+                    : (a->isChecked() ? QStringLiteral("☑ ") : QStringLiteral("☐ ")) + a->text());
         kinds.close();
         if (QMenu* menu = openPopup())
             menu->close();
