@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing/shapestrokes.h"
 #include "drawing/textsurface.h"
 
 #include <QImage>
@@ -28,9 +29,21 @@ public:
 
     void cls() override;
     void line(float x1, float y1, float x2, float y2) override;
+    // The kinds' strokes whole: straight ones aliased through pixel centres as the lines are,
+    // curves and points smoothed.
+    void dashedLine(float x1, float y1, float x2, float y2) override;
+    void circle(float cx, float cy, float radius) override;
+    void arc(float cx, float cy, float radius, float fromDegrees, float toDegrees) override;
+    void ellipseArc(
+        float cx, float cy, float rx, float ry, float fromDegrees, float toDegrees) override;
+    void dashedEllipseArc(
+        float cx, float cy, float rx, float ry, float fromDegrees, float toDegrees) override;
+    void dot(float x, float y, float radius) override;
+    void gridLine(float x1, float y1, float x2, float y2) override;
 
 private:
     QPainter& painter();
+    ShapeStrokes strokes();
     void print(const QString& text) override;
 
     QImage m_image;

@@ -31,6 +31,8 @@ namespace {
         return kept;
     }
 
+    QPointF drawn(float x, float y) { return { x * perFigureUnit, y * perFigureUnit }; }
+
     qreal ascent()
     {
         static const qreal kept = QFontMetricsF(lineTexts().font()).ascent();
@@ -70,6 +72,44 @@ void PainterSurface::line(float x1, float y1, float x2, float y2)
 {
     m_painter.drawLine(QPointF(x1 * perFigureUnit, y1 * perFigureUnit),
         QPointF(x2 * perFigureUnit, y2 * perFigureUnit));
+}
+
+ShapeStrokes PainterSurface::strokes() { return ShapeStrokes(m_painter, perFigureUnit); }
+
+void PainterSurface::dashedLine(float x1, float y1, float x2, float y2)
+{
+    strokes().dashedLine(drawn(x1, y1), drawn(x2, y2));
+}
+
+void PainterSurface::circle(float cx, float cy, float radius) { arc(cx, cy, radius, 0, 360); }
+
+void PainterSurface::arc(float cx, float cy, float radius, float fromDegrees, float toDegrees)
+{
+    ellipseArc(cx, cy, radius, radius, fromDegrees, toDegrees);
+}
+
+void PainterSurface::ellipseArc(
+    float cx, float cy, float rx, float ry, float fromDegrees, float toDegrees)
+{
+    strokes().ellipseArc(
+        drawn(cx, cy), rx * perFigureUnit, ry * perFigureUnit, fromDegrees, toDegrees, false);
+}
+
+void PainterSurface::dashedEllipseArc(
+    float cx, float cy, float rx, float ry, float fromDegrees, float toDegrees)
+{
+    strokes().ellipseArc(
+        drawn(cx, cy), rx * perFigureUnit, ry * perFigureUnit, fromDegrees, toDegrees, true);
+}
+
+void PainterSurface::dot(float x, float y, float radius)
+{
+    strokes().disc(drawn(x, y), radius * perFigureUnit);
+}
+
+void PainterSurface::gridLine(float x1, float y1, float x2, float y2)
+{
+    strokes().gridLine(drawn(x1, y1), drawn(x2, y2));
 }
 
 void PainterSurface::print(const QString& text)

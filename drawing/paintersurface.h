@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing/shapestrokes.h"
 #include "drawing/textsurface.h"
 
 #include <QRectF>
@@ -29,11 +30,22 @@ public:
 
     void cls() override;
     void line(float x1, float y1, float x2, float y2) override;
+    // The kinds' strokes whole, in vector: real dashes, curves, filled points, the grid grey.
+    void dashedLine(float x1, float y1, float x2, float y2) override;
+    void circle(float cx, float cy, float radius) override;
+    void arc(float cx, float cy, float radius, float fromDegrees, float toDegrees) override;
+    void ellipseArc(
+        float cx, float cy, float rx, float ry, float fromDegrees, float toDegrees) override;
+    void dashedEllipseArc(
+        float cx, float cy, float rx, float ry, float fromDegrees, float toDegrees) override;
+    void dot(float x, float y, float radius) override;
+    void gridLine(float x1, float y1, float x2, float y2) override;
     float lineClearance() const override { return m_lineClearance; }
     // How wide a line is drawn, in figure units.
     static float lineWidthInUnits();
 
 private:
+    ShapeStrokes strokes();
     void print(const QString& text) override;
 
     QPainter& m_painter;

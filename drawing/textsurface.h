@@ -1,6 +1,6 @@
 #pragma once
 
-#include "figure/figure.h"
+#include "figure/shapes.h"
 
 #include <QPointF>
 #include <QString>
@@ -14,8 +14,9 @@ class RadicalLayouts;
 // What the program's surfaces share: they keep the text position, print an item as a line of
 // the Japanese face with its roots drawn whole (a number in the number form, " 5 "), with the
 // item's top-left corner at the text position, and measure its ink the same way. A surface
-// says how many of its drawing units make a figure unit, and draws lines its own way.
-class TextSurface : public figure::Surface {
+// says how many of its drawing units make a figure unit, and draws lines its own way; the kinds'
+// other strokes are line segments unless it draws them better.
+class TextSurface : public figure::ShapeSurface {
 public:
     void setCurrentX(float x) override { m_currentX = x; }
     void setCurrentY(float y) override { m_currentY = y; }

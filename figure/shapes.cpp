@@ -24,14 +24,13 @@ namespace {
         }
     }
 
-    constexpr float dashOn = 2.0f, dashOff = 1.5f;
     constexpr float degrees = std::numbers::pi_v<float> / 180;
 
 } // namespace
 
 void dashedSegments(Surface& surface, float x1, float y1, float x2, float y2)
 {
-    brokenSegments(surface, x1, y1, x2, y2, dashOn, dashOff);
+    brokenSegments(surface, x1, y1, x2, y2, dashLength, dashGap);
 }
 
 void dottedSegments(Surface& surface, float x1, float y1, float x2, float y2)
@@ -104,7 +103,7 @@ void dashedEllipseArcSegments(
     float along = 0;
     ellipsePieces(cx, cy, rx, ry, fromDegrees, toDegrees, ellipseFineness, [&](Point a, Point b) {
         const float length = std::hypot(b.x - a.x, b.y - a.y);
-        if (std::fmod(along + length / 2, dashOn + dashOff) < dashOn)
+        if (std::fmod(along + length / 2, dashLength + dashGap) < dashLength)
             surface.line(a.x, a.y, b.x, b.y);
         along += length;
     });

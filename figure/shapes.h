@@ -41,6 +41,11 @@ void dotSegments(Surface& surface, float x, float y, float radius);
 // A grid line as a dotted line, the nearest a surface of black lines comes to light grey.
 void dottedSegments(Surface& surface, float x1, float y1, float x2, float y2);
 
+// A dashed line's dashes and the gaps between them, in figure units, whether the surface draws
+// them as segments or as a dash pattern of its own.
+inline constexpr float dashLength = 2.0f;
+inline constexpr float dashGap = 1.5f;
+
 // How finely a circle is drawn in segments, and the grid's dots.
 inline constexpr int circleSegments = 72;
 inline constexpr float gridDotLength = 0.4f;

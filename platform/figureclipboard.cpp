@@ -8,7 +8,14 @@
 
 namespace platform {
 
+bool FigureClipboard::placeImage(const QImage& image) { return placeBitmap(image); }
+
 bool QtFigureClipboard::place(const problem::Problem&, const QImage& image)
+{
+    return placeBitmap(image);
+}
+
+bool placeBitmap(const QImage& image)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();

@@ -3,6 +3,7 @@
 #include "problem/kinds/modules.h"
 
 #include <array>
+#include <optional>
 #include <stdexcept>
 
 namespace problem {
@@ -50,6 +51,18 @@ const Kind& kindOf(const KindProblem& p)
     if (const Kind* kind = findKind(p.kind))
         return *kind;
     throw std::invalid_argument("a problem of no kind in the list");
+}
+
+const Kind& triangleKindOf(const Problem& p)
+{
+    const std::optional<Decoded> d = decode(p);
+    if (!d)
+        throw std::invalid_argument("a triangle the generator never gives");
+    // The list's own entries, so that a kind compares by its address as the list's others do.
+    const std::string_view name = d->isSpecial() ? modules::specialKind().name
+        : d->unknown() == Side::Hypotenuse       ? modules::hypotenuseKind().name
+                                                 : modules::legKind().name;
+    return *findKind(name);
 }
 
 std::vector<const Kind*> defaultKinds() { return kindsOf(KindGroup::RightTriangle); }

@@ -16,6 +16,10 @@ const Kind* findKind(std::string_view name);
 // The kind a problem is of; the problem must come from the list.
 const Kind& kindOf(const KindProblem& p);
 
+// Which of the seed's three kinds a problem of the generator is of (hypotenuse, leg or special);
+// the problem must be one the generator gives.
+const Kind& triangleKindOf(const Problem& p);
+
 // The kinds a sheet or a showing takes when none are named: the seed's three.
 std::vector<const Kind*> defaultKinds();
 // Every kind of a group, in the list's order.

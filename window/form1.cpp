@@ -4,8 +4,11 @@
 #include "artwork/bakedartwork.h"
 #include "drawing/fonts.h"
 #include "drawing/imagesurface.h"
+#include "figure/drawlist.h"
 #include "figure/figure.h"
 #include "platform/figureclipboard.h"
+#include "problem/kinds.h"
+#include "problem/showing.h"
 #include "window/answerlabel.h"
 #include "window/figureview.h"
 #include "window/presentationview.h"
@@ -14,14 +17,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QShortcut>
+
+#include <algorithm>
 
 namespace window {
 
@@ -214,12 +221,63 @@ void Form1::createMenu()
     command(QStringLiteral("大きく表示"), QKeySequence(Qt::Key_F5), &Form1::presentProblem);
     command(QStringLiteral("プリントを作成…"), QKeySequence(Qt::CTRL | Qt::Key_P),
         &Form1::openSheetDialog);
+    auto* kindsSeparator = new QAction(this);
+    kindsSeparator->setSeparator(true);
+    addAction(kindsSeparator);
+    createKindsMenu();
     setContextMenuPolicy(Qt::ActionsContextMenu);
     // Shift+F10 opens it as the Menu key does: keyboards without that key have this. Windows
     // leaves the keys to a program that claims them and gives the menu event otherwise; X11
     // gives nothing. A shortcut, not an action, so that the menu does not list it.
     auto* menuKeys = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
     connect(menuKeys, &QShortcut::activated, this, &Form1::openMenuFromKeyboard);
+}
+
+void Form1::createKindsMenu()
+{
+    // Every kind with a figure, under its group's name; the converse asks a choice, which the
+    // answer's one line under the figure cannot hold, and is not offered.
+    m_kindsMenu = new QMenu(QStringLiteral("問題の種類"), this);
+    m_kindsMenu->setObjectName(QStringLiteral("kindsMenu"));
+    // The platform's menu size, in the Japanese face the window's own texts have.
+    m_kindsMenu->setFont(
+        drawing::japaneseGothic(QFontInfo(QApplication::font("QMenu")).pixelSize()));
+    const std::vector<const problem::Kind*> ticked = problem::defaultKinds();
+    std::optional<problem::KindGroup> group;
+    for (const problem::Kind& kind : problem::kinds()) {
+        if (kind.asksChoice)
+            continue;
+        if (kind.group != group) {
+            group = kind.group;
+            m_kindsMenu->addSection(QString::fromUtf8(problem::groupName(kind.group).data(),
+                static_cast<qsizetype>(problem::groupName(kind.group).size())));
+        }
+        QAction* entry = m_kindsMenu->addAction(QString::fromUtf8(
+            kind.japaneseName.data(), static_cast<qsizetype>(kind.japaneseName.size())));
+        entry->setObjectName(
+            QString::fromUtf8(kind.name.data(), static_cast<qsizetype>(kind.name.size())));
+        entry->setCheckable(true);
+        entry->setChecked(std::find(ticked.begin(), ticked.end(), &kind) != ticked.end());
+        entry->setData(QVariant::fromValue(static_cast<const void*>(&kind)));
+        connect(entry, &QAction::toggled, this, [this, entry](bool on) { kindToggled(entry, on); });
+    }
+    m_kinds = ticked;
+    addAction(m_kindsMenu->menuAction());
+}
+
+void Form1::kindToggled(QAction* action, bool ticked)
+{
+    std::vector<const problem::Kind*> chosen;
+    for (const QAction* entry : m_kindsMenu->actions()) {
+        if (entry->isCheckable() && entry->isChecked())
+            chosen.push_back(static_cast<const problem::Kind*>(entry->data().value<const void*>()));
+    }
+    if (!ticked && chosen.empty()) {
+        // 「出題」 always has a kind to draw: the last one cannot be taken away.
+        action->setChecked(true);
+        return;
+    }
+    m_kinds = std::move(chosen);
 }
 
 void Form1::openMenuFromKeyboard()
@@ -261,10 +319,52 @@ void Form1::presentProblem()
     m_presentation->showOn(screen());
 }
 
-void Form1::newProblem() { showProblem(problem::generateProblem(m_random)); }
+void Form1::newProblem()
+{
+    const auto isTriangle = [](const problem::Kind* kind) {
+        return kind->group == problem::KindGroup::RightTriangle;
+    };
+    if (std::all_of(m_kinds.begin(), m_kinds.end(), isTriangle)) {
+        showProblem(nextTriangle());
+        return;
+    }
+    // Each of the chosen kinds evenly; the seed's among themselves as the generator gives them.
+    const problem::Kind& kind = *m_kinds[static_cast<std::size_t>(
+        problem::randomUpTo(m_random, static_cast<int>(m_kinds.size())) - 1)];
+    if (isTriangle(&kind))
+        showProblem(nextTriangle());
+    else
+        showKindProblem(problem::drawProblem(kind, m_random));
+}
+
+problem::Problem Form1::nextTriangle()
+{
+    std::vector<const problem::Kind*> triangles;
+    for (const problem::Kind* kind : m_kinds) {
+        if (kind->group == problem::KindGroup::RightTriangle)
+            triangles.push_back(kind);
+    }
+    // All three: the generator's next problem, draw for draw.
+    if (triangles.size() == problem::kindsOf(problem::KindGroup::RightTriangle).size())
+        return problem::generateProblem(m_random);
+    return problem::nextAdmitted(m_random, [&](const problem::Problem& p) {
+        return std::find(triangles.begin(), triangles.end(), &problem::triangleKindOf(p))
+            != triangles.end();
+    });
+}
+
+void Form1::showKindProblem(const problem::KindProblem& p)
+{
+    m_kindProblem = p;
+    m_label1->setText(QString::fromStdString(p.answerText()));
+    figure::drawKindFigure(*m_surface, p);
+    m_picture1->setImage(m_surface->image());
+    m_picture1->setAccessibleDescription(QString::fromStdString(p.spoken));
+}
 
 void Form1::showProblem(const problem::Problem& p)
 {
+    m_kindProblem.reset();
     m_problem = p;
     m_label1->setText(QString::fromStdString(problem::answerText(m_problem)));
     figure::drawFigure(*m_surface, m_problem);
@@ -280,7 +380,10 @@ void Form1::copyFigure()
         reportCopyFailure();
 }
 
-bool Form1::placeOnClipboard(const QImage& image) { return m_clipboard->place(m_problem, image); }
+bool Form1::placeOnClipboard(const QImage& image)
+{
+    return m_kindProblem ? m_clipboard->placeImage(image) : m_clipboard->place(m_problem, image);
+}
 
 void Form1::reportCopyFailure()
 {

@@ -1,13 +1,18 @@
 #pragma once
 
+#include "problem/kind.h"
 #include "problem/problem.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
+class QAction;
 class QLabel;
+class QMenu;
 class QPushButton;
 
 namespace drawing {
@@ -36,7 +41,8 @@ public:
     explicit Form1(problem::RandomSource& random, QWidget* parent = nullptr);
     ~Form1() override;
 
-    // "出題": a new problem, its answer under the figure and its figure.
+    // "出題": a new problem of the kinds chosen, its answer under the figure and its figure. With
+    // the seed's three kinds (the default) it is the generator's next problem, as it always was.
     void newProblem();
     // "コピー": the figure alone onto the system clipboard as a picture.
     void copyFigure();
@@ -45,7 +51,13 @@ public:
     // 「大きく表示」: the current problem full screen for a class, its answer hidden until asked.
     void presentProblem();
 
+    // The last of the seed's triangles shown; while a problem of another kind is on show, that
+    // one is currentKindProblem().
     const problem::Problem& currentProblem() const { return m_problem; }
+    const std::optional<problem::KindProblem>& currentKindProblem() const { return m_kindProblem; }
+    // The kinds 「出題」 draws among, in the list's order, as 「問題の種類」 in the menu has them
+    // ticked; at least one. They last as long as the window: the program keeps no settings.
+    const std::vector<const problem::Kind*>& chosenKinds() const { return m_kinds; }
     const QImage& figureImage() const;
 
 protected:
@@ -55,6 +67,13 @@ protected:
 private:
     // The problem, its answer under the figure and its figure, drawing nothing from the source.
     void showProblem(const problem::Problem& p);
+    // The same for a problem of any other kind, its figure drawn from its list.
+    void showKindProblem(const problem::KindProblem& p);
+    // The generator's next triangle of the seed's kinds among the chosen.
+    problem::Problem nextTriangle();
+    void createKindsMenu();
+    // A kind ticked or unticked in 「問題の種類」: the last ticked one stays ticked.
+    void kindToggled(QAction* action, bool ticked);
     void createControls();
     void createMenu();
     // The menu as the Menu key opens it.
@@ -66,6 +85,9 @@ private:
     std::unique_ptr<platform::FigureClipboard> m_clipboard;
     std::unique_ptr<drawing::ImageSurface> m_surface;
     problem::Problem m_problem;
+    std::optional<problem::KindProblem> m_kindProblem;
+    std::vector<const problem::Kind*> m_kinds;
+    QMenu* m_kindsMenu = nullptr;
 
     FigureView* m_picture1 = nullptr;
     QPushButton* m_command1 = nullptr;

@@ -1,11 +1,16 @@
 // The kinds' figures in the window's 120 x 120 picture, their letters and labels measured in its
-// own face: none on a line, a circle, a point or another, none past the edge.
+// own face: none on a line, a circle, a point or another, none past the edge; and in its pixels,
+// as the surface draws the strokes, no stroke's ink inside a label's.
 #include "figure/drawlist.h"
 
 #include "drawing/imagesurface.h"
 #include "support/kindcensus.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <ostream>
 #include <string>
@@ -20,6 +25,44 @@ namespace {
 // line or a unit of the edge would touch them once both are set on whole pixels.
 constexpr float meets = 0.75f;
 constexpr float edge = 1.0f;
+
+// The figure's strokes alone on the window's surface: the list without its letters and labels.
+QImage strokesAlone(figure::DrawList list, qreal ratio)
+{
+    list.letters.clear();
+    list.labels.clear();
+    drawing::ImageSurface surface(ratio);
+    figure::drawList(surface, list);
+    return surface.image();
+}
+
+// Each letter and label whose measured ink holds a pixel of a stroke: darker than the grid's
+// grey, which a label may cross, and than the faint edge of a smoothed curve.
+std::string pixelFaults(const figure::DrawList& list, const figure::Surface& measure, qreal ratio)
+{
+    const QImage strokes = strokesAlone(list, ratio);
+    const qreal perUnit = drawing::ImageSurface::pixelsPerUnit * ratio;
+    std::string faults;
+    for (const std::vector<figure::Tag>* tags : { &list.letters, &list.labels }) {
+        for (const figure::Tag& tag : *tags) {
+            const figure::Box ink = figure::translated(tag.item.ink(measure), tag.at.x, tag.at.y);
+            const int left = static_cast<int>(std::floor(ink.left * perUnit));
+            const int top = static_cast<int>(std::floor(ink.top * perUnit));
+            const int right = static_cast<int>(std::ceil(ink.right * perUnit));
+            const int bottom = static_cast<int>(std::ceil(ink.bottom * perUnit));
+            bool met = false;
+            for (int y = std::max(0, top); y < std::min(strokes.height(), bottom) && !met; ++y) {
+                for (int x = std::max(0, left); x < std::min(strokes.width(), right) && !met; ++x)
+                    met = qGray(strokes.pixel(x, y)) < 160;
+            }
+            if (met)
+                faults += "「"
+                    + (tag.item.isNumber ? figure::numberForm(tag.item.number) : tag.item.text)
+                    + "」 on a stroke's pixels; ";
+        }
+    }
+    return faults;
+}
 
 class WindowKindFigure : public testing::TestWithParam<problem::Kind> { };
 
@@ -37,8 +80,9 @@ TEST_P(WindowKindFigure, KeepsEveryLabelClearInItsFace)
         drawing::ImageSurface surface(ratio);
         int faulty = 0;
         for (const problem::KindProblem& p : testing_support::censusOf(GetParam())) {
-            const std::string faults
-                = testing_support::listFaults(figure::kindFigure(p, surface), surface, meets, edge);
+            const figure::DrawList list = figure::kindFigure(p, surface);
+            const std::string faults = testing_support::listFaults(list, surface, meets, edge)
+                + pixelFaults(list, surface, ratio);
             if (!faults.empty() && ++faulty <= 5)
                 ADD_FAILURE() << "at " << ratio << "x, " << p.spoken << ": " << faults;
         }

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -678,6 +680,18 @@ TEST(SeedKinds, TogetherHoldEveryProblemOfTheGeneratorOnce)
             EXPECT_EQ(p.answerText(), problem::answerText(*p.triangle));
         }
     }
+}
+
+TEST(SeedKinds, EachProblemOfTheGeneratorIsNamedTheKindThatHoldsIt)
+{
+    for (const Kind* kind : problem::defaultKinds()) {
+        for (const KindProblem& p : problem::everyProblem(*kind)) {
+            ASSERT_TRUE(p.triangle.has_value());
+            // The list's own entry, so that a front end finds it among the kinds it holds.
+            ASSERT_EQ(&problem::triangleKindOf(*p.triangle), kind) << p.statement;
+        }
+    }
+    EXPECT_THROW(problem::triangleKindOf(problem::Problem {}), std::invalid_argument);
 }
 
 // ---- The words and the working, as written ---------------------------------------------------

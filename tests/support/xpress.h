@@ -31,16 +31,28 @@ inline xcb_window_t rootWindow(xcb_connection_t* c)
     return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
 }
 
-// Moves the pointer to a point of the screen and clicks the left button there.
-inline void clickThroughServer(QPoint where)
+// Moves the pointer to a point of the screen and clicks a button there: the left (1) unless
+// another is named (3, the right).
+inline void clickThroughServer(QPoint where, std::uint8_t button = 1)
 {
     xcb_connection_t* c = pointerConnection();
     if (!c)
         return;
     xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, rootWindow(c),
         static_cast<std::int16_t>(where.x()), static_cast<std::int16_t>(where.y()), 0);
-    xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(c, XCB_BUTTON_PRESS, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(c);
+}
+
+// Moves the pointer to a point of the screen, pressing nothing.
+inline void moveThroughServer(QPoint where)
+{
+    xcb_connection_t* c = pointerConnection();
+    if (!c)
+        return;
+    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, rootWindow(c),
+        static_cast<std::int16_t>(where.x()), static_cast<std::int16_t>(where.y()), 0);
     xcb_flush(c);
 }
 

@@ -64,7 +64,8 @@ TEST_P(MenuFromTheKeyboard, OpensTheWindowsMenuAtTheFocusedButton)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !items.isEmpty(); }, 5000)) << "no menu";
     EXPECT_EQ(items,
         QStringList({ QStringLiteral("新しい問題"), QStringLiteral("図をコピー"), QString(),
-            QStringLiteral("大きく表示"), QStringLiteral("プリントを作成…") }))
+            QStringLiteral("大きく表示"), QStringLiteral("プリントを作成…"), QString(),
+            QStringLiteral("問題の種類") }))
         << items.join(u',').toStdString();
     // At the button that has the focus, not at the pointer.
     EXPECT_TRUE(copy->rect().contains(copy->mapFromGlobal(shownAt.topLeft())))

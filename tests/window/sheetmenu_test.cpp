@@ -94,9 +94,10 @@ TEST(Menu, ARightClickAnywhereOffersTheCommandsWithTheirShortcuts)
             QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(target, &event);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); })) << where << ": no menu";
-        const QStringList expected { QStringLiteral("5"), QStringLiteral("新しい問題|Ctrl+N"),
+        const QStringList expected { QStringLiteral("7"), QStringLiteral("新しい問題|Ctrl+N"),
             QStringLiteral("図をコピー|Ctrl+C"), QStringLiteral("|"),
-            QStringLiteral("大きく表示|F5"), QStringLiteral("プリントを作成…|Ctrl+P") };
+            QStringLiteral("大きく表示|F5"), QStringLiteral("プリントを作成…|Ctrl+P"),
+            QStringLiteral("|"), QStringLiteral("問題の種類|") };
         EXPECT_EQ(shown, expected)
             << where << ": " << shown.join(QStringLiteral(", ")).toStdString();
         shown.clear();
