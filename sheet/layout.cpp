@@ -801,38 +801,33 @@ namespace {
         std::vector<std::string> statementLines(
             const problem::KindProblem& p, double width) const
         {
-            std::vector<std::string> lines;
             const std::string& text = p.statement;
-            const std::vector<std::size_t> starts = codePointStarts(text);
-            std::size_t lineStart = 0;
-            while (lineStart < text.size()) {
-                std::size_t end = text.size(), lastBreak = 0;
-                for (std::size_t k = 0; k < starts.size(); ++k) {
-                    const std::size_t at = starts[k];
-                    if (at <= lineStart)
-                        continue;
-                    const std::string_view rest = std::string_view(text).substr(at);
-                    const bool closing = rest.starts_with("、") || rest.starts_with("。");
-                    if (!closing
-                        && m_measure.advance(text.substr(lineStart, at - lineStart), textFont)
-                            > width) {
-                        // A comma or a full stop stays at the end of its line, past the width.
-                        const std::string_view last = std::string_view(text).substr(starts[k - 1]);
-                        const bool hangs = last.starts_with("、") || last.starts_with("。");
-                        end = lastBreak > lineStart ? lastBreak : hangs ? at : starts[k - 1];
-                        if (end <= lineStart)
-                            end = at;
+            std::vector<std::size_t> bounds = codePointStarts(text);
+            bounds.push_back(text.size());
+            const auto closes = [&](std::size_t at) {
+                const std::string_view rest = std::string_view(text).substr(at);
+                return rest.starts_with("、") || rest.starts_with("。");
+            };
+            std::vector<std::string> lines;
+            std::size_t first = 0; // the bound the line starts at
+            while (bounds[first] < text.size()) {
+                std::size_t end = bounds.size() - 1, lastBreak = first;
+                for (std::size_t k = first + 1; k < bounds.size(); ++k) {
+                    const std::string line = text.substr(bounds[first], bounds[k] - bounds[first]);
+                    if (m_measure.advance(line, textFont) > width) {
+                        end = lastBreak > first ? lastBreak : k - 1;
+                        while (end > first + 1 && closes(bounds[end]))
+                            --end;
+                        end = std::max(end, first + 1);
                         break;
                     }
-                    if (isNaturalBreak(text.substr(lineStart, at - lineStart)))
-                        lastBreak = at;
+                    if (isNaturalBreak(line) && !closes(bounds[k]))
+                        lastBreak = k;
                 }
-                if (m_measure.advance(text.substr(lineStart), textFont) <= width)
-                    end = text.size();
-                lines.emplace_back(trimmed(text.substr(lineStart, end - lineStart)));
-                lineStart = end;
-                while (lineStart < text.size() && text[lineStart] == ' ')
-                    ++lineStart;
+                lines.emplace_back(trimmed(text.substr(bounds[first], bounds[end] - bounds[first])));
+                first = end;
+                while (bounds[first] < text.size() && text[bounds[first]] == ' ')
+                    ++first;
             }
             return lines;
         }
