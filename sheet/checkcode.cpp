@@ -31,6 +31,14 @@ namespace {
 
     using Digits = std::array<int, longCheckCodeLength>;
 
+    // Built for the seed's kinds alone (DRILL_SEED_KINDS_ONLY), no sheet has a long code: none
+    // is written, and one typed is refused, since its problems could not be made.
+#ifdef DRILL_SEED_KINDS_ONLY
+    constexpr bool longCodes = false;
+#else
+    constexpr bool longCodes = true;
+#endif
+
     // Position i (from 0) weighs i + 1: all weights differ and none is a multiple of the prime
     // base, so one wrong character or two swapped ones always change the sum.
     int checkSum(const Digits& digits, int length)
@@ -91,6 +99,8 @@ std::optional<std::string> checkCode(std::uint64_t seed, int count, const Kinds&
     if (count < fewestProblems || count > mostProblems || !kinds.any() || seed >= seedLimit)
         return std::nullopt;
     const bool isLong = kinds.hasOthers();
+    if (isLong && !longCodes)
+        return std::nullopt;
     const int length = isLong ? longCheckCodeLength : checkCodeLength;
     const std::uint64_t kindChoices = isLong ? kindSetChoices : kindsChoices;
     std::uint64_t payload
@@ -132,7 +142,7 @@ std::optional<CheckCode> readCheckCode(std::string_view typed)
             break;
         }
     }
-    const bool isLong = read == longCheckCodeLength;
+    const bool isLong = longCodes && read == longCheckCodeLength;
     if ((read != checkCodeLength && !isLong) || checkSum(digits, read) != 0)
         return std::nullopt;
     std::uint64_t payload = 0;

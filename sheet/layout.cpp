@@ -13,11 +13,37 @@
 #include <cmath>
 #include <limits>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 namespace sheet {
 
 namespace {
+
+#ifdef DRILL_SEED_KINDS_ONLY
+    constexpr bool seedKindsOnly = true;
+#else
+    constexpr bool seedKindsOnly = false;
+#endif
+
+    // Whether a sheet's problem is one of the seed's triangles, or asks a choice; built for the
+    // seed's kinds alone, every problem is a triangle, and what the other kinds need is left out.
+    bool isTriangle(const problem::KindProblem& p) { return seedKindsOnly || p.triangle.has_value(); }
+    bool isChoice(const problem::KindProblem& p) { return !seedKindsOnly && p.choice.has_value(); }
+
+    // The generator's triangles as a sheet holds them; built for the seed's kinds alone, by
+    // their triangles only, which is all such a sheet reads of them.
+    std::vector<problem::KindProblem> sheetProblemsOf(const std::vector<problem::Problem>& triangles)
+    {
+        std::vector<problem::KindProblem> made(triangles.size());
+        for (std::size_t i = 0; i < triangles.size(); ++i) {
+            if constexpr (seedKindsOnly)
+                made[i].triangle = triangles[i];
+            else
+                made[i] = problem::triangleProblem(triangles[i]);
+        }
+        return made;
+    }
 
     // A4 portrait, 210 x 297 mm, in tenths of a millimetre.
     constexpr double paperWidth = 2100;
@@ -44,7 +70,7 @@ namespace {
     constexpr std::string_view task = "次の直角三角形で、χ の値を求めなさい。";
     // The same for a sheet of other kinds too, and for one of choices alone.
     constexpr std::string_view kindsTask = "次の図で、χ の値を求めなさい。";
-    constexpr std::string_view choiceTask
+    [[maybe_unused]] constexpr std::string_view choiceTask
         = "次の長さを 3 辺とする三角形は直角三角形であるか、あてはまる方を○で囲みなさい。";
     // The sheet's number stands at the left of the class and name line, in the text's face, set
     // smaller (to 9 pt) where a long number would run into the line.
@@ -659,14 +685,15 @@ namespace {
 
         // The seed's triangles keep the working as they have always set it; the other kinds'
         // is set from their own lines, a fraction stacked.
-        std::vector<SetWorkingLine> setWorkingOf(const problem::KindProblem& p) const
+        std::vector<SetWorkingLine> triangleWorking(const problem::KindProblem& p) const
         {
-            if (p.triangle) {
-                std::vector<std::string> lines;
-                for (const problem::WorkingLine& line : problem::working(*p.triangle).lines)
-                    lines.push_back(problem::lineText(line));
-                return setWorking(lines, m_workingFont, m_measure);
-            }
+            std::vector<std::string> lines;
+            for (const problem::WorkingLine& line : problem::working(*p.triangle).lines)
+                lines.push_back(problem::lineText(line));
+            return setWorking(lines, m_workingFont, m_measure);
+        }
+        std::vector<SetKindLine> kindWorking(const problem::KindProblem& p) const
+        {
             // A choice's line of two clauses is set as two, the second under the first.
             std::vector<problem::KindLine> lines;
             for (const problem::KindLine& line : p.working.lines) {
@@ -681,6 +708,12 @@ namespace {
             }
             return setKindWorking(lines, m_workingFont, m_measure);
         }
+
+        // What a stacked fraction needs above and below the line; none for the seed's.
+        static double roomAbove(const SetWorkingLine&) { return 0; }
+        static double roomBelow(const SetWorkingLine&) { return 0; }
+        static double roomAbove(const SetKindLine& line) { return line.above; }
+        static double roomBelow(const SetKindLine& line) { return line.below; }
 
         // Where the working's lines start, from the cell's left: under the figure, or for a
         // choice, which has none, under its statement.
@@ -707,16 +740,23 @@ namespace {
 
         bool workingFits(const problem::KindProblem& p) const
         {
+            if (isTriangle(p))
+                return linesFit(p, triangleWorking(p));
+            if constexpr (seedKindsOnly)
+                return true;
+            return linesFit(p, kindWorking(p));
+        }
+        template <typename Set> bool linesFit(const problem::KindProblem& p, const std::vector<Set>& lines) const
+        {
             const double room = workingCellWidth() - workingLeft(p) - workingEndInset;
             const double below = workingCellHeight() - workingStart(p);
-            const std::vector<SetWorkingLine> lines = setWorkingOf(p);
             double height = -workingLineGap;
-            for (const SetWorkingLine& line : lines)
-                height += line.above + workingLinePitch() + line.below;
+            for (const Set& line : lines)
+                height += roomAbove(line) + workingLinePitch() + roomBelow(line);
             if (height > below - workingEndInset)
                 return false;
             return std::all_of(lines.begin(), lines.end(),
-                [&](const SetWorkingLine& line) { return line.indent + line.advance <= room; });
+                [&](const Set& line) { return line.indent + line.advance <= room; });
         }
 
         void addWorkingPage(
@@ -736,33 +776,46 @@ namespace {
                     addStatement(page, p, x, y, workingStatementWidth());
                 else
                     addFigure(page, p, x, y, workingFigureSide);
-                double baseline = y + workingStart(p) + ascent;
-                for (const SetWorkingLine& line : setWorkingOf(p)) {
-                    baseline += line.above;
-                    const double left = x + workingLeft(p) + line.indent;
-                    for (const WorkingRun& run : line.runs) {
-                        Font font = m_workingFont;
-                        if (run.scale != 1)
-                            font.size = static_cast<int>(std::lround(font.size * run.scale));
-                        page.texts.push_back({ run.utf8, left + run.x, baseline - run.rise, font,
-                            Colour::Red, run.stretch });
-                    }
-                    for (const WorkingBar& bar : line.bars)
-                        page.lines.push_back({ left + bar.x1, baseline - bar.rise, left + bar.x2,
-                            baseline - bar.rise, bar.width, Colour::Red });
-                    baseline += workingLinePitch() + line.below;
-                }
+                const double baseline = y + workingStart(p) + ascent;
+                const double left = x + workingLeft(p);
+                if (isTriangle(p))
+                    addWorkingLines(page, triangleWorking(p), left, baseline);
+                else if constexpr (!seedKindsOnly)
+                    addWorkingLines(page, kindWorking(p), left, baseline);
             }
         }
 
-        static bool isChoice(const problem::KindProblem& p) { return p.choice.has_value(); }
+        // The lines of a working in red, the first's baseline given, each under the one before.
+        template <typename Set>
+        void addWorkingLines(Page& page, const std::vector<Set>& lines, double left, double baseline) const
+        {
+            for (const Set& line : lines) {
+                baseline += roomAbove(line);
+                const double start = left + line.indent;
+                for (const WorkingRun& run : line.runs)
+                    page.texts.push_back({ run.utf8, start + run.x, baseline, m_workingFont,
+                        Colour::Red, run.stretch });
+                if constexpr (std::is_same_v<Set, SetKindLine>) {
+                    for (const StackedRun& run : line.stacked) {
+                        Font font = m_workingFont;
+                        font.size = static_cast<int>(std::lround(font.size * run.scale));
+                        page.texts.push_back(
+                            { run.utf8, start + run.x, baseline - run.rise, font, Colour::Red });
+                    }
+                    for (const WorkingBar& bar : line.bars)
+                        page.lines.push_back({ start + bar.x1, baseline - bar.rise, start + bar.x2,
+                            baseline - bar.rise, bar.width, Colour::Red });
+                }
+                baseline += workingLinePitch() + roomBelow(line);
+            }
+        }
 
         // "(3)", and after it the kind's heading where it has one: 「(3) 長方形の対角線」, set
         // smaller where it would run out of its cell.
         void addNumber(Page& page, const problem::KindProblem& p, int i, double x, double y,
             double cellWidth) const
         {
-            if (p.heading.empty()) {
+            if (seedKindsOnly || p.heading.empty()) {
                 page.texts.push_back(
                     { numberText(i + 1), x + numberX, y + numberBaseline, textFont });
                 return;
@@ -786,13 +839,15 @@ namespace {
         void addFigure(
             Page& page, const problem::KindProblem& p, double x, double y, double side) const
         {
-            if (p.triangle) {
+            if (isTriangle(p)) {
                 page.figures.push_back({ *p.triangle, x + m_figureX, y + figureY, side });
                 return;
             }
+            if constexpr (seedKindsOnly)
+                return;
             const double top = p.heading.empty() ? figureY : headedTop();
             Figure f { {}, x + m_figureX, y + top, side - (top - figureY) };
-            f.kind = p;
+            f.kind = std::make_shared<const problem::KindProblem>(p);
             page.figures.push_back(std::move(f));
         }
 
@@ -943,12 +998,14 @@ namespace {
         // the sheet has, a choice's where it has only choices.
         std::string_view taskText() const
         {
-            const std::vector<const problem::Kind*> chosen = m_choices.kinds.chosen();
             if (!m_choices.kinds.hasOthers())
                 return task;
+#ifndef DRILL_SEED_KINDS_ONLY
+            const std::vector<const problem::Kind*> chosen = m_choices.kinds.chosen();
             if (std::all_of(chosen.begin(), chosen.end(),
                     [](const problem::Kind* kind) { return kind->asksChoice; }))
                 return choiceTask;
+#endif
             return kindsTask;
         }
 
@@ -1004,7 +1061,7 @@ namespace {
                     { numberText(i + 1), x + listNumberX, y + listBaseline, textFont });
                 // A choice's answer as the table writes it: 「○ 13」 does not run into the next
                 // column as 「直角三角形である（斜辺は 13）」 would.
-                const std::string answer = p.triangle ? problem::answerText(*p.triangle)
+                const std::string answer = isTriangle(p) ? problem::answerText(*p.triangle)
                     : isChoice(p)                     ? p.keyText()
                                                       : p.answerText();
                 page.texts.push_back({ answer, x + listAnswerX, y + listBaseline, answerFont });
@@ -1079,7 +1136,7 @@ namespace {
         // The answer as the key writes it in the blank, after its "χ＝".
         static std::string answerValue(const problem::KindProblem& p)
         {
-            if (!p.triangle)
+            if (!isTriangle(p))
                 return p.keyText();
             const std::optional<problem::Decoded> d = problem::decode(*p.triangle);
             return d ? problem::sideText(*p.triangle, d->unknown()) : std::string();
@@ -1116,6 +1173,7 @@ void Kinds::set(const problem::Kind& kind, bool on)
     *this = ofBits(on ? bits() | bit : bits() & ~bit);
 }
 
+#ifndef DRILL_SEED_KINDS_ONLY
 std::vector<const problem::Kind*> Kinds::chosen() const
 {
     std::vector<const problem::Kind*> out;
@@ -1151,6 +1209,7 @@ std::optional<Kinds> kindsNamed(std::string_view names, std::string* unknown)
     }
     return chosen;
 }
+#endif
 
 bool Kinds::admits(const problem::Problem& p) const
 {
@@ -1204,6 +1263,7 @@ Variety varietyOf(const Kinds& kinds)
         return made;
     }();
     Variety variety = counted[static_cast<std::size_t>(kinds.bits() & Kinds::seedBits)];
+#ifndef DRILL_SEED_KINDS_ONLY
     for (const problem::Kind* kind : kinds.chosen()) {
         if (kind->codePlace < 3)
             continue;
@@ -1211,6 +1271,7 @@ Variety varietyOf(const Kinds& kinds)
         variety.problems += count;
         variety.triangles += count;
     }
+#endif
     return variety;
 }
 
@@ -1222,7 +1283,7 @@ TooFewFigures::TooFewFigures()
 std::vector<problem::Problem> sheetProblems(int count, std::uint64_t seed, const Kinds& kinds)
 {
     const Variety variety = varietyOf(kinds);
-    if (count > variety.problems)
+    if (count > variety.problems || kinds.hasOthers())
         throw TooFewFigures();
     problem::ClockSeededRandom random(seed);
     std::vector<problem::Problem> problems;
@@ -1257,12 +1318,12 @@ std::vector<problem::Problem> sheetProblems(int count, std::uint64_t seed, const
 std::vector<problem::KindProblem> sheetKindProblems(
     int count, std::uint64_t seed, const Kinds& kinds)
 {
+    if (!kinds.hasOthers())
+        return sheetProblemsOf(sheetProblems(count, seed, kinds));
     std::vector<problem::KindProblem> problems;
-    if (!kinds.hasOthers()) {
-        for (const problem::Problem& p : sheetProblems(count, seed, kinds))
-            problems.push_back(problem::triangleProblem(p));
-        return problems;
-    }
+#ifdef DRILL_SEED_KINDS_ONLY
+    throw TooFewFigures();
+#else
     if (count > varietyOf(kinds).problems)
         throw TooFewFigures();
     const std::vector<const problem::Kind*> chosen = kinds.chosen();
@@ -1299,6 +1360,7 @@ std::vector<problem::KindProblem> sheetKindProblems(
             throw TooFewFigures();
     }
     return problems;
+#endif
 }
 
 TitleFit fitTitle(std::string_view heading, const TextMeasure& measure)
@@ -1350,12 +1412,17 @@ std::optional<std::string> refusal(const Choices& choices, const TextMeasure& me
 Layout::Layout(const Choices& choices, const TextMeasure& measure)
     : m_choices(choices)
 {
-    for (int v = 0; v < m_choices.versions; ++v) {
-        m_problems.push_back(sheetKindProblems(
-            m_choices.count, m_choices.seed + static_cast<std::uint64_t>(v), m_choices.kinds));
-        std::vector<problem::Problem>& triangles = m_versions.emplace_back();
-        for (const problem::KindProblem& p : m_problems.back())
-            triangles.push_back(p.triangle.value_or(problem::Problem {}));
+    m_problems.resize(static_cast<std::size_t>(m_choices.versions));
+    m_versions.resize(m_problems.size());
+    for (std::size_t v = 0; v < m_problems.size(); ++v) {
+        if constexpr (seedKindsOnly) {
+            m_versions[v] = sheetProblems(m_choices.count, m_choices.seed + v, m_choices.kinds);
+            m_problems[v] = sheetProblemsOf(m_versions[v]);
+            continue;
+        }
+        m_problems[v] = sheetKindProblems(m_choices.count, m_choices.seed + v, m_choices.kinds);
+        for (const problem::KindProblem& p : m_problems[v])
+            m_versions[v].push_back(p.triangle.value_or(problem::Problem {}));
     }
     PageMaker maker(m_choices, measure);
     maker.fitWorking(m_problems);
@@ -1459,10 +1526,10 @@ namespace {
 
 } // namespace
 
-SetWorkingLine setKindWorkingLine(
+SetKindLine setKindWorkingLine(
     const problem::KindLine& line, const Font& font, const TextMeasure& measure)
 {
-    SetWorkingLine set;
+    SetKindLine set;
     const double blank = measure.advance(" ", font);
     const FontMetrics metrics = measure.metrics(font);
     const Font small { std::max(1, static_cast<int>(std::lround(font.size * fractionScale))),
@@ -1504,8 +1571,8 @@ SetWorkingLine setKindWorkingLine(
         const double topRise = axis + bar / 2 + gap + smallMetrics.descent;
         const double bottomRise = axis - bar / 2 - gap - smallMetrics.ascent;
         const double scale = static_cast<double>(small.size) / font.size;
-        set.runs.push_back({ top, at + (width - topWidth) / 2, 1, topRise, scale });
-        set.runs.push_back({ bottom, at + (width - bottomWidth) / 2, 1, bottomRise, scale });
+        set.stacked.push_back({ top, at + (width - topWidth) / 2, topRise, scale });
+        set.stacked.push_back({ bottom, at + (width - bottomWidth) / 2, bottomRise, scale });
         set.bars.push_back({ at, at + width, axis, bar });
         set.above = std::max(set.above, topRise + smallMetrics.ascent - metrics.ascent);
         set.below = std::max(set.below, smallMetrics.descent - bottomRise - metrics.descent);
@@ -1516,12 +1583,12 @@ SetWorkingLine setKindWorkingLine(
     return set;
 }
 
-std::vector<SetWorkingLine> setKindWorking(
+std::vector<SetKindLine> setKindWorking(
     const std::vector<problem::KindLine>& lines, const Font& font, const TextMeasure& measure)
 {
-    std::vector<SetWorkingLine> set;
+    std::vector<SetKindLine> set;
     for (const problem::KindLine& line : lines) {
-        SetWorkingLine next = setKindWorkingLine(line, font, measure);
+        SetKindLine next = setKindWorkingLine(line, font, measure);
         if (problem::lineText(line).starts_with(problem::equalsSign) && !set.empty()
             && set.back().firstEquals >= 0)
             next.indent = set.back().indent + set.back().firstEquals;

@@ -5,6 +5,7 @@
 #include "problem/problem.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -44,12 +45,16 @@ struct Kinds {
     // Every kind chosen, its bit 1 << codePlace.
     std::uint16_t bits() const;
     static Kinds ofBits(std::uint16_t bits);
-    // The kinds chosen, in the list's order.
+    // The kinds chosen, in the list's order. (Not in a build of the seed's kinds alone, below.)
     std::vector<const problem::Kind*> chosen() const;
     bool operator==(const Kinds& other) const { return bits() == other.bits(); }
 
     static constexpr std::uint16_t seedBits = 0b111;
 };
+
+// Built with DRILL_SEED_KINDS_ONLY (the web edition, until its page offers the other kinds), the
+// layout makes sheets of the seed's three alone and links no other kind: a sheet with another
+// throws TooFewFigures, and chosen() and kindsNamed() are left out.
 
 // Reads a list of kinds' command-line names ("hypotenuse, rectangle", "all"), blanks around each
 // name no part of it. Nothing when a name is none of kinds()'s, with the first such name in
@@ -103,7 +108,8 @@ public:
 // skipped, each one with other given lengths or another answer than every one before it, and on
 // a triangle of its own as long as the kinds have triangles enough for the rest of the sheet.
 // Throws TooFewFigures when more are asked for than the kinds have (varietyOf), or none chosen.
-// The seed's right triangles alone: the kinds' others are left out.
+// Of the seed's right triangles alone: kinds with any other throw TooFewFigures, since these
+// problems could not be theirs (sheetKindProblems() makes those).
 std::vector<problem::Problem> sheetProblems(
     int count, std::uint64_t seed, const Kinds& kinds = Kinds {});
 
@@ -148,30 +154,39 @@ struct WorkingRun {
     std::string utf8;
     double x = 0; // from the line's start
     double stretch = 1; // drawn this many times as wide as set, from its left end
-    double rise = 0; // its baseline this far above the line's (a fraction's numerator)
-    double scale = 1; // set at this share of the line's size
-};
-// A fraction's bar, from the line's start, `rise` above its baseline, `width` thick.
-struct WorkingBar {
-    double x1 = 0, x2 = 0, rise = 0, width = 0;
 };
 struct SetWorkingLine {
     std::vector<WorkingRun> runs;
     double indent = 0;
     double advance = 0; // from the line's start, not counting the indent
     double firstEquals = -1; // where its first "＝" starts, if it has one
-    std::vector<WorkingBar> bars;
-    // How far a stacked fraction reaches above the face's ascent and below its descent.
-    double above = 0, below = 0;
 };
 SetWorkingLine setWorkingLine(std::string_view line, const Font& font, const TextMeasure& measure);
 std::vector<SetWorkingLine> setWorking(
     const std::vector<std::string>& lines, const Font& font, const TextMeasure& measure);
-// A line of a kind's working, set as setWorkingLine() sets its text, each fraction stacked: its
-// numerator over its denominator, smaller, a bar between them at the height of the "＋"'s bar.
-SetWorkingLine setKindWorkingLine(
+
+// A figure of a stacked fraction: its baseline `rise` above the line's (below where negative),
+// set at `scale` of the line's size.
+struct StackedRun {
+    std::string utf8;
+    double x = 0, rise = 0, scale = 1;
+};
+// A fraction's bar, from the line's start, `rise` above its baseline, `width` thick.
+struct WorkingBar {
+    double x1 = 0, x2 = 0, rise = 0, width = 0;
+};
+// A line of a kind's working: its text in runs as setWorkingLine() sets them, and its stacked
+// fractions, each a numerator over a denominator, smaller, a bar between them at the height of
+// the "＋"'s bar.
+struct SetKindLine : SetWorkingLine {
+    std::vector<StackedRun> stacked;
+    std::vector<WorkingBar> bars;
+    // How far a stacked fraction reaches above the face's ascent and below its descent.
+    double above = 0, below = 0;
+};
+SetKindLine setKindWorkingLine(
     const problem::KindLine& line, const Font& font, const TextMeasure& measure);
-std::vector<SetWorkingLine> setKindWorking(
+std::vector<SetKindLine> setKindWorking(
     const std::vector<problem::KindLine>& lines, const Font& font, const TextMeasure& measure);
 
 // A line of text with the left end of its baseline at (x, y), drawn `stretch` times as wide as
@@ -204,7 +219,7 @@ float labelLineClearance(double side);
 struct Figure {
     problem::Problem problem;
     double x = 0, y = 0, side = 0;
-    std::optional<problem::KindProblem> kind = std::nullopt;
+    std::shared_ptr<const problem::KindProblem> kind = nullptr;
 };
 
 struct Page {

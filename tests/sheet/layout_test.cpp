@@ -1258,6 +1258,14 @@ TEST(SheetKindProblems, OfTheSeedsKindsAloneAreTheGeneratorsSheetAsBefore)
         }
 }
 
+TEST(SheetProblems, RefuseKindsTheTrianglesCannotBe)
+{
+    // Only triangles would come of a set that holds another kind: the wrong problems for its
+    // number and its code.
+    EXPECT_THROW(sheet::sheetProblems(5, 1, kindsNamed("leg, rectangle")), sheet::TooFewFigures);
+    EXPECT_THROW(sheet::sheetProblems(5, 1, kindsNamed("converse")), sheet::TooFewFigures);
+}
+
 TEST(SheetKindProblems, AMixDrawsEachKindEvenlyAndTheSeedsInTheirOwnProportions)
 {
     // Two of the seed's kinds and two others: each other kind a quarter, the seed's half, and
@@ -1339,7 +1347,9 @@ TEST(Layout, EachProblemOfAnotherKindIsHeadedByItsKindAndTheTaskFitsTheKinds)
                     const problem::KindProblem& p = problems[static_cast<std::size_t>(n - 1)];
                     const sheet::Text* number = numberOf(page, n);
                     ASSERT_NE(number, nullptr) << n;
-                    const std::string numbered = "(" + std::to_string(n) + ")";
+                    std::string numbered = std::to_string(n);
+                    numbered.insert(0, 1, '(');
+                    numbered += ')';
                     EXPECT_EQ(number->utf8,
                         p.heading.empty() ? numbered : numbered + " " + std::string(p.heading));
                     EXPECT_LE(characters(p.heading), 12u);
@@ -1493,24 +1503,24 @@ TEST(SetKindWorking, StacksAFractionOverItsBarAndStandsEachEqualsUnderTheFirstAb
     for (const problem::KindProblem& p :
         { equilateral.make(1, 2), cone.make(1, 0), problem::findKind("distance")->make(0, 5) }) {
         SCOPED_TRACE(p.statement);
-        const std::vector<sheet::SetWorkingLine> set
+        const std::vector<sheet::SetKindLine> set
             = sheet::setKindWorking(p.working.lines, font, measure);
         ASSERT_EQ(set.size(), p.working.lines.size());
         int fractions = 0;
         for (std::size_t l = 0; l < set.size(); ++l) {
-            const sheet::SetWorkingLine& line = set[l];
+            const sheet::SetKindLine& line = set[l];
             const std::string text = problem::lineText(p.working.lines[l]);
             std::string written;
             for (const problem::KindTerm& term : p.working.lines[l].terms) {
                 if (term.form != problem::KindTerm::Form::Fraction)
                     continue;
                 ++fractions;
-                const auto over = std::find_if(line.runs.begin(), line.runs.end(),
-                    [&](const sheet::WorkingRun& r) { return r.utf8 == std::to_string(term.first) && r.rise > 0; });
-                const auto under = std::find_if(line.runs.begin(), line.runs.end(),
-                    [&](const sheet::WorkingRun& r) { return r.utf8 == std::to_string(term.second) && r.rise < 0; });
-                ASSERT_NE(over, line.runs.end());
-                ASSERT_NE(under, line.runs.end());
+                const auto over = std::find_if(line.stacked.begin(), line.stacked.end(),
+                    [&](const sheet::StackedRun& r) { return r.utf8 == std::to_string(term.first) && r.rise > 0; });
+                const auto under = std::find_if(line.stacked.begin(), line.stacked.end(),
+                    [&](const sheet::StackedRun& r) { return r.utf8 == std::to_string(term.second) && r.rise < 0; });
+                ASSERT_NE(over, line.stacked.end());
+                ASSERT_NE(under, line.stacked.end());
                 ASSERT_EQ(line.bars.size(), 1u);
                 const sheet::WorkingBar& bar = line.bars.front();
                 const sheet::Font small { static_cast<int>(std::lround(font.size * over->scale)) };
@@ -1526,7 +1536,7 @@ TEST(SetKindWorking, StacksAFractionOverItsBarAndStandsEachEqualsUnderTheFirstAb
                 }
                 // What follows starts after the bar, a blank on.
                 for (const sheet::WorkingRun& r : line.runs) {
-                    if (r.rise == 0 && r.x > bar.x1) {
+                    if (r.x > bar.x1) {
                         EXPECT_GE(r.x, bar.x2);
                     }
                 }
@@ -1534,8 +1544,7 @@ TEST(SetKindWorking, StacksAFractionOverItsBarAndStandsEachEqualsUnderTheFirstAb
             }
             // Every other term is written as the line's text has it, fraction left out.
             for (const sheet::WorkingRun& r : line.runs)
-                if (r.rise == 0)
-                    written += r.utf8;
+                written += r.utf8;
             std::string expected = text;
             for (const problem::KindTerm& term : p.working.lines[l].terms)
                 if (term.form == problem::KindTerm::Form::Fraction) {
