@@ -1,6 +1,7 @@
 #include "cli/commandline.h"
 
 #include "platform/startup.h"
+#include "problem/kinds.h"
 #include "problem/working.h"
 #include "sheet/checkcode.h"
 #include "sheet/layout.h"
@@ -46,6 +47,18 @@ namespace {
         return choices.join(separator);
     }
 
+    // Each kind's name and what it is, a line each, as the help lists them.
+    QString kindLines()
+    {
+        QString lines;
+        for (const problem::Kind& kind : problem::kinds())
+            lines += QStringLiteral("                       %1 (%2)\n")
+                         .arg(QString::fromUtf8(kind.name.data(), qsizetype(kind.name.size())),
+                             QString::fromUtf8(
+                                 kind.japaneseName.data(), qsizetype(kind.japaneseName.size())));
+        return lines;
+    }
+
     QString helpText()
     {
         const QString perPage = perPageList(QStringLiteral("|"));
@@ -68,10 +81,9 @@ namespace {
             "                     同じ番号から同じプリントができます。\n"
             "                     省略すると新しい番号になります。\n"
             "  --title T          題名 (省略すると「%3」)。\\n で改行します\n"
-            "  --kinds LIST       問題の種類をコンマで区切って: hypotenuse (斜辺を求める)、\n"
-            "                     leg (直角をはさむ辺を求める)、special (30°・60°・90° "
-            "の三角形)。\n"
-            "                     省略するとすべて\n"
+            "  --kinds LIST       問題の種類をコンマで区切って (all ですべて):\n"
+            "%9"
+            "                     省略すると hypotenuse,leg,special\n"
             "  %4 1 ページの問題の数 (省略すると %5)\n"
             "  --versions V       枚数 (%6)。1 枚ごとに問題が違い、番号は S, S+1, ... です。\n"
             "                     すべての問題のプリントのあとに、同じ順で解答が続きます\n"
@@ -91,7 +103,8 @@ namespace {
             .arg(sheet::defaultPerPage)
             .arg(versions)
             .arg(sheet::workingPerPage)
-            .arg(QString::number(sheet::largestSheetSeed(1)));
+            .arg(QString::number(sheet::largestSheetSeed(1)))
+            .arg(kindLines());
     }
 
     // A whole number of decimal digits only, half-width or full-width as a Japanese keyboard
@@ -127,25 +140,30 @@ namespace {
         return {};
     }
 
+    // Every kind's command-line name, as the help and the refusal list them.
+    QString kindNameList(const QString& separator)
+    {
+        QStringList names;
+        for (const problem::Kind& kind : problem::kinds())
+            names.append(QString::fromUtf8(kind.name.data(), qsizetype(kind.name.size())));
+        return names.join(separator);
+    }
+
     QString parseKinds(const QString& text, sheet::Kinds* kinds)
     {
-        *kinds = { false, false, false };
         // 「hypotenuse, leg」 as a teacher types a list: blanks around the names are no part of
         // them.
-        for (const QString& named : text.split(QLatin1Char(','))) {
-            const QString kind = named.trimmed();
-            if (kind == QStringLiteral("hypotenuse"))
-                kinds->hypotenuse = true;
-            else if (kind == QStringLiteral("leg"))
-                kinds->leg = true;
-            else if (kind == QStringLiteral("special"))
-                kinds->special = true;
-            else
-                return QStringLiteral("--kinds には hypotenuse、leg、special をコンマで区切って"
-                                      "指定してください (「%1」は使えません)")
-                    .arg(kind);
+        std::string unknown;
+        if (const std::optional<sheet::Kinds> named = sheet::kindsNamed(text.toStdString(), &unknown)) {
+            *kinds = *named;
+            return {};
         }
-        return {};
+        const QString refused = unknown.empty()
+            ? QStringLiteral("空の名前は使えません")
+            : QStringLiteral("「%1」は使えません").arg(QString::fromStdString(unknown));
+        return QStringLiteral("--kinds には %1 (すべては all) をコンマで区切って指定してください "
+                              "(%2)")
+            .arg(kindNameList(QStringLiteral("、")), refused);
     }
 
     // The options of a sheet from the parsed command line, or why they cannot make one.
@@ -247,10 +265,10 @@ namespace {
     // with the working writes it; a blank line between versions.
     int printWorking(const sheet::Choices& choices)
     {
-        std::vector<std::vector<problem::Problem>> versions;
+        std::vector<std::vector<problem::KindProblem>> versions;
         try {
             for (int v = 0; v < choices.versions; ++v)
-                versions.push_back(sheet::sheetProblems(
+                versions.push_back(sheet::sheetKindProblems(
                     choices.count, choices.seed + static_cast<std::uint64_t>(v), choices.kinds));
         } catch (const std::exception& failure) {
             return refuse(sheet::failureText(failure));
@@ -261,8 +279,18 @@ namespace {
                 text += '\n';
             text.append("No. ").append(std::to_string(choices.seed + v)).append("\n");
             for (std::size_t i = 0; i < versions[v].size(); ++i) {
-                text.append("(").append(std::to_string(i + 1)).append(")\n");
-                for (const problem::WorkingLine& line : problem::working(versions[v][i]).lines)
+                const problem::KindProblem& p = versions[v][i];
+                // The number as the sheet heads it: 「(3) 長方形の対角線」.
+                text.append("(").append(std::to_string(i + 1)).append(")");
+                if (!p.heading.empty())
+                    text.append(" ").append(p.heading);
+                text += '\n';
+                if (p.triangle) {
+                    for (const problem::WorkingLine& line : problem::working(*p.triangle).lines)
+                        text += problem::lineText(line) + '\n';
+                    continue;
+                }
+                for (const problem::KindLine& line : p.working.lines)
                     text += problem::lineText(line) + '\n';
             }
         }

@@ -33,4 +33,8 @@ std::vector<KindProblem> everyProblem(const Kind& kind);
 // How many problems the kind can make.
 std::size_t problemCount(const Kind& kind);
 
+// A problem of the generator as the seed's kind it is of (hypotenuse, leg or special), as that
+// kind's draw makes it. The problem must be one the generator admits.
+KindProblem triangleProblem(const Problem& p);
+
 } // namespace problem

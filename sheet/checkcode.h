@@ -17,27 +17,27 @@ namespace sheet {
 // character catch any one character changed and any two swapped.
 inline constexpr std::string_view checkCodeAlphabet = "23456789ACEFHJKMNPRTWXY";
 inline constexpr int checkCodeLength = 10;
+// The code of a sheet with other kinds than the seed's three, which the ten characters cannot
+// hold: the same number and count, and the set of its kinds, every kind a bit.
+inline constexpr int longCheckCodeLength = 13;
 inline constexpr std::string_view checkCodeLabel = "答え合わせ番号";
 
 struct CheckCode {
     std::uint64_t seed = 0;
     int count = 0;
     Kinds kinds;
-    bool operator==(const CheckCode& other) const
-    {
-        return seed == other.seed && count == other.count
-            && kinds.hypotenuse == other.kinds.hypotenuse && kinds.leg == other.kinds.leg
-            && kinds.special == other.kinds.special;
-    }
+    bool operator==(const CheckCode& other) const = default;
 };
 
 // The code of the sheet with this number, count and kinds, checkCodeLength characters of
-// checkCodeAlphabet; nothing when they make no sheet (a count outside fewestProblems to
-// mostProblems, no kind) or the number is too large for the code to hold.
+// checkCodeAlphabet, longCheckCodeLength where the kinds are more than the seed's three; nothing
+// when they make no sheet (a count outside fewestProblems to mostProblems, no kind) or the number
+// is too large for the code to hold. Both lengths hold the same numbers.
 std::optional<std::string> checkCode(std::uint64_t seed, int count, const Kinds& kinds);
 
 // The code as a reader types it: in upper or lower case, in full-width letters and digits, with
-// spaces and hyphens anywhere. Nothing when it is not a code that checkCode() makes.
+// spaces and hyphens anywhere, of either length. Nothing when it is not a code that checkCode()
+// makes.
 std::optional<CheckCode> readCheckCode(std::string_view typed);
 
 // The largest sheet number a code holds.

@@ -1,6 +1,8 @@
 #include "sheet/layout.h"
 
 #include "figure/figure.h"
+#include "problem/kinds.h"
+#include "problem/showing.h"
 #include "problem/utf8.h"
 #include "problem/working.h"
 #include "sheet/checkcode.h"
@@ -11,11 +13,37 @@
 #include <cmath>
 #include <limits>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 namespace sheet {
 
 namespace {
+
+#ifdef DRILL_SEED_KINDS_ONLY
+    constexpr bool seedKindsOnly = true;
+#else
+    constexpr bool seedKindsOnly = false;
+#endif
+
+    // Whether a sheet's problem is one of the seed's triangles, or asks a choice; built for the
+    // seed's kinds alone, every problem is a triangle, and what the other kinds need is left out.
+    bool isTriangle(const problem::KindProblem& p) { return seedKindsOnly || p.triangle.has_value(); }
+    bool isChoice(const problem::KindProblem& p) { return !seedKindsOnly && p.choice.has_value(); }
+
+    // The generator's triangles as a sheet holds them; built for the seed's kinds alone, by
+    // their triangles only, which is all such a sheet reads of them.
+    std::vector<problem::KindProblem> sheetProblemsOf(const std::vector<problem::Problem>& triangles)
+    {
+        std::vector<problem::KindProblem> made(triangles.size());
+        for (std::size_t i = 0; i < triangles.size(); ++i) {
+            if constexpr (seedKindsOnly)
+                made[i].triangle = triangles[i];
+            else
+                made[i] = problem::triangleProblem(triangles[i]);
+        }
+        return made;
+    }
 
     // A4 portrait, 210 x 297 mm, in tenths of a millimetre.
     constexpr double paperWidth = 2100;
@@ -40,6 +68,10 @@ namespace {
     constexpr double ruleWidth = 3;
     constexpr std::string_view nameLine = "　　年　　組　　番　名前";
     constexpr std::string_view task = "次の直角三角形で、χ の値を求めなさい。";
+    // The same for a sheet of other kinds too, and for one of choices alone.
+    constexpr std::string_view kindsTask = "次の図で、χ の値を求めなさい。";
+    [[maybe_unused]] constexpr std::string_view choiceTask
+        = "次の長さを 3 辺とする三角形は直角三角形であるか、あてはまる方を○で囲みなさい。";
     // The sheet's number stands at the left of the class and name line, in the text's face, set
     // smaller (to 9 pt) where a long number would run into the line.
     constexpr Font sheetNumberFont = textFont;
@@ -66,6 +98,15 @@ namespace {
     constexpr double blankBelowFigure = 65, blankUnderline = 12;
     constexpr double keyAnswerGap = 20; // from "χ＝" to the answer written in the blank
     constexpr std::string_view blank = "χ＝";
+    // A kind's heading after its number, set smaller (down to 9 pt) to keep inside its cell, and
+    // what is under it that far down.
+    constexpr int smallestHeadingSize = 32;
+    constexpr double headingEndInset = 20, headingGap = 15;
+    // A choice: its statement's lines, then the two answers boxed, one under the other; on the
+    // key, a red ring round the right one.
+    constexpr double statementGap = 8; // between one line's descent and the next one's ascent
+    constexpr double choiceGap = 30, choicePadding = 18, choiceIndent = 40;
+    constexpr double ringMargin = 14, ringWidth = 4;
 
     // The key as a list: three to a row, up to ten rows.
     constexpr int listColumns = 3, listRows = 10;
@@ -548,6 +589,8 @@ namespace {
         return page;
     }
 
+    using Problems = std::vector<problem::KindProblem>;
+
     // Lays out the pages of a sheet.
     class PageMaker {
     public:
@@ -567,8 +610,8 @@ namespace {
         }
 
         // A student's sheet: the problem pages of one version.
-        void addProblemPages(int version, const std::vector<problem::Problem>& problems,
-            std::uint64_t seed, std::vector<Page>& pages) const
+        void addProblemPages(int version, const Problems& problems, std::uint64_t seed,
+            std::vector<Page>& pages) const
         {
             const int count = pagesOfVersion(m_choices).problems;
             for (int page = 0; page < count; ++page) {
@@ -580,8 +623,8 @@ namespace {
         }
 
         // The key of one version, in its form; the table of them all is made on its own.
-        void addKeyPages(int version, const std::vector<problem::Problem>& problems,
-            std::uint64_t seed, std::vector<Page>& pages) const
+        void addKeyPages(int version, const Problems& problems, std::uint64_t seed,
+            std::vector<Page>& pages) const
         {
             const int count = pagesOfVersion(m_choices).key;
             for (int page = 0; page < count; ++page) {
@@ -598,8 +641,7 @@ namespace {
         }
 
         // One table of every version's answers.
-        void addTablePages(
-            const std::vector<std::vector<problem::Problem>>& versions, std::vector<Page>& pages) const
+        void addTablePages(const std::vector<Problems>& versions, std::vector<Page>& pages) const
         {
             const std::vector<TableBlock> blocks = tableBlocks(m_choices);
             const int count = blocks.back().page + 1;
@@ -617,15 +659,15 @@ namespace {
 
         // The working's face for the whole sheet: the largest at which every line of every
         // version's working fits its cell, across and down.
-        void fitWorking(const std::vector<std::vector<problem::Problem>>& versions)
+        void fitWorking(const std::vector<Problems>& versions)
         {
             if (!m_choices.answers || m_choices.key != KeyForm::Working)
                 return;
             for (int size = workingFont.size; size > smallestWorkingSize; --size) {
                 m_workingFont = { size, workingFont.bold };
-                if (std::all_of(versions.begin(), versions.end(), [&](const auto& problems) {
+                if (std::all_of(versions.begin(), versions.end(), [&](const Problems& problems) {
                         return std::all_of(problems.begin(), problems.end(),
-                            [&](const problem::Problem& p) { return workingFits(p); });
+                            [&](const problem::KindProblem& p) { return workingFits(p); });
                     }))
                     return;
             }
@@ -641,30 +683,84 @@ namespace {
             return metrics.ascent + metrics.descent + workingLineGap;
         }
 
-        std::vector<SetWorkingLine> setWorkingOf(const problem::Problem& p) const
+        // The seed's triangles keep the working as they have always set it; the other kinds'
+        // is set from their own lines, a fraction stacked.
+        std::vector<SetWorkingLine> triangleWorking(const problem::KindProblem& p) const
         {
             std::vector<std::string> lines;
-            for (const problem::WorkingLine& line : problem::working(p).lines)
+            for (const problem::WorkingLine& line : problem::working(*p.triangle).lines)
                 lines.push_back(problem::lineText(line));
             return setWorking(lines, m_workingFont, m_measure);
         }
-
-        bool workingFits(const problem::Problem& p) const
+        std::vector<SetKindLine> kindWorking(const problem::KindProblem& p) const
         {
-            const problem::Working worked = problem::working(p);
-            const double room = workingCellWidth() - m_figureX - workingEndInset;
-            const double below
-                = workingCellHeight() - figureY - workingFigureSide - workingBelowFigure;
-            if (static_cast<double>(worked.lines.size()) * workingLinePitch() - workingLineGap
-                > below - workingEndInset)
-                return false;
-            const std::vector<SetWorkingLine> lines = setWorkingOf(p);
-            return std::all_of(lines.begin(), lines.end(),
-                [&](const SetWorkingLine& line) { return line.indent + line.advance <= room; });
+            // A choice's line of two clauses is set as two, the second under the first.
+            std::vector<problem::KindLine> lines;
+            for (const problem::KindLine& line : p.working.lines) {
+                lines.emplace_back();
+                for (const problem::KindTerm& term : line.terms) {
+                    lines.back().terms.push_back(term);
+                    if (isChoice(p) && term.form == problem::KindTerm::Form::Plain
+                        && term.term.kind == problem::Term::Kind::Word
+                        && term.term.text == problem::listComma && &term != &line.terms.back())
+                        lines.emplace_back();
+                }
+            }
+            return setKindWorking(lines, m_workingFont, m_measure);
         }
 
-        void addWorkingPage(Page& page, const std::vector<problem::Problem>& problems,
-            int pageIndex, std::uint64_t seed) const
+        // What a stacked fraction needs above and below the line; none for the seed's.
+        static double roomAbove(const SetWorkingLine&) { return 0; }
+        static double roomBelow(const SetWorkingLine&) { return 0; }
+        static double roomAbove(const SetKindLine& line) { return line.above; }
+        static double roomBelow(const SetKindLine& line) { return line.below; }
+
+        // Where the working's lines start, from the cell's left: under the figure, or for a
+        // choice, which has none, under its statement.
+        double workingLeft(const problem::KindProblem& p) const
+        {
+            return isChoice(p) ? numberX : m_figureX;
+        }
+
+        // Where the working's first line has its top, from the cell's top.
+        double workingStart(const problem::KindProblem& p) const
+        {
+            if (isChoice(p)) {
+                const FontMetrics metrics = m_measure.metrics(textFont);
+                return headedTop() + static_cast<double>(statementLines(p, workingStatementWidth()).size())
+                        * (metrics.ascent + metrics.descent + statementGap)
+                    + workingBelowFigure;
+            }
+            return figureY + workingFigureSide + workingBelowFigure;
+        }
+        double workingStatementWidth() const
+        {
+            return workingCellWidth() - numberX - workingEndInset;
+        }
+
+        bool workingFits(const problem::KindProblem& p) const
+        {
+            if (isTriangle(p))
+                return linesFit(p, triangleWorking(p));
+            if constexpr (seedKindsOnly)
+                return true;
+            return linesFit(p, kindWorking(p));
+        }
+        template <typename Set> bool linesFit(const problem::KindProblem& p, const std::vector<Set>& lines) const
+        {
+            const double room = workingCellWidth() - workingLeft(p) - workingEndInset;
+            const double below = workingCellHeight() - workingStart(p);
+            double height = -workingLineGap;
+            for (const Set& line : lines)
+                height += roomAbove(line) + workingLinePitch() + roomBelow(line);
+            if (height > below - workingEndInset)
+                return false;
+            return std::all_of(lines.begin(), lines.end(),
+                [&](const Set& line) { return line.indent + line.advance <= room; });
+        }
+
+        void addWorkingPage(
+            Page& page, const Problems& problems, int pageIndex, std::uint64_t seed) const
         {
             addHeading(page, keySuffix(seed));
             const double ascent = m_measure.metrics(m_workingFont).ascent;
@@ -674,17 +770,186 @@ namespace {
                 const int inPage = i - first;
                 const double x = contentLeft + (inPage % workingColumns) * workingCellWidth();
                 const double y = workingTop + (inPage / workingColumns) * workingCellHeight();
-                const problem::Problem& p = problems[static_cast<std::size_t>(i)];
+                const problem::KindProblem& p = problems[static_cast<std::size_t>(i)];
+                addNumber(page, p, i, x, y, workingCellWidth());
+                if (isChoice(p))
+                    addStatement(page, p, x, y, workingStatementWidth());
+                else
+                    addFigure(page, p, x, y, workingFigureSide);
+                const double baseline = y + workingStart(p) + ascent;
+                const double left = x + workingLeft(p);
+                if (isTriangle(p))
+                    addWorkingLines(page, triangleWorking(p), left, baseline);
+                else if constexpr (!seedKindsOnly)
+                    addWorkingLines(page, kindWorking(p), left, baseline);
+            }
+        }
+
+        // The lines of a working in red, the first's baseline given, each under the one before.
+        template <typename Set>
+        void addWorkingLines(Page& page, const std::vector<Set>& lines, double left, double baseline) const
+        {
+            for (const Set& line : lines) {
+                baseline += roomAbove(line);
+                const double start = left + line.indent;
+                for (const WorkingRun& run : line.runs)
+                    page.texts.push_back({ run.utf8, start + run.x, baseline, m_workingFont,
+                        Colour::Red, run.stretch });
+                if constexpr (std::is_same_v<Set, SetKindLine>) {
+                    for (const StackedRun& run : line.stacked) {
+                        Font font = m_workingFont;
+                        font.size = static_cast<int>(std::lround(font.size * run.scale));
+                        page.texts.push_back(
+                            { run.utf8, start + run.x, baseline - run.rise, font, Colour::Red });
+                    }
+                    for (const WorkingBar& bar : line.bars)
+                        page.lines.push_back({ start + bar.x1, baseline - bar.rise, start + bar.x2,
+                            baseline - bar.rise, bar.width, Colour::Red });
+                }
+                baseline += workingLinePitch() + roomBelow(line);
+            }
+        }
+
+        // "(3)", and after it the kind's heading where it has one: 「(3) 長方形の対角線」, set
+        // smaller where it would run out of its cell.
+        void addNumber(Page& page, const problem::KindProblem& p, int i, double x, double y,
+            double cellWidth) const
+        {
+            if (seedKindsOnly || p.heading.empty()) {
                 page.texts.push_back(
                     { numberText(i + 1), x + numberX, y + numberBaseline, textFont });
-                page.figures.push_back({ p, x + m_figureX, y + figureY, workingFigureSide });
-                double baseline = y + figureY + workingFigureSide + workingBelowFigure + ascent;
-                for (const SetWorkingLine& line : setWorkingOf(p)) {
-                    for (const WorkingRun& run : line.runs)
-                        page.texts.push_back({ run.utf8, x + m_figureX + line.indent + run.x,
-                            baseline, m_workingFont, Colour::Red, run.stretch });
-                    baseline += workingLinePitch();
+                return;
+            }
+            const std::string text = numberText(i + 1) + " " + std::string(p.heading);
+            Font font = textFont;
+            while (font.size > smallestHeadingSize
+                && m_measure.advance(text, font) > cellWidth - numberX - headingEndInset)
+                --font.size;
+            page.texts.push_back({ text, x + numberX, y + numberBaseline, font });
+        }
+
+        // Where a figure or a statement starts under a heading, from the cell's top.
+        double headedTop() const
+        {
+            return std::max(figureY, numberBaseline + m_measure.metrics(textFont).descent + headingGap);
+        }
+
+        // The problem's figure in its square, beside its number; under its heading where it has
+        // one, the square that much smaller so that what is under it stays where it is.
+        void addFigure(
+            Page& page, const problem::KindProblem& p, double x, double y, double side) const
+        {
+            if (isTriangle(p)) {
+                page.figures.push_back({ *p.triangle, x + m_figureX, y + figureY, side });
+                return;
+            }
+            if constexpr (seedKindsOnly)
+                return;
+            const double top = p.heading.empty() ? figureY : headedTop();
+            Figure f { {}, x + m_figureX, y + top, side - (top - figureY) };
+            f.kind = std::make_shared<const problem::KindProblem>(p);
+            page.figures.push_back(std::move(f));
+        }
+
+        // A statement broken into lines of at most the width, at a comma or a blank where one
+        // serves; a comma or a full stop never starts a line.
+        std::vector<std::string> statementLines(
+            const problem::KindProblem& p, double width) const
+        {
+            const std::string& text = p.statement;
+            std::vector<std::size_t> bounds = codePointStarts(text);
+            bounds.push_back(text.size());
+            const auto closes = [&](std::size_t at) {
+                const std::string_view rest = std::string_view(text).substr(at);
+                return rest.starts_with("、") || rest.starts_with("。");
+            };
+            std::vector<std::string> lines;
+            std::size_t first = 0; // the bound the line starts at
+            while (bounds[first] < text.size()) {
+                std::size_t end = bounds.size() - 1, lastBreak = first;
+                for (std::size_t k = first + 1; k < bounds.size(); ++k) {
+                    const std::string line = text.substr(bounds[first], bounds[k] - bounds[first]);
+                    if (m_measure.advance(line, textFont) > width) {
+                        end = lastBreak > first ? lastBreak : k - 1;
+                        while (end > first + 1 && closes(bounds[end]))
+                            --end;
+                        end = std::max(end, first + 1);
+                        break;
+                    }
+                    if (isNaturalBreak(line) && !closes(bounds[k]))
+                        lastBreak = k;
                 }
+                lines.emplace_back(trimmed(text.substr(bounds[first], bounds[end] - bounds[first])));
+                first = end;
+                while (bounds[first] < text.size() && text[bounds[first]] == ' ')
+                    ++first;
+            }
+            return lines;
+        }
+
+        // A choice's statement in its figure's place; returns the baseline of its last line.
+        double addStatement(
+            Page& page, const problem::KindProblem& p, double x, double y, double width) const
+        {
+            const FontMetrics metrics = m_measure.metrics(textFont);
+            double baseline = y + headedTop() + metrics.ascent;
+            double last = baseline;
+            for (const std::string& line : statementLines(p, width)) {
+                // Set as the working is, so that each root stands under a bar of its own.
+                for (const WorkingRun& run : setWorkingLine(line, textFont, m_measure).runs)
+                    page.texts.push_back(
+                        { run.utf8, x + numberX + run.x, baseline, textFont, Colour::Black, run.stretch });
+                last = baseline;
+                baseline += metrics.ascent + metrics.descent + statementGap;
+            }
+            return last;
+        }
+
+        // A choice: its statement, and the two answers boxed, one under the other, for the
+        // pupil to circle; on the key the right one circled in red, the hypotenuse named under
+        // them.
+        void addChoiceCell(Page& page, const problem::KindProblem& p, double x, double y,
+            double cellWidth, bool withAnswers) const
+        {
+            const FontMetrics metrics = m_measure.metrics(textFont);
+            double top = addStatement(page, p, x, y, cellWidth - numberX - headingEndInset)
+                + metrics.descent + choiceGap;
+            const double height = metrics.ascent + metrics.descent + 2 * choicePadding;
+            const double left = x + numberX + choiceIndent;
+            for (const bool right : { true, false }) {
+                const std::string words { right ? problem::rightChoiceWords
+                                                : problem::notRightChoiceWords };
+                const double width = m_measure.advance(words, textFont) + 2 * choicePadding;
+                const double bottom = top + height;
+                for (const Line& edge : { Line { left, top, left + width, top },
+                         Line { left + width, top, left + width, bottom },
+                         Line { left + width, bottom, left, bottom },
+                         Line { left, bottom, left, top } })
+                    page.lines.push_back({ edge.x1, edge.y1, edge.x2, edge.y2, ruleWidth });
+                page.texts.push_back({ words, left + choicePadding,
+                    top + choicePadding + metrics.ascent, textFont });
+                if (withAnswers && right == p.choice->right)
+                    addRing(page, left + width / 2, top + height / 2, width / 2 + ringMargin,
+                        height / 2 + ringMargin);
+                top = bottom + choiceGap;
+            }
+            if (withAnswers && p.choice->right && p.choice->hypotenuse) {
+                const std::string named = "斜辺は "
+                    + problem::exactText(p.values.at(*p.choice->hypotenuse));
+                page.texts.push_back({ named, left, top + m_measure.metrics(answerFont).ascent,
+                    answerFont, Colour::Red });
+            }
+        }
+
+        // A red ring round the answer chosen, as a teacher circles it.
+        static void addRing(Page& page, double cx, double cy, double rx, double ry)
+        {
+            constexpr int steps = 48;
+            constexpr double turn = 6.283185307179586;
+            for (int k = 0; k < steps; ++k) {
+                const double a = turn * k / steps, b = turn * (k + 1) / steps;
+                page.lines.push_back({ cx + rx * std::cos(a), cy + ry * std::sin(a),
+                    cx + rx * std::cos(b), cy + ry * std::sin(b), ringWidth, Colour::Red });
             }
         }
 
@@ -729,8 +994,23 @@ namespace {
                     font });
         }
 
-        void addProblemPage(Page& page, const std::vector<problem::Problem>& problems,
-            int pageIndex, std::uint64_t seed, bool withAnswers) const
+        // What the pupil is told to do: the seed's right triangles' words where they are all
+        // the sheet has, a choice's where it has only choices.
+        std::string_view taskText() const
+        {
+            if (!m_choices.kinds.hasOthers())
+                return task;
+#ifndef DRILL_SEED_KINDS_ONLY
+            const std::vector<const problem::Kind*> chosen = m_choices.kinds.chosen();
+            if (std::all_of(chosen.begin(), chosen.end(),
+                    [](const problem::Kind* kind) { return kind->asksChoice; }))
+                return choiceTask;
+#endif
+            return kindsTask;
+        }
+
+        void addProblemPage(Page& page, const Problems& problems, int pageIndex,
+            std::uint64_t seed, bool withAnswers) const
         {
             addHeading(page, withAnswers ? keySuffix(seed) : std::string());
             if (!withAnswers)
@@ -738,7 +1018,7 @@ namespace {
             page.texts.push_back({ std::string(nameLine), nameFieldLeft, nameBaseline, textFont });
             page.lines.push_back({ nameFieldLeft, nameBaseline + underline, contentRight,
                 nameBaseline + underline, ruleWidth });
-            page.texts.push_back({ std::string(task), contentLeft, taskBaseline, textFont });
+            page.texts.push_back({ std::string(taskText()), contentLeft, taskBaseline, textFont });
 
             const double cellWidth = contentWidth / m_grid.columns;
             const double cellHeight = (gridBottom - gridTop) / m_grid.rows;
@@ -748,10 +1028,13 @@ namespace {
                 const int inPage = i - first;
                 const double x = contentLeft + (inPage % m_grid.columns) * cellWidth;
                 const double y = gridTop + (inPage / m_grid.columns) * cellHeight;
-                const problem::Problem& p = problems[static_cast<std::size_t>(i)];
-                page.texts.push_back(
-                    { numberText(i + 1), x + numberX, y + numberBaseline, textFont });
-                page.figures.push_back({ p, x + m_figureX, y + figureY, m_grid.figureSide });
+                const problem::KindProblem& p = problems[static_cast<std::size_t>(i)];
+                addNumber(page, p, i, x, y, cellWidth);
+                if (isChoice(p)) {
+                    addChoiceCell(page, p, x, y, cellWidth, withAnswers);
+                    continue;
+                }
+                addFigure(page, p, x, y, m_grid.figureSide);
 
                 const double blankX = x + m_figureX + blankInset;
                 const double baseline = y + figureY + m_grid.figureSide + blankBelowFigure;
@@ -766,18 +1049,22 @@ namespace {
             }
         }
 
-        void addListPage(
-            Page& page, const std::vector<problem::Problem>& problems, std::uint64_t seed) const
+        void addListPage(Page& page, const Problems& problems, std::uint64_t seed) const
         {
             addHeading(page, keySuffix(seed));
             for (int i = 0; i < m_choices.count && i < listColumns * listRows; ++i) {
                 // In the order of the problem pages: three to a row.
                 const double x = contentLeft + (i % listColumns) * (contentWidth / listColumns);
                 const double y = listTop + (i / listColumns) * listHeight;
+                const problem::KindProblem& p = problems[static_cast<std::size_t>(i)];
                 page.texts.push_back(
                     { numberText(i + 1), x + listNumberX, y + listBaseline, textFont });
-                page.texts.push_back({ problem::answerText(problems[static_cast<std::size_t>(i)]),
-                    x + listAnswerX, y + listBaseline, answerFont });
+                // A choice's answer as the table writes it: 「○ 13」 does not run into the next
+                // column as 「直角三角形である（斜辺は 13）」 would.
+                const std::string answer = isTriangle(p) ? problem::answerText(*p.triangle)
+                    : isChoice(p)                     ? p.keyText()
+                                                      : p.answerText();
+                page.texts.push_back({ answer, x + listAnswerX, y + listBaseline, answerFont });
             }
         }
 
@@ -802,8 +1089,8 @@ namespace {
             page.texts.push_back({ std::move(text), x + tablePadding, baseline, font, colour });
         }
 
-        void addTableBlock(Page& page, const TableBlock& block,
-            const std::vector<std::vector<problem::Problem>>& versions) const
+        void addTableBlock(
+            Page& page, const TableBlock& block, const std::vector<Problems>& versions) const
         {
             const FontMetrics metrics = m_measure.metrics(tableFont);
             // The text sits in the middle of its row.
@@ -847,10 +1134,12 @@ namespace {
         }
 
         // The answer as the key writes it in the blank, after its "χ＝".
-        static std::string answerValue(const problem::Problem& p)
+        static std::string answerValue(const problem::KindProblem& p)
         {
-            const std::optional<problem::Decoded> d = problem::decode(p);
-            return d ? problem::sideText(p, d->unknown()) : std::string();
+            if (!isTriangle(p))
+                return p.keyText();
+            const std::optional<problem::Decoded> d = problem::decode(*p.triangle);
+            return d ? problem::sideText(*p.triangle, d->unknown()) : std::string();
         }
 
         const Choices& m_choices;
@@ -863,6 +1152,64 @@ namespace {
     };
 
 } // namespace
+
+std::uint16_t Kinds::bits() const
+{
+    return static_cast<std::uint16_t>(
+        (others & ~seedBits) | (hypotenuse ? 1 : 0) | (leg ? 2 : 0) | (special ? 4 : 0));
+}
+
+Kinds Kinds::ofBits(std::uint16_t bits)
+{
+    return Kinds { (bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0,
+        static_cast<std::uint16_t>(bits & ~seedBits) };
+}
+
+bool Kinds::has(const problem::Kind& kind) const { return (bits() >> kind.codePlace) & 1; }
+
+void Kinds::set(const problem::Kind& kind, bool on)
+{
+    const auto bit = static_cast<std::uint16_t>(1u << kind.codePlace);
+    *this = ofBits(on ? bits() | bit : bits() & ~bit);
+}
+
+#ifndef DRILL_SEED_KINDS_ONLY
+std::vector<const problem::Kind*> Kinds::chosen() const
+{
+    std::vector<const problem::Kind*> out;
+    for (const problem::Kind& kind : problem::kinds()) {
+        if (has(kind))
+            out.push_back(&kind);
+    }
+    return out;
+}
+
+std::optional<Kinds> kindsNamed(std::string_view names, std::string* unknown)
+{
+    Kinds chosen = Kinds::ofBits(0);
+    std::size_t from = 0;
+    while (from <= names.size()) {
+        const std::size_t comma = std::min(names.find(',', from), names.size());
+        std::string_view name = names.substr(from, comma - from);
+        while (!name.empty() && (name.front() == ' ' || name.front() == '\t'))
+            name.remove_prefix(1);
+        while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
+            name.remove_suffix(1);
+        if (name == "all") {
+            for (const problem::Kind& kind : problem::kinds())
+                chosen.set(kind, true);
+        } else if (const problem::Kind* kind = problem::findKind(name)) {
+            chosen.set(*kind, true);
+        } else {
+            if (unknown)
+                *unknown = std::string(name);
+            return std::nullopt;
+        }
+        from = comma + 1;
+    }
+    return chosen;
+}
+#endif
 
 bool Kinds::admits(const problem::Problem& p) const
 {
@@ -915,8 +1262,17 @@ Variety varietyOf(const Kinds& kinds)
         }
         return made;
     }();
-    const int bits = (kinds.hypotenuse ? 1 : 0) | (kinds.leg ? 2 : 0) | (kinds.special ? 4 : 0);
-    return counted[static_cast<std::size_t>(bits)];
+    Variety variety = counted[static_cast<std::size_t>(kinds.bits() & Kinds::seedBits)];
+#ifndef DRILL_SEED_KINDS_ONLY
+    for (const problem::Kind* kind : kinds.chosen()) {
+        if (kind->codePlace < 3)
+            continue;
+        const auto count = static_cast<int>(problem::problemCount(*kind));
+        variety.problems += count;
+        variety.triangles += count;
+    }
+#endif
+    return variety;
 }
 
 TooFewFigures::TooFewFigures()
@@ -927,7 +1283,7 @@ TooFewFigures::TooFewFigures()
 std::vector<problem::Problem> sheetProblems(int count, std::uint64_t seed, const Kinds& kinds)
 {
     const Variety variety = varietyOf(kinds);
-    if (count > variety.problems)
+    if (count > variety.problems || kinds.hasOthers())
         throw TooFewFigures();
     problem::ClockSeededRandom random(seed);
     std::vector<problem::Problem> problems;
@@ -957,6 +1313,54 @@ std::vector<problem::Problem> sheetProblems(int count, std::uint64_t seed, const
             throw TooFewFigures();
     }
     return problems;
+}
+
+std::vector<problem::KindProblem> sheetKindProblems(
+    int count, std::uint64_t seed, const Kinds& kinds)
+{
+    if (!kinds.hasOthers())
+        return sheetProblemsOf(sheetProblems(count, seed, kinds));
+    std::vector<problem::KindProblem> problems;
+#ifdef DRILL_SEED_KINDS_ONLY
+    throw TooFewFigures();
+#else
+    if (count > varietyOf(kinds).problems)
+        throw TooFewFigures();
+    const std::vector<const problem::Kind*> chosen = kinds.chosen();
+    problem::ClockSeededRandom random(seed);
+    Keys triangles; // the seed's problems on the sheet, by what tells them apart to a pupil
+    int fruitless = 0;
+    while (static_cast<int>(problems.size()) < count) {
+        const problem::Kind& kind = chosen.size() == 1
+            ? *chosen.front()
+            : *chosen[static_cast<std::size_t>(
+                problem::randomUpTo(random, static_cast<int>(chosen.size())) - 1)];
+        bool taken = false;
+        if (kind.codePlace < 3) {
+            const problem::Problem p = problem::nextAdmitted(
+                random, [&](const problem::Problem& q) { return kinds.admits(q); });
+            const std::optional<problem::Decoded> d = problem::decode(p);
+            const std::uint64_t key = d ? keyOf(p, *d).problem : 0;
+            if (d && kinds.admits(p) && !triangles.contains(key)) {
+                triangles.insert(key);
+                problems.push_back(problem::triangleProblem(p));
+                taken = true;
+            }
+        } else {
+            problem::KindProblem p = problem::drawProblem(kind, random);
+            if (std::none_of(problems.begin(), problems.end(),
+                    [&](const problem::KindProblem& q) { return problem::sameProblem(p, q); })) {
+                problems.push_back(std::move(p));
+                taken = true;
+            }
+        }
+        if (taken)
+            fruitless = 0;
+        else if (++fruitless == hopelessDraws)
+            throw TooFewFigures();
+    }
+    return problems;
+#endif
 }
 
 TitleFit fitTitle(std::string_view heading, const TextMeasure& measure)
@@ -1008,23 +1412,32 @@ std::optional<std::string> refusal(const Choices& choices, const TextMeasure& me
 Layout::Layout(const Choices& choices, const TextMeasure& measure)
     : m_choices(choices)
 {
-    for (int v = 0; v < m_choices.versions; ++v)
-        m_versions.push_back(sheetProblems(
-            m_choices.count, m_choices.seed + static_cast<std::uint64_t>(v), m_choices.kinds));
+    m_problems.resize(static_cast<std::size_t>(m_choices.versions));
+    m_versions.resize(m_problems.size());
+    for (std::size_t v = 0; v < m_problems.size(); ++v) {
+        if constexpr (seedKindsOnly) {
+            m_versions[v] = sheetProblems(m_choices.count, m_choices.seed + v, m_choices.kinds);
+            m_problems[v] = sheetProblemsOf(m_versions[v]);
+            continue;
+        }
+        m_problems[v] = sheetKindProblems(m_choices.count, m_choices.seed + v, m_choices.kinds);
+        for (const problem::KindProblem& p : m_problems[v])
+            m_versions[v].push_back(p.triangle.value_or(problem::Problem {}));
+    }
     PageMaker maker(m_choices, measure);
-    maker.fitWorking(m_versions);
+    maker.fitWorking(m_problems);
     const auto seedOf = [&](int v) { return m_choices.seed + static_cast<std::uint64_t>(v); };
     // The stack comes off the printer as it is handed out: every student's sheet, then the keys.
     for (int v = 0; v < m_choices.versions; ++v)
-        maker.addProblemPages(v, m_versions[static_cast<std::size_t>(v)], seedOf(v), m_pages);
+        maker.addProblemPages(v, m_problems[static_cast<std::size_t>(v)], seedOf(v), m_pages);
     if (!m_choices.answers)
         return;
     if (m_choices.key == KeyForm::Table) {
-        maker.addTablePages(m_versions, m_pages);
+        maker.addTablePages(m_problems, m_pages);
         return;
     }
     for (int v = 0; v < m_choices.versions; ++v)
-        maker.addKeyPages(v, m_versions[static_cast<std::size_t>(v)], seedOf(v), m_pages);
+        maker.addKeyPages(v, m_problems[static_cast<std::size_t>(v)], seedOf(v), m_pages);
 }
 
 int Layout::pageCount(const Choices& choices)
@@ -1097,6 +1510,87 @@ std::vector<SetWorkingLine> setWorking(
     for (const std::string& line : lines) {
         SetWorkingLine next = setWorkingLine(line, font, measure);
         if (line.starts_with(problem::equalsSign) && !set.empty() && set.back().firstEquals >= 0)
+            next.indent = set.back().indent + set.back().firstEquals;
+        set.push_back(std::move(next));
+    }
+    return set;
+}
+
+namespace {
+
+    // A stacked fraction's figures are set at this share of the line's size, their bar this far
+    // above the baseline, each figure this far clear of it, the bar this long past the wider
+    // figure at each end and this thick, in ems of the line.
+    constexpr double fractionScale = 0.72, fractionAxis = 0.3, fractionGap = 0.1;
+    constexpr double fractionOverhang = 0.08, fractionBar = 0.06;
+
+} // namespace
+
+SetKindLine setKindWorkingLine(
+    const problem::KindLine& line, const Font& font, const TextMeasure& measure)
+{
+    SetKindLine set;
+    const double blank = measure.advance(" ", font);
+    const FontMetrics metrics = measure.metrics(font);
+    const Font small { std::max(1, static_cast<int>(std::lround(font.size * fractionScale))),
+        font.bold };
+    const FontMetrics smallMetrics = measure.metrics(small);
+    bool started = false;
+    // Where the next piece starts: a blank after what is set already.
+    const auto nextStart = [&] { return started ? set.advance + blank : 0.0; };
+    problem::KindLine pending;
+    const auto flush = [&] {
+        if (pending.terms.empty())
+            return;
+        const SetWorkingLine piece = setWorkingLine(problem::lineText(pending), font, measure);
+        const double at = nextStart();
+        for (WorkingRun run : piece.runs) {
+            run.x += at;
+            set.runs.push_back(std::move(run));
+        }
+        if (set.firstEquals < 0 && piece.firstEquals >= 0)
+            set.firstEquals = at + piece.firstEquals;
+        set.advance = at + piece.advance;
+        started = true;
+        pending.terms.clear();
+    };
+    for (const problem::KindTerm& term : line.terms) {
+        if (term.form != problem::KindTerm::Form::Fraction) {
+            pending.terms.push_back(term);
+            continue;
+        }
+        flush();
+        const std::string top = std::to_string(term.first), bottom = std::to_string(term.second);
+        const double topWidth = measure.advance(top, small);
+        const double bottomWidth = measure.advance(bottom, small);
+        const double overhang = fractionOverhang * font.size;
+        const double width = std::max(topWidth, bottomWidth) + 2 * overhang;
+        const double at = nextStart();
+        const double axis = fractionAxis * font.size, gap = fractionGap * font.size;
+        const double bar = fractionBar * font.size;
+        const double topRise = axis + bar / 2 + gap + smallMetrics.descent;
+        const double bottomRise = axis - bar / 2 - gap - smallMetrics.ascent;
+        const double scale = static_cast<double>(small.size) / font.size;
+        set.stacked.push_back({ top, at + (width - topWidth) / 2, topRise, scale });
+        set.stacked.push_back({ bottom, at + (width - bottomWidth) / 2, bottomRise, scale });
+        set.bars.push_back({ at, at + width, axis, bar });
+        set.above = std::max(set.above, topRise + smallMetrics.ascent - metrics.ascent);
+        set.below = std::max(set.below, smallMetrics.descent - bottomRise - metrics.descent);
+        set.advance = at + width;
+        started = true;
+    }
+    flush();
+    return set;
+}
+
+std::vector<SetKindLine> setKindWorking(
+    const std::vector<problem::KindLine>& lines, const Font& font, const TextMeasure& measure)
+{
+    std::vector<SetKindLine> set;
+    for (const problem::KindLine& line : lines) {
+        SetKindLine next = setKindWorkingLine(line, font, measure);
+        if (problem::lineText(line).starts_with(problem::equalsSign) && !set.empty()
+            && set.back().firstEquals >= 0)
             next.indent = set.back().indent + set.back().firstEquals;
         set.push_back(std::move(next));
     }

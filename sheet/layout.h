@@ -1,8 +1,11 @@
 #pragma once
 
+#include "problem/kind.h"
+#include "problem/kinds.h"
 #include "problem/problem.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -24,14 +27,39 @@ inline constexpr int defaultPerPage = 12;
 inline constexpr std::string_view defaultTitleText = "三平方の定理";
 inline constexpr std::string_view keyHeading = "　解答"; // beside the title on a key page
 
-// Which problems may go on a sheet, by what the pupil is asked for.
+// Which problems may go on a sheet: a set of the kinds of problem::kinds(). The seed's three
+// right triangles, by what the pupil is asked for, are the three flags; every other kind is the
+// bit 1 << codePlace of `others`. Left as made, the seed's three.
 struct Kinds {
     bool hypotenuse = true; // a generic triangle whose χ is the hypotenuse
     bool leg = true; // a generic triangle whose χ is a leg
     bool special = true; // every 30-60-90 triangle, whichever side is χ
-    bool any() const { return hypotenuse || leg || special; }
+    std::uint16_t others = 0; // the other kinds' bits; those of the seed's three are not read
+
+    bool any() const { return bits() != 0; }
     bool admits(const problem::Problem& p) const;
+    // Whether it holds any kind but the seed's three.
+    bool hasOthers() const { return (bits() & ~seedBits) != 0; }
+    bool has(const problem::Kind& kind) const;
+    void set(const problem::Kind& kind, bool on);
+    // Every kind chosen, its bit 1 << codePlace.
+    std::uint16_t bits() const;
+    static Kinds ofBits(std::uint16_t bits);
+    // The kinds chosen, in the list's order. (Not in a build of the seed's kinds alone, below.)
+    std::vector<const problem::Kind*> chosen() const;
+    bool operator==(const Kinds& other) const { return bits() == other.bits(); }
+
+    static constexpr std::uint16_t seedBits = 0b111;
 };
+
+// Built with DRILL_SEED_KINDS_ONLY (the web edition, until its page offers the other kinds), the
+// layout makes sheets of the seed's three alone and links no other kind: a sheet with another
+// throws TooFewFigures, and chosen() and kindsNamed() are left out.
+
+// Reads a list of kinds' command-line names ("hypotenuse, rectangle", "all"), blanks around each
+// name no part of it. Nothing when a name is none of kinds()'s, with the first such name in
+// *unknown.
+std::optional<Kinds> kindsNamed(std::string_view names, std::string* unknown = nullptr);
 
 // The answers: the problem pages again with each answer in its blank, one page listing them,
 // each figure with its working under it, workingPerPage to a page, or one table of every
@@ -67,6 +95,7 @@ std::string sheetNumberText(std::uint64_t seed);
 struct Variety {
     int problems = 0, triangles = 0;
 };
+// Another kind than the seed's counts each of its problems, each on a figure of its own.
 Variety varietyOf(const Kinds& kinds);
 
 // Asked for more different figures than the generator can give for the chosen kinds.
@@ -79,7 +108,18 @@ public:
 // skipped, each one with other given lengths or another answer than every one before it, and on
 // a triangle of its own as long as the kinds have triangles enough for the rest of the sheet.
 // Throws TooFewFigures when more are asked for than the kinds have (varietyOf), or none chosen.
+// Of the seed's right triangles alone: kinds with any other throw TooFewFigures, since these
+// problems could not be theirs (sheetKindProblems() makes those).
 std::vector<problem::Problem> sheetProblems(
+    int count, std::uint64_t seed, const Kinds& kinds = Kinds {});
+
+// The sheet's problems of every kind chosen. Of the seed's three alone, those of sheetProblems(),
+// made the same from the same number. With other kinds, each problem's kind is drawn evenly
+// among those chosen (the seed's three together as many shares as they are, one problem of them
+// drawn from the generator as sheetProblems() draws one), then its problem, each one unlike
+// every one before it (sameProblem(); the seed's triangles as sheetProblems() tells them apart).
+// Throws TooFewFigures as sheetProblems() does.
+std::vector<problem::KindProblem> sheetKindProblems(
     int count, std::uint64_t seed, const Kinds& kinds = Kinds {});
 
 enum class Colour { Black, Grey, Red };
@@ -125,6 +165,30 @@ SetWorkingLine setWorkingLine(std::string_view line, const Font& font, const Tex
 std::vector<SetWorkingLine> setWorking(
     const std::vector<std::string>& lines, const Font& font, const TextMeasure& measure);
 
+// A figure of a stacked fraction: its baseline `rise` above the line's (below where negative),
+// set at `scale` of the line's size.
+struct StackedRun {
+    std::string utf8;
+    double x = 0, rise = 0, scale = 1;
+};
+// A fraction's bar, from the line's start, `rise` above its baseline, `width` thick.
+struct WorkingBar {
+    double x1 = 0, x2 = 0, rise = 0, width = 0;
+};
+// A line of a kind's working: its text in runs as setWorkingLine() sets them, and its stacked
+// fractions, each a numerator over a denominator, smaller, a bar between them at the height of
+// the "＋"'s bar.
+struct SetKindLine : SetWorkingLine {
+    std::vector<StackedRun> stacked;
+    std::vector<WorkingBar> bars;
+    // How far a stacked fraction reaches above the face's ascent and below its descent.
+    double above = 0, below = 0;
+};
+SetKindLine setKindWorkingLine(
+    const problem::KindLine& line, const Font& font, const TextMeasure& measure);
+std::vector<SetKindLine> setKindWorking(
+    const std::vector<problem::KindLine>& lines, const Font& font, const TextMeasure& measure);
+
 // A line of text with the left end of its baseline at (x, y), drawn `stretch` times as wide as
 // it is set (a minus sign of the working as wide as its plus).
 struct Text {
@@ -138,6 +202,7 @@ struct Text {
 struct Line {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     double width = 0;
+    Colour colour = Colour::Black;
 };
 
 // A figure's lines on a page are a window pixel wide, in figure units.
@@ -149,10 +214,12 @@ inline constexpr double labelWhite = 2.5;
 // outlines that print rounded. What every edition's sheet surface asks its figures for.
 float labelLineClearance(double side);
 
-// A problem's figure, drawn in the square with its top-left corner at (x, y).
+// A problem's figure, drawn in the square with its top-left corner at (x, y): the seed's
+// triangle in `problem`, or another kind's problem in `kind` (drawKindFigure()).
 struct Figure {
     problem::Problem problem;
     double x = 0, y = 0, side = 0;
+    std::shared_ptr<const problem::KindProblem> kind = nullptr;
 };
 
 struct Page {
@@ -188,8 +255,11 @@ public:
     Layout(const Choices& choices, const TextMeasure& measure);
 
     const Choices& choices() const { return m_choices; }
-    // The problems of each version.
+    // The problems of each version, as the seed's triangles: another kind's problem stands as
+    // an empty Problem.
     const std::vector<std::vector<problem::Problem>>& versions() const { return m_versions; }
+    // The problems of each version, of every kind.
+    const std::vector<std::vector<problem::KindProblem>>& problems() const { return m_problems; }
     const std::vector<Page>& pages() const { return m_pages; }
 
     // How many pages the choices make, without laying them out.
@@ -198,6 +268,7 @@ public:
 private:
     Choices m_choices;
     std::vector<std::vector<problem::Problem>> m_versions;
+    std::vector<std::vector<problem::KindProblem>> m_problems;
     std::vector<Page> m_pages;
 };
 

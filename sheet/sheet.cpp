@@ -4,6 +4,7 @@
 #include "drawing/linetext.h"
 #include "drawing/paintersurface.h"
 #include "drawing/radicaltext.h"
+#include "figure/drawlist.h"
 #include "figure/figure.h"
 #include "figure/style.h"
 
@@ -212,6 +213,10 @@ namespace {
         // The figures first, on paper still blank, so nothing else is ever drawn over.
         for (const Figure& f : page.figures) {
             FigureSurface surface(painter, f);
+            if (f.kind) {
+                figure::drawKindFigure(surface, *f.kind);
+                continue;
+            }
             const auto [script, first] = figures.try_emplace(keyOf(f), surface);
             if (first) {
                 figure::drawLessonFigure(script->second, f.problem);
@@ -221,7 +226,7 @@ namespace {
             }
         }
         for (const Line& line : page.lines) {
-            painter.setPen(QPen(Qt::black, line.width));
+            painter.setPen(QPen(colourOf(line.colour), line.width));
             painter.drawLine(QPointF(line.x1, line.y1), QPointF(line.x2, line.y2));
         }
         for (const Text& text : page.texts) {

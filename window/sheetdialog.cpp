@@ -1,6 +1,7 @@
 #include "window/sheetdialog.h"
 
 #include "drawing/fonts.h"
+#include "problem/kinds.h"
 #include "sheet/checkcode.h"
 #include "sheet/output.h"
 
@@ -11,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -48,6 +50,8 @@ namespace {
     // Qt's print preview: its tool bar whole, with this much to spare at each side, and most of
     // the screen's height.
     constexpr int previewMargin = 12;
+    // The kinds stand this far in from their group's name, in pixels.
+    constexpr int kindIndent = 12;
     constexpr qreal previewShareOfHeight = 0.9;
 
     // What the last dialog showed, for the next one while the program runs: its options, its
@@ -269,15 +273,46 @@ SheetDialog::SheetDialog(QWidget* parent)
     QWidget* titleLimitSpace = nullptr;
     m_titleLimit = fieldMessage(this, "titleLimit", titleMessageLines, &titleLimitSpace);
 
-    const char* const kindNames[] = { "kindHypotenuse", "kindLeg", "kindSpecial" };
-    const QString kindTexts[] = { QStringLiteral("斜辺を求める"),
+    // The kinds under their groups' names: the seed's three as they have always been offered,
+    // one under another; every other kind by its Japanese name, two to a row, named
+    // 「kind-rectangle」 for its command-line name.
+    const char* const seedKindNames[] = { "kindHypotenuse", "kindLeg", "kindSpecial" };
+    const QString seedKindTexts[] = { QStringLiteral("斜辺を求める"),
         QStringLiteral("直角をはさむ辺を求める"), QStringLiteral("30°・60°・90° の三角形") };
-    auto* kinds = new QVBoxLayout;
-    for (std::size_t i = 0; i < m_kinds.size(); ++i) {
-        m_kinds[i] = new QCheckBox(kindTexts[i], this);
-        m_kinds[i]->setObjectName(QLatin1String(kindNames[i]));
-        kinds->addWidget(m_kinds[i]);
+    // One grid for every group, so that the kinds of each stand in the same two columns.
+    auto* kinds = new QGridLayout;
+    m_kinds.resize(problem::kinds().size());
+    int row = 0;
+    for (const problem::KindGroup group : { problem::KindGroup::RightTriangle,
+             problem::KindGroup::Application, problem::KindGroup::Solid,
+             problem::KindGroup::Converse }) {
+        const std::string_view name = problem::groupName(group);
+        auto* heading = new QLabel(QString::fromUtf8(name.data(), qsizetype(name.size())), this);
+        heading->setObjectName(QStringLiteral("kindGroup%1").arg(int(group)));
+        kinds->addWidget(heading, row++, 0, 1, 3);
+        int placed = 0;
+        for (const problem::Kind* kind : problem::kindsOf(group)) {
+            const auto at = static_cast<std::size_t>(kind - problem::kinds().data());
+            QCheckBox* box = nullptr;
+            if (at < std::size(seedKindNames)) {
+                box = new QCheckBox(seedKindTexts[at], this);
+                box->setObjectName(QLatin1String(seedKindNames[at]));
+                kinds->addWidget(box, row++, 1, 1, 2);
+            } else {
+                box = new QCheckBox(QString::fromUtf8(
+                                        kind->japaneseName.data(), qsizetype(kind->japaneseName.size())),
+                    this);
+                box->setObjectName(QStringLiteral("kind-")
+                    + QString::fromUtf8(kind->name.data(), qsizetype(kind->name.size())));
+                kinds->addWidget(box, row + placed / 2, 1 + placed % 2);
+                ++placed;
+            }
+            m_kinds[at] = box;
+        }
+        row += (placed + 1) / 2;
     }
+    kinds->setColumnMinimumWidth(0, kindIndent);
+    kinds->setColumnStretch(2, 1);
 
     m_perPage = new QComboBox(this);
     m_perPage->setObjectName(QStringLiteral("perPage"));
@@ -425,9 +460,8 @@ void SheetDialog::showOptions(const sheet::Choices& options)
     m_titleFull = false;
     m_title->setPlainText(m_acceptedTitle);
     m_titleLimit->hide();
-    m_kinds[0]->setChecked(options.kinds.hypotenuse);
-    m_kinds[1]->setChecked(options.kinds.leg);
-    m_kinds[2]->setChecked(options.kinds.special);
+    for (std::size_t i = 0; i < m_kinds.size(); ++i)
+        m_kinds[i]->setChecked(options.kinds.has(problem::kinds()[i]));
     m_perPage->setCurrentIndex(m_perPage->findData(options.perPage));
     m_versions->setValue(options.versions);
     m_answers->setChecked(options.answers);
@@ -439,7 +473,9 @@ sheet::Choices SheetDialog::options() const
     sheet::Choices options;
     options.count = m_count->value();
     options.title = m_acceptedTitle.toStdString();
-    options.kinds = { m_kinds[0]->isChecked(), m_kinds[1]->isChecked(), m_kinds[2]->isChecked() };
+    options.kinds = sheet::Kinds::ofBits(0);
+    for (std::size_t i = 0; i < m_kinds.size(); ++i)
+        options.kinds.set(problem::kinds()[i], m_kinds[i]->isChecked());
     options.perPage = m_perPage->currentData().toInt();
     options.versions = m_versions->value();
     options.answers = m_answers->isChecked();

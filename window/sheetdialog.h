@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -80,7 +81,8 @@ private:
     QString m_acceptedTitle; // the field's text as it last fitted the page
     bool m_titleFull = false; // an addition was refused, and nothing has been taken away since
     QLabel* m_titleLimit = nullptr; // why the title will not grow
-    std::array<QCheckBox*, 3> m_kinds {}; // hypotenuse, leg, special
+    // In the order of problem::kinds(): the seed's three (hypotenuse, leg, special) first.
+    std::vector<QCheckBox*> m_kinds;
     QComboBox* m_perPage = nullptr;
     QSpinBox* m_versions = nullptr;
     QLabel* m_versionsRange = nullptr;

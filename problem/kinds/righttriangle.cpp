@@ -2,6 +2,8 @@
 // draws them, and the list only names them.
 #include "problem/kinds/modules.h"
 
+#include "problem/kinds.h"
+
 #include "problem/kinds/terms.h"
 #include "problem/showing.h"
 
@@ -207,3 +209,17 @@ const Kind& specialKind()
 }
 
 } // namespace problem::modules
+
+namespace problem {
+
+KindProblem triangleProblem(const Problem& p)
+{
+    using modules::Asks;
+    for (const Asks which : { Asks::Hypotenuse, Asks::Leg, Asks::Special }) {
+        if (modules::asks(which, p))
+            return modules::fromTriangle(which, p, modules::indexOf(which, p));
+    }
+    throw std::invalid_argument("a problem the generator does not admit");
+}
+
+} // namespace problem

@@ -3,6 +3,8 @@
 // generator's figures, so the sheet is made here by a function that fails as making one can.
 #include "cli/commandline.h"
 
+#include "problem/kinds.h"
+
 #include "sheet/layout.h"
 #include "sheet/output.h"
 #include "support/sheetfailures.h"
@@ -122,6 +124,64 @@ TEST(CommandLine, HandsTheSheetMakerTheChoicesAndWritesWhatItMakes)
     QFile file(output);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("%PDF-made"));
+}
+
+namespace {
+
+std::uint16_t bitOf(std::string_view name) { return std::uint16_t(1u << problem::findKind(name)->codePlace); }
+
+} // namespace
+
+TEST(CommandLine, ReadsTheKindsByTheirNamesAndRefusesAnUnknownOneListingThem)
+{
+    const struct {
+        const char* typed;
+        std::optional<std::uint16_t> bits; // nothing: refused
+        const char* named = ""; // what the refusal says cannot be used
+    } rows[] = {
+        { nullptr, std::uint16_t(0b111) }, // left out: the seed's three
+        { "rectangle", bitOf("rectangle") },
+        { "leg, converse ,cone", std::uint16_t(bitOf("leg") | bitOf("converse") | bitOf("cone")) },
+        { "isosceles-right,isosceles", std::uint16_t(bitOf("isosceles-right") | bitOf("isosceles")) },
+        { "all", std::uint16_t(0xFFFF) },
+        { "pyramid, all", std::uint16_t(0xFFFF) },
+        { "squares", std::nullopt, "「squares」" },
+        { "Rectangle", std::nullopt, "「Rectangle」" },
+        { "rectangle,", std::nullopt, "空の名前" },
+        { "rectangle,,cube", std::nullopt, "空の名前" },
+        { "", std::nullopt, "空の名前" },
+    };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed ? row.typed : "(left out)");
+        std::vector<std::string> argv { "pythagoras-drill", "--sheet", "3", "--output",
+            folder.filePath(QStringLiteral("k.pdf")).toStdString() };
+        if (row.typed)
+            argv.insert(argv.end(), { "--kinds", row.typed });
+        std::optional<sheet::Choices> seen;
+        const Outcome r = run(argv, [&](const sheet::Choices& choices, sheet::Pages) {
+            seen = choices;
+            return QByteArray("%PDF-");
+        });
+        if (row.bits) {
+            EXPECT_EQ(r.status, 0) << r.standardError;
+            ASSERT_TRUE(seen);
+            EXPECT_EQ(seen->kinds.bits(), *row.bits);
+            continue;
+        }
+        EXPECT_EQ(r.status, 2);
+        EXPECT_FALSE(seen);
+        // The refusal names every kind, so that the teacher can pick one.
+        const std::string& said = r.standardError;
+        for (const problem::Kind& kind : problem::kinds()) {
+            const std::string name(kind.name);
+            EXPECT_TRUE(said.find(name + "、") != std::string::npos
+                || said.find(name + " (") != std::string::npos)
+                << name << " in " << said;
+        }
+        EXPECT_NE(said.find(row.named), std::string::npos) << said;
+    }
 }
 
 TEST(CommandLine, RefusesATitleWithACharacterThatPrintsOtherwiseThanItReadsNamingIt)
@@ -501,7 +561,7 @@ TEST(CommandLine, SaysEveryRefusalAndFailureInJapanese)
         { "--sheet", "5", "--seed", "-1", "--output", dir + "/x.pdf" },
         { "--sheet", "5", "--seed", "99999999999999999999", "--output", dir + "/x.pdf" },
         { "--sheet", "5", "--per-page", "8", "--output", dir + "/x.pdf" },
-        { "--sheet", "5", "--kinds", "hypotenuse,square", "--output", dir + "/x.pdf" },
+        { "--sheet", "5", "--kinds", "hypotenuse,squares", "--output", dir + "/x.pdf" },
         { "--sheet", "5", "--key", "answers", "--output", dir + "/x.pdf" },
         { "--sheet", "5", "--title", "", "--output", dir + "/x.pdf" },
         { "--sheet", "5", "--title", "a\\nb\\nc", "--output", dir + "/x.pdf" },
@@ -520,10 +580,16 @@ TEST(CommandLine, SaysEveryRefusalAndFailureInJapanese)
         { "--sheet", "5", "--output", "/dev/full" },
         { "--sheet", "5", "--key-file", dir + "/gone/k.pdf", "--output", dir + "/x.pdf" },
     };
-    // What may be Latin: the option names and values, the paths, U+XXXX, 「PDF」.
-    const QRegularExpression allowed(
-        QStringLiteral("--?[a-z][a-z-]*|\\b(hypotenuse|leg|special|sheet|list|working|table)\\b|"
-                       "U\\+[0-9A-F]{4,6}|PDF|「[^」]*」|/[^ ]*|^pythagoras-drill:"));
+    // What may be Latin: the option names and values (every kind's name), the paths, U+XXXX,
+    // 「PDF」.
+    QStringList names { QStringLiteral("all"), QStringLiteral("sheet"), QStringLiteral("list"),
+        QStringLiteral("working"), QStringLiteral("table") };
+    for (const problem::Kind& kind : problem::kinds())
+        names.append(QString::fromUtf8(kind.name.data(), qsizetype(kind.name.size())));
+    const QRegularExpression allowed(QStringLiteral("--?[a-z][a-z-]*|\\b(%1)\\b|"
+                                                    "U\\+[0-9A-F]{4,6}|PDF|「[^」]*」|/[^ ]*|"
+                                                    "^pythagoras-drill:")
+                                         .arg(names.join(QLatin1Char('|'))));
     for (const std::vector<std::string>& arguments : commandLines) {
         std::vector<std::string> argv { "pythagoras-drill" };
         argv.insert(argv.end(), arguments.begin(), arguments.end());

@@ -180,7 +180,11 @@ std::vector<std::string> sampleCodes()
 {
     return { *sheet::checkCode(0, 12, Kinds {}), *sheet::checkCode(4242, 10, Kinds {}),
         *sheet::checkCode(987'654'321, 30, Kinds { false, false, true }),
-        *sheet::checkCode(sheet::largestCheckCodeSeed(), 1, Kinds { true, false, false }) };
+        *sheet::checkCode(sheet::largestCheckCodeSeed(), 1, Kinds { true, false, false }),
+        // The longer codes of sheets with other kinds.
+        *sheet::checkCode(0, 12, Kinds::ofBits(1u << 4)),
+        *sheet::checkCode(4242, 10, Kinds::ofBits(0xFFFF)),
+        *sheet::checkCode(sheet::largestCheckCodeSeed(), 30, Kinds::ofBits(0b1000'0000'0000'0010)) };
 }
 
 TEST(ReadCheckCode, refusesEveryCodeWithOneCharacterChanged)
@@ -250,6 +254,84 @@ TEST(ReadCheckCode, refusesAWellFormedCodeThatNoSheetHas)
             ADD_FAILURE() << typed << " read as a sheet";
     }
     EXPECT_TRUE(refusedOne);
+}
+
+// A sheet with a kind beyond the seed's three: its code is longer, in the same characters, and
+// holds the whole set of its kinds.
+TEST(CheckCode, holdsEveryKindOfASheetWithOthersInALongerCode)
+{
+    const struct {
+        const char* name;
+        std::uint64_t seed;
+        int count;
+        std::uint16_t bits;
+    } sheets[] = {
+        { "one other kind", 501, 12, 1u << 4 },
+        { "the converse alone", 0, 1, 1u << 15 },
+        { "a seed's kind and another", 4242, 30, (1u << 1) | (1u << 9) },
+        { "every kind", 99'999, 12, 0xFFFF },
+        { "every kind but the seed's", 7, 20, 0xFFF8 },
+        { "the largest number", sheet::largestCheckCodeSeed(), 30, 0xFFFF },
+        { "the largest number, one kind", sheet::largestCheckCodeSeed(), 1, 1u << 3 },
+    };
+    std::set<std::string> codes;
+    for (const auto& s : sheets) {
+        SCOPED_TRACE(s.name);
+        const Kinds kinds = Kinds::ofBits(s.bits);
+        const std::optional<std::string> code = sheet::checkCode(s.seed, s.count, kinds);
+        ASSERT_TRUE(code);
+        EXPECT_EQ(code->size(), std::size_t(sheet::longCheckCodeLength));
+        EXPECT_EQ(code->find_first_not_of(sheet::checkCodeAlphabet), std::string::npos) << *code;
+        EXPECT_EQ(sheet::readCheckCode(*code), (sheet::CheckCode { s.seed, s.count, kinds }))
+            << *code;
+        codes.insert(*code);
+    }
+    EXPECT_EQ(codes.size(), std::size(sheets));
+    // Past the largest number, none, as for the short code.
+    EXPECT_FALSE(sheet::checkCode(sheet::largestCheckCodeSeed() + 1, 1, Kinds::ofBits(0xFFFF)));
+}
+
+TEST(CheckCode, differsForEveryOtherSetOfKinds)
+{
+    std::set<std::string> codes;
+    for (std::uint32_t bits = 1; bits <= 0xFFFF; ++bits)
+        codes.insert(*sheet::checkCode(321, 9, Kinds::ofBits(static_cast<std::uint16_t>(bits))));
+    EXPECT_EQ(codes.size(), std::size_t(0xFFFF));
+}
+
+// A long code printed on a sheet stays the same sheet's code: a change of how the kinds are
+// written into it would leave every such sheet printed before unreadable.
+TEST(ReadCheckCode, readsALongCodeAlreadyPrinted)
+{
+    const sheet::CheckCode printed { 5, 12, Kinds::ofBits(0xFFFF) };
+    EXPECT_EQ(sheet::checkCode(printed.seed, printed.count, printed.kinds), "2222223KXJ999");
+    EXPECT_EQ(sheet::readCheckCode("2222223-KXJ-999"), printed);
+}
+
+TEST(ReadCheckCode, refusesALongCodeOfTheSeedsKindsAloneWhichNoSheetPrints)
+{
+    // Payload 0 is number 0, one problem, hypotenuses alone: a sheet whose code is short.
+    const std::string payload(std::size_t(sheet::longCheckCodeLength - 1), sheet::checkCodeAlphabet.front());
+    int wellFormed = 0;
+    for (const char c : sheet::checkCodeAlphabet) {
+        EXPECT_FALSE(sheet::readCheckCode(payload + c)) << payload + c;
+        // The one check character that makes it well formed also makes its short twin a code.
+        wellFormed += sheet::readCheckCode(payload.substr(3) + c).has_value();
+    }
+    EXPECT_EQ(wellFormed, 1);
+    EXPECT_EQ(sheet::readCheckCode(*sheet::checkCode(0, 1, Kinds { true, false, false })),
+        (sheet::CheckCode { 0, 1, Kinds { true, false, false } }));
+}
+
+TEST(ReadCheckCode, refusesLengthsBetweenAndBeyondTheTwo)
+{
+    const std::string code = *sheet::checkCode(4242, 10, Kinds::ofBits(0xFFFF));
+    for (std::size_t length = 1; length < code.size() + 3; ++length) {
+        if (length == std::size_t(sheet::checkCodeLength) || length == code.size())
+            continue;
+        const std::string typed = length <= code.size() ? code.substr(0, length) : code + code.substr(0, length - code.size());
+        EXPECT_FALSE(sheet::readCheckCode(typed)) << typed;
+    }
 }
 
 } // namespace

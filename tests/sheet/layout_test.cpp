@@ -12,7 +12,9 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -435,7 +437,17 @@ struct Options {
     bool answers;
     sheet::KeyForm key;
     int titleCharacters;
+    sheet::Kinds kinds;
 };
+
+// The kinds a sheet may hold: the seed's three, every kind, and the converse alone (which has
+// no figure).
+std::vector<sheet::Kinds> kindSets()
+{
+    sheet::Kinds converse = sheet::Kinds::ofBits(0);
+    converse.set(*problem::findKind("converse"), true);
+    return { sheet::Kinds {}, sheet::Kinds::ofBits(0xFFFF), converse };
+}
 
 std::vector<Options> everyOption()
 {
@@ -446,7 +458,8 @@ std::vector<Options> everyOption()
                 for (const auto key : { sheet::KeyForm::Sheet, sheet::KeyForm::List,
                          sheet::KeyForm::Working, sheet::KeyForm::Table })
                     for (const int title : { 6, 40, 70 })
-                        all.push_back({ count, perPage, answers, key, title });
+                        for (const sheet::Kinds& kinds : kindSets())
+                            all.push_back({ count, perPage, answers, key, title, kinds });
     return all;
 }
 
@@ -462,13 +475,15 @@ TEST(Layout, AtEveryOptionEveryItemStaysOnThePageAndNothingCrowdsAnother)
         choices.key = o.key;
         choices.title = wide(o.titleCharacters);
         choices.seed = 20261218;
+        choices.kinds = o.kinds;
         ASSERT_FALSE(sheet::refusal(choices, measure).has_value());
         const sheet::Layout layout(choices, measure);
         ASSERT_EQ(static_cast<int>(layout.pages().size()), sheet::Layout::pageCount(choices));
         for (const sheet::Page& page : layout.pages()) {
             SCOPED_TRACE(testing::Message()
                 << o.count << " problems, " << o.perPage << " to a page, title of "
-                << o.titleCharacters << ", page " << page.number << (page.key ? " (key)" : ""));
+                << o.titleCharacters << ", kinds " << o.kinds.bits() << ", page " << page.number
+                << (page.key ? " (key)" : ""));
             std::vector<Box> texts;
             for (const sheet::Text& text : page.texts) {
                 const Box box = boxOf(text);
@@ -1201,4 +1216,418 @@ TEST(Layout, EachStudentPageCarriesItsOwnVersionsCheckCodeWhereItHasOne)
     }
     EXPECT_TRUE(sheet::checkCode(sheet::largestCheckCodeSeed(), 13, leg).has_value());
     EXPECT_FALSE(sheet::checkCode(sheet::largestCheckCodeSeed() + 1, 13, leg).has_value());
+}
+
+namespace {
+
+sheet::Kinds kindsNamed(std::string_view names) { return *sheet::kindsNamed(names); }
+
+// The number of problem n on a page of problems (or a working key) and what follows it.
+const sheet::Text* numberOf(const sheet::Page& page, int n)
+{
+    const std::string number = "(" + std::to_string(n) + ")";
+    for (const sheet::Text& t : page.texts)
+        if (t.utf8 == number || t.utf8.starts_with(number + " "))
+            return &t;
+    return nullptr;
+}
+
+std::size_t characters(std::string_view text)
+{
+    std::size_t n = 0;
+    for (std::size_t at = 0; at < text.size(); ++n)
+        problem::nextCodePoint(text, at);
+    return n;
+}
+
+} // namespace
+
+TEST(SheetKindProblems, OfTheSeedsKindsAloneAreTheGeneratorsSheetAsBefore)
+{
+    for (const char* names : { "hypotenuse,leg,special", "leg", "special,hypotenuse" })
+        for (const std::uint64_t seed : { 0, 1, 501, 99'999 }) {
+            SCOPED_TRACE(testing::Message() << names << ", No. " << seed);
+            const auto kinds = sheet::sheetKindProblems(30, seed, kindsNamed(names));
+            const auto triangles = sheet::sheetProblems(30, seed, kindsNamed(names));
+            ASSERT_EQ(kinds.size(), triangles.size());
+            for (std::size_t i = 0; i < kinds.size(); ++i) {
+                ASSERT_TRUE(kinds[i].triangle);
+                EXPECT_TRUE(sameProblem(*kinds[i].triangle, triangles[i])) << i;
+                EXPECT_TRUE(problem::findKind(kinds[i].kind)->group == problem::KindGroup::RightTriangle);
+            }
+        }
+}
+
+TEST(SheetProblems, RefuseKindsTheTrianglesCannotBe)
+{
+    // Only triangles would come of a set that holds another kind: the wrong problems for its
+    // number and its code.
+    EXPECT_THROW(sheet::sheetProblems(5, 1, kindsNamed("leg, rectangle")), sheet::TooFewFigures);
+    EXPECT_THROW(sheet::sheetProblems(5, 1, kindsNamed("converse")), sheet::TooFewFigures);
+}
+
+TEST(SheetKindProblems, AMixDrawsEachKindEvenlyAndTheSeedsInTheirOwnProportions)
+{
+    // Two of the seed's kinds and two others: each other kind a quarter, the seed's half, and
+    // among them the generator's own proportions (a hypotenuse in 4/15 of its draws, a 30-60-90
+    // triangle in 3/15).
+    const sheet::Kinds kinds = kindsNamed("hypotenuse, special, rectangle, converse");
+    std::map<std::string_view, int> drawn;
+    int total = 0;
+    for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+        const auto problems = sheet::sheetKindProblems(12, seed, kinds);
+        ASSERT_EQ(problems.size(), 12u);
+        for (std::size_t i = 0; i < problems.size(); ++i) {
+            ++drawn[problems[i].kind];
+            ++total;
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(problem::sameProblem(problems[i], problems[j]))
+                    << "No. " << seed << ": (" << j + 1 << ") again as (" << i + 1 << ")";
+        }
+    }
+    const auto share = [&](std::string_view kind) { return double(drawn[kind]) / total; };
+    EXPECT_EQ(drawn.size(), 4u);
+    EXPECT_NEAR(share("rectangle"), 0.25, 0.03);
+    EXPECT_NEAR(share("converse"), 0.25, 0.03);
+    EXPECT_NEAR(share("hypotenuse") + share("special"), 0.5, 0.03);
+    EXPECT_NEAR(share("hypotenuse") / (share("hypotenuse") + share("special")), 4.0 / 7, 0.04);
+}
+
+TEST(SheetKindProblems, TakeEveryProblemOfAKindWhenAskedForAllAndRefuseOneMore)
+{
+    // The equilateral triangle has twenty problems.
+    const sheet::Kinds equilateral = kindsNamed("equilateral");
+    const std::size_t all = problem::problemCount(*problem::findKind("equilateral"));
+    const auto problems = sheet::sheetKindProblems(static_cast<int>(all), 7, equilateral);
+    for (std::size_t i = 0; i < problems.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(problem::sameProblem(problems[i], problems[j]));
+    EXPECT_EQ(sheet::varietyOf(equilateral).problems, static_cast<int>(all));
+    EXPECT_THROW(sheet::sheetKindProblems(static_cast<int>(all) + 1, 7, equilateral),
+        sheet::TooFewFigures);
+    sheet::Choices choices;
+    choices.kinds = equilateral;
+    choices.count = static_cast<int>(all) + 1;
+    const std::optional<std::string> why = sheet::refusal(choices, measure);
+    ASSERT_TRUE(why);
+    EXPECT_NE(why->find(std::to_string(all) + " 問まで"), std::string::npos) << *why;
+}
+
+TEST(Layout, EachProblemOfAnotherKindIsHeadedByItsKindAndTheTaskFitsTheKinds)
+{
+    const struct {
+        const char* kinds;
+        const char* task;
+    } rows[] = {
+        { "hypotenuse,leg", "次の直角三角形で、χ の値を求めなさい。" },
+        { "all", "次の図で、χ の値を求めなさい。" },
+        { "special, cone", "次の図で、χ の値を求めなさい。" },
+        { "converse", "次の長さを 3 辺とする三角形は直角三角形であるか、あてはまる方を○で囲みなさい。" },
+    };
+    for (const auto& row : rows)
+        for (const int perPage : sheet::perPageChoices) {
+            SCOPED_TRACE(testing::Message() << row.kinds << ", " << perPage << " to a page");
+            sheet::Choices choices;
+            choices.count = 30;
+            choices.perPage = perPage;
+            choices.kinds = kindsNamed(row.kinds);
+            choices.key = sheet::KeyForm::Working;
+            choices.seed = 88;
+            const sheet::Layout layout(choices, measure);
+            const auto& problems = layout.problems().front();
+            for (const sheet::Page& page : layout.pages()) {
+                if (!page.key) {
+                    EXPECT_TRUE(holds(page, row.task));
+                }
+                const int first = page.key ? (page.number - 1) * sheet::workingPerPage
+                                           : (page.number - 1) * perPage;
+                const int last = std::min(30, first + (page.key ? sheet::workingPerPage : perPage));
+                std::size_t figure = 0;
+                for (int n = first + 1; n <= last; ++n) {
+                    const problem::KindProblem& p = problems[static_cast<std::size_t>(n - 1)];
+                    const sheet::Text* number = numberOf(page, n);
+                    ASSERT_NE(number, nullptr) << n;
+                    std::string numbered = std::to_string(n);
+                    numbered.insert(0, 1, '(');
+                    numbered += ')';
+                    EXPECT_EQ(number->utf8,
+                        p.heading.empty() ? numbered : numbered + " " + std::string(p.heading));
+                    EXPECT_LE(characters(p.heading), 12u);
+                    if (p.choice)
+                        continue;
+                    // Its figure, the problem's own, drawn under its heading.
+                    ASSERT_LT(figure, page.figures.size());
+                    const sheet::Figure& f = page.figures[figure++];
+                    if (p.triangle) {
+                        EXPECT_FALSE(f.kind);
+                        EXPECT_TRUE(sameProblem(f.problem, *p.triangle));
+                    } else {
+                        ASSERT_TRUE(f.kind);
+                        EXPECT_TRUE(problem::sameProblem(*f.kind, p));
+                        EXPECT_GT(f.y, boxOf(*number).y1);
+                    }
+                }
+                EXPECT_EQ(figure, page.figures.size()) << "a figure for each problem that has one";
+            }
+        }
+}
+
+TEST(Layout, TheConverseIsItsStatementAndTwoBoxedAnswersAndTheKeyRingsTheRightOne)
+{
+    sheet::Choices choices;
+    choices.count = 12;
+    choices.kinds = kindsNamed("converse");
+    choices.seed = 4;
+    const sheet::Layout layout(choices, measure);
+    ASSERT_EQ(layout.pages().size(), 2u);
+    const sheet::Page& sheetPage = layout.pages()[0];
+    const sheet::Page& key = layout.pages()[1];
+    EXPECT_TRUE(sheetPage.figures.empty());
+    EXPECT_TRUE(key.figures.empty());
+    const auto& problems = layout.problems().front();
+    int right = 0;
+    for (int n = 1; n <= 12; ++n) {
+        SCOPED_TRACE(testing::Message() << "(" << n << ")");
+        const problem::KindProblem& p = problems[static_cast<std::size_t>(n - 1)];
+        right += p.choice->right;
+        // The cell: from its number to the next number below it (or the page's foot).
+        const Box cell = [&] {
+            const sheet::Text& number = *numberOf(sheetPage, n);
+            const double top = number.y - 60, x0 = number.x - 20;
+            return Box { x0, top, x0 + 600, top + 585 };
+        }();
+        const auto inCell = [&](const sheet::Text& t) { return cell.meets(boxOf(t)); };
+        const auto answer = [&](const sheet::Page& page, std::string_view words) {
+            const auto found = std::find_if(page.texts.begin(), page.texts.end(),
+                [&](const sheet::Text& t) { return t.utf8 == words && inCell(t); });
+            return found == page.texts.end() ? nullptr : &*found;
+        };
+        // The statement, in black, whole across its lines.
+        std::string statement;
+        for (const sheet::Text& t : sheetPage.texts)
+            if (inCell(t) && t.colour == sheet::Colour::Black && !t.utf8.starts_with("(")
+                && t.utf8 != problem::rightChoiceWords && t.utf8 != problem::notRightChoiceWords)
+                statement += t.utf8;
+        std::string expected = p.statement;
+        std::erase(expected, ' ');
+        std::erase(statement, ' ');
+        EXPECT_EQ(statement, expected);
+        for (const sheet::Page* page : { &sheetPage, &key }) {
+            for (const std::string_view words :
+                { problem::rightChoiceWords, problem::notRightChoiceWords }) {
+                const sheet::Text* text = answer(*page, words);
+                ASSERT_NE(text, nullptr) << words;
+                // Boxed: a rule above and below it, each as long as the text and more.
+                const Box ink = boxOf(*text);
+                const auto rules = std::count_if(page->lines.begin(), page->lines.end(),
+                    [&](const sheet::Line& l) {
+                        return l.y1 == l.y2 && l.colour == sheet::Colour::Black
+                            && std::min(l.x1, l.x2) < ink.x0 && std::max(l.x1, l.x2) > ink.x1
+                            && std::abs(l.y1 - (ink.y0 + ink.y1) / 2) < 60;
+                    });
+                EXPECT_EQ(rules, 2) << words;
+            }
+        }
+        // The red ring of the key goes round the right answer and not the other.
+        Box ring { 1e9, 1e9, -1e9, -1e9 };
+        for (const sheet::Line& l : key.lines) {
+            const Box box { std::min(l.x1, l.x2), std::min(l.y1, l.y2), std::max(l.x1, l.x2),
+                std::max(l.y1, l.y2) };
+            if (l.colour != sheet::Colour::Red || !cell.meets(box))
+                continue;
+            ring = { std::min(ring.x0, box.x0), std::min(ring.y0, box.y0),
+                std::max(ring.x1, box.x1), std::max(ring.y1, box.y1) };
+        }
+        const Box chosen = boxOf(*answer(key,
+            p.choice->right ? problem::rightChoiceWords : problem::notRightChoiceWords));
+        const Box other = boxOf(*answer(key,
+            p.choice->right ? problem::notRightChoiceWords : problem::rightChoiceWords));
+        EXPECT_TRUE(ring.x0 < chosen.x0 && ring.y0 < chosen.y0 && ring.x1 > chosen.x1
+            && ring.y1 > chosen.y1)
+            << "the ring goes round the right answer";
+        EXPECT_FALSE(ring.meets(other)) << "and not the other";
+        // A right triangle's hypotenuse named in red.
+        const bool named = std::any_of(key.texts.begin(), key.texts.end(), [&](const sheet::Text& t) {
+            return inCell(t) && t.colour == sheet::Colour::Red
+                && t.utf8 == "斜辺は " + problem::exactText(p.values.at(p.choice->hypotenuse.value_or(0)));
+        });
+        EXPECT_EQ(named, p.choice->right);
+    }
+    EXPECT_GT(right, 0);
+    EXPECT_LT(right, 12);
+}
+
+TEST(Layout, EveryFormOfTheKeyWritesEachKindsAnswerAsItsKeyDoes)
+{
+    for (const auto form : { sheet::KeyForm::Sheet, sheet::KeyForm::List, sheet::KeyForm::Table }) {
+        sheet::Choices choices;
+        choices.count = 30;
+        choices.kinds = kindsNamed("all");
+        choices.key = form;
+        choices.seed = 12;
+        const sheet::Layout layout(choices, measure);
+        std::vector<std::string> red, black;
+        for (const sheet::Page& page : layout.pages())
+            for (const sheet::Text& t : page.texts)
+                if (page.key)
+                    (t.colour == sheet::Colour::Red ? red : black).push_back(t.utf8);
+        const auto listed = [](const std::vector<std::string>& texts, const std::string& text) {
+            return std::find(texts.begin(), texts.end(), text) != texts.end();
+        };
+        for (const problem::KindProblem& p : layout.problems().front()) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(form) << ": " << p.statement);
+            if (p.triangle)
+                continue; // as they always were
+            switch (form) {
+            case sheet::KeyForm::Sheet:
+                if (!p.choice) {
+                    EXPECT_TRUE(listed(red, p.keyText()));
+                }
+                break;
+            case sheet::KeyForm::List:
+                EXPECT_TRUE(listed(black, p.choice ? p.keyText() : p.answerText()));
+                break;
+            default:
+                EXPECT_TRUE(listed(black, p.keyText()));
+            }
+        }
+    }
+}
+
+TEST(SetKindWorking, StacksAFractionOverItsBarAndStandsEachEqualsUnderTheFirstAbove)
+{
+    // 「高さが 3√3 だから 面積は 1/2 × 6 × 3√3 ＝ 9√3」 and the cone's 「1/3 × π × 3² × 4」.
+    const problem::Kind& equilateral = *problem::findKind("equilateral");
+    const problem::Kind& cone = *problem::findKind("cone");
+    const sheet::Font font { 42 };
+    for (const problem::KindProblem& p :
+        { equilateral.make(1, 2), cone.make(1, 0), problem::findKind("distance")->make(0, 5) }) {
+        SCOPED_TRACE(p.statement);
+        const std::vector<sheet::SetKindLine> set
+            = sheet::setKindWorking(p.working.lines, font, measure);
+        ASSERT_EQ(set.size(), p.working.lines.size());
+        int fractions = 0;
+        for (std::size_t l = 0; l < set.size(); ++l) {
+            const sheet::SetKindLine& line = set[l];
+            const std::string text = problem::lineText(p.working.lines[l]);
+            std::string written;
+            for (const problem::KindTerm& term : p.working.lines[l].terms) {
+                if (term.form != problem::KindTerm::Form::Fraction)
+                    continue;
+                ++fractions;
+                const auto over = std::find_if(line.stacked.begin(), line.stacked.end(),
+                    [&](const sheet::StackedRun& r) { return r.utf8 == std::to_string(term.first) && r.rise > 0; });
+                const auto under = std::find_if(line.stacked.begin(), line.stacked.end(),
+                    [&](const sheet::StackedRun& r) { return r.utf8 == std::to_string(term.second) && r.rise < 0; });
+                ASSERT_NE(over, line.stacked.end());
+                ASSERT_NE(under, line.stacked.end());
+                ASSERT_EQ(line.bars.size(), 1u);
+                const sheet::WorkingBar& bar = line.bars.front();
+                const sheet::Font small { static_cast<int>(std::lround(font.size * over->scale)) };
+                const sheet::FontMetrics m = measure.metrics(small);
+                // The numerator's ink above the bar, the denominator's under it, both within
+                // its length, smaller than the line.
+                EXPECT_LT(over->scale, 1);
+                EXPECT_GT(over->rise - m.descent, bar.rise + bar.width / 2);
+                EXPECT_LT(under->rise + m.ascent, bar.rise - bar.width / 2);
+                for (const auto* run : { &*over, &*under }) {
+                    EXPECT_GE(run->x, bar.x1);
+                    EXPECT_LE(run->x + measure.advance(run->utf8, small), bar.x2);
+                }
+                // What follows starts after the bar, a blank on.
+                for (const sheet::WorkingRun& r : line.runs) {
+                    if (r.x > bar.x1) {
+                        EXPECT_GE(r.x, bar.x2);
+                    }
+                }
+                EXPECT_GT(line.above + line.below, 0);
+            }
+            // Every other term is written as the line's text has it, fraction left out.
+            for (const sheet::WorkingRun& r : line.runs)
+                written += r.utf8;
+            std::string expected = text;
+            for (const problem::KindTerm& term : p.working.lines[l].terms)
+                if (term.form == problem::KindTerm::Form::Fraction) {
+                    const std::string fraction = std::to_string(term.first) + "/" + std::to_string(term.second);
+                    expected.erase(expected.find(fraction), fraction.size());
+                }
+            std::erase(expected, ' ');
+            std::erase(written, ' ');
+            EXPECT_EQ(written, expected);
+            // A line that begins with 「＝」 stands it under the first 「＝」 above.
+            if (l > 0 && text.starts_with(problem::equalsSign) && set[l - 1].firstEquals >= 0) {
+                EXPECT_DOUBLE_EQ(line.indent, set[l - 1].indent + set[l - 1].firstEquals);
+            } else {
+                EXPECT_EQ(line.indent, 0);
+            }
+        }
+        EXPECT_EQ(fractions > 0, p.kind != "distance");
+    }
+}
+
+TEST(Layout, TheWorkingKeyDrawsEachFractionsBarInRedBetweenItsFigures)
+{
+    sheet::Choices choices;
+    choices.count = 6;
+    choices.kinds = kindsNamed("equilateral");
+    choices.key = sheet::KeyForm::Working;
+    choices.seed = 3;
+    const sheet::Layout layout(choices, measure);
+    const sheet::Page& key = layout.pages().back();
+    int areas = 0;
+    for (const problem::KindProblem& p : layout.problems().front())
+        areas += p.form == 1;
+    ASSERT_GT(areas, 0);
+    int bars = 0;
+    for (const sheet::Line& bar : key.lines) {
+        if (bar.colour != sheet::Colour::Red)
+            continue;
+        ++bars;
+        const auto figureAt = [&](const char* digit, bool above) {
+            return std::any_of(key.texts.begin(), key.texts.end(), [&](const sheet::Text& t) {
+                const Box ink = boxOf(t);
+                return t.utf8 == digit && t.colour == sheet::Colour::Red && ink.x0 >= bar.x1
+                    && ink.x1 <= bar.x2 && (above ? ink.y1 <= bar.y1 : ink.y0 >= bar.y1)
+                    && std::abs(t.y - bar.y1) < 60;
+            });
+        };
+        EXPECT_TRUE(figureAt("1", true));
+        EXPECT_TRUE(figureAt("2", false));
+    }
+    EXPECT_EQ(bars, areas);
+}
+
+TEST(Layout, ASheetOfAnotherKindPrintsALongerCodeThatMakesItsProblemsAgain)
+{
+    for (const char* names : { "rectangle", "hypotenuse, converse", "all", "leg,special" }) {
+        SCOPED_TRACE(names);
+        sheet::Choices choices;
+        choices.count = 9;
+        choices.kinds = kindsNamed(names);
+        choices.versions = 3;
+        choices.seed = 4000;
+        const sheet::Layout layout(choices, measure);
+        int codes = 0;
+        for (const sheet::Page& page : layout.pages()) {
+            for (const sheet::Text& t : page.texts) {
+                if (!t.utf8.starts_with(sheet::checkCodeLabel))
+                    continue;
+                ++codes;
+                // As the pupil types it off the paper.
+                const std::string typed = t.utf8.substr(sheet::checkCodeLabel.size() + 1);
+                EXPECT_EQ(typed.size(), std::size_t(choices.kinds.hasOthers()
+                        ? sheet::longCheckCodeLength : sheet::checkCodeLength));
+                const std::optional<sheet::CheckCode> read = sheet::readCheckCode(typed);
+                ASSERT_TRUE(read) << typed;
+                EXPECT_EQ(read->seed, choices.seed + static_cast<std::uint64_t>(page.version));
+                EXPECT_EQ(read->kinds, choices.kinds);
+                const auto again = sheet::sheetKindProblems(read->count, read->seed, read->kinds);
+                const auto& printed = layout.problems()[static_cast<std::size_t>(page.version)];
+                ASSERT_EQ(again.size(), printed.size());
+                for (std::size_t i = 0; i < again.size(); ++i)
+                    EXPECT_TRUE(problem::sameProblem(again[i], printed[i])) << i;
+            }
+        }
+        EXPECT_EQ(codes, 3);
+    }
 }

@@ -5,6 +5,7 @@
 #include "sheet/sheet.h"
 
 #include "figure/figure.h"
+#include "support/kindcensus.h"
 #include "support/scriptedrandom.h"
 
 #include <QImage>
@@ -189,3 +190,76 @@ INSTANTIATE_TEST_SUITE_P(Sheet, SheetCensus,
         Size { "six_to_a_page", 6, sheet::KeyForm::Sheet, false },
         Size { "key_with_the_working", 12, sheet::KeyForm::Working, true }),
     [](const testing::TestParamInfo<Size>& info) { return std::string(info.param.what); });
+
+namespace {
+
+struct KindSize {
+    const char* what;
+    int perPage;
+    sheet::KeyForm key;
+    bool keyPage;
+};
+
+// The side of a kind's figure, under its heading, on such a page.
+double kindFigureSide(const problem::Kind& kind, const KindSize& size)
+{
+    sheet::Choices choices;
+    choices.count = 1;
+    choices.perPage = size.perPage;
+    choices.key = size.key;
+    choices.kinds = sheet::Kinds::ofBits(0);
+    choices.kinds.set(kind, true);
+    const sheet::Layout layout(choices, sheet::pageMeasure());
+    const sheet::Page& page = size.keyPage ? layout.pages().back() : layout.pages().front();
+    return page.figures.at(0).side;
+}
+
+class KindSheetCensus : public testing::TestWithParam<problem::Kind> { };
+
+} // namespace
+
+namespace problem {
+void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.name; }
+} // namespace problem
+
+// Every figure of each kind (a sample of a kind with more, with the extremes of each question),
+// as the sheet draws it under its heading at every size a figure has on paper: no letter or label
+// within the sheet's white of a line, on a circle, a point or another, none past the square.
+TEST_P(KindSheetCensus, KeepsEveryLabelClearAtEverySizeOnPaper)
+{
+    const KindSize sizes[] = {
+        { "12 to a page", 12, sheet::KeyForm::Sheet, false },
+        { "9 to a page", 9, sheet::KeyForm::Sheet, false },
+        { "6 to a page", 6, sheet::KeyForm::Sheet, false },
+        { "the working key", 12, sheet::KeyForm::Working, true },
+    };
+    const std::vector<problem::KindProblem> census = testing_support::censusOf(GetParam());
+    QImage paper(8, 8, QImage::Format_Grayscale8);
+    QPainter painter(&paper);
+    for (const KindSize& size : sizes) {
+        sheet::Figure placed;
+        placed.side = kindFigureSide(GetParam(), size);
+        const sheet::FigureSurface surface(painter, placed);
+        // The placing keeps lineClearance(); a hair less is allowed for the rounding of floats.
+        const float meets = surface.lineClearance() * 0.999f;
+        int faulty = 0;
+        for (const problem::KindProblem& p : census) {
+            const std::string faults
+                = testing_support::listFaults(figure::kindFigure(p, surface), surface, meets, 0);
+            if (!faults.empty() && ++faulty <= 5)
+                ADD_FAILURE() << size.what << ", " << p.spoken << ": " << faults;
+        }
+        std::printf("%s, %s: %zu figures %.0f mm square, %d with a label too near\n",
+            std::string(GetParam().name).c_str(), size.what, census.size(), placed.side / 10,
+            faulty);
+        EXPECT_EQ(faulty, 0) << size.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Listed, KindSheetCensus,
+    testing::ValuesIn(testing_support::listedFigureKinds()),
+    [](const testing::TestParamInfo<problem::Kind>& info) {
+        std::string name(info.param.name);
+        std::erase(name, '-');
+        return name;
+    });
