@@ -24,7 +24,6 @@ namespace {
         }
     }
 
-    constexpr float dashOn = 2.0f, dashOff = 1.5f;
     constexpr float degrees = std::numbers::pi_v<float> / 180;
 
 } // namespace

@@ -45,6 +45,8 @@ void dottedSegments(Surface& surface, float x1, float y1, float x2, float y2);
 inline constexpr int circleSegments = 72;
 inline constexpr float gridDotLength = 0.4f;
 inline constexpr float gridDotGap = 2.6f;
+// A dashed line's dashes and the gaps between them, in figure units.
+inline constexpr float dashOn = 2.0f, dashOff = 1.5f;
 // The grid's colour, for the surfaces that draw it grey.
 inline constexpr Rgb gridGrey { 200, 200, 200 };
 
