@@ -1059,7 +1059,8 @@ std::vector<float> segmentsOf(const std::vector<figure::Segment>& all)
 
 void addEllipse(std::vector<float>& to, const figure::EllipseArc& e)
 {
-    to.insert(to.end(), { e.centre.x, e.centre.y, e.radiusX, e.radiusY, e.fromDegrees, e.toDegrees });
+    to.insert(
+        to.end(), { e.centre.x, e.centre.y, e.radiusX, e.radiusY, e.fromDegrees, e.toDegrees });
 }
 
 void tags(Json& json, std::string_view name, const std::vector<figure::Tag>& all)
