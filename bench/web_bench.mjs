@@ -163,4 +163,4 @@ console.log(`open to first figure on screen: median ${ms(median(opened))} of ${r
 console.log(`one problem generated and drawn: ${drawing.drawn.toFixed(1)} µs; its ${drawing.calls} ` +
     `canvas calls replayed: ${drawing.replayed.toFixed(1)} µs; ratio ${(drawing.drawn / drawing.replayed).toFixed(2)} ` +
     `(medians of ${runs} batches of 200)`);
-console.log(`the file: ${size} bytes (its budget, held by tests/web/bundle_test.mjs: 400,000)`);
+console.log(`the file: ${size} bytes (held by tests/web/bundle_test.mjs: 520,000 with the kinds, 400,000 for the rest)`);

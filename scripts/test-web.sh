@@ -95,8 +95,8 @@ echo "--- the labels kept clear with narrow and with wide digits"
 "$host/tests/web/wide-digits-test"
 echo "--- the WebAssembly core against the native build"
 node tests/web/core_test.mjs "$host/tests/web/figure-record" build-web/wasm/figure-record.js
-echo "--- the core's facts against the headers, and the one file: its budget, pictures and facts"
-node_tests tests/web/facts_test.mjs tests/web/bundle_test.mjs
+echo "--- the core's facts against the headers, the one file: its budget, pictures and facts, and the core's kinds"
+node_tests tests/web/facts_test.mjs tests/web/bundle_test.mjs tests/web/kinds_core_test.mjs
 
 # The desktop program, whose sheets the page's must match.
 npm ci --no-audit --no-fund --loglevel=error
@@ -115,7 +115,7 @@ export DRILL_DESKTOP_PLACEMENTS=build-web/desktop-placements/desktop-placements
 # Each engine runs whatever the others found; the run fails at the end if any did.
 browser_tests=(tests/web/page_test.mjs tests/web/sheet_test.mjs tests/web/practice_test.mjs tests/web/bigview_test.mjs
     tests/web/slips_test.mjs tests/web/limits_test.mjs tests/web/loading_test.mjs)
-browser_tests+=(tests/web/devices_test.mjs)
+browser_tests+=(tests/web/devices_test.mjs tests/web/kinds_figures_test.mjs)
 engine_tests() {
     echo "--- the page in $DRILL_BROWSER, headless"
     node_tests "${browser_tests[@]}"
@@ -133,6 +133,7 @@ webkit_tests() {
     node_tests tests/web/webkit_test.mjs || status=1
     node_tests tests/web/slips_webkit_test.mjs || status=1
     node_tests tests/web/devices_webkit_test.mjs || status=1
+    node_tests tests/web/kinds_figures_webkit_test.mjs || status=1
     return "$status"
 }
 side_by_side webkit webkit_tests

@@ -14,6 +14,14 @@
 
 #include <emscripten/emscripten.h>
 
+#ifdef DRILL_WEB_KINDS
+#include "figure/drawlist.h"
+#include "figure/shapes.h"
+#include "problem/choice.h"
+#include "problem/kinds.h"
+#endif
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -999,3 +1007,253 @@ EMSCRIPTEN_KEEPALIVE const char* drill_big_state()
     return handOut(json.raw("]}").take());
 }
 }
+
+#ifdef DRILL_WEB_KINDS
+// The kinds of problem: their list, one problem of a kind at a time (made again from its
+// question and index, or drawn among the kinds the page names), its texts, its figure as a list
+// of what to draw with its letters and labels placed on the page's surface (Module.surface.ink),
+// and a pupil's choice marked.
+
+namespace {
+
+std::optional<problem::KindProblem> kindCurrent;
+
+const char* groupKey(problem::KindGroup group)
+{
+    switch (group) {
+    case problem::KindGroup::RightTriangle:
+        return "RightTriangle";
+    case problem::KindGroup::Application:
+        return "Application";
+    case problem::KindGroup::Solid:
+        return "Solid";
+    case problem::KindGroup::Converse:
+        break;
+    }
+    return "Converse";
+}
+
+// Numbers as one flat array: a list of segments as x1, y1, x2, y2 each, and so on.
+void floats(Json& json, std::string_view name, const std::vector<float>& values)
+{
+    json.raw(",\"").raw(name).raw("\":[");
+    const char* comma = "";
+    for (const float value : values) {
+        json.raw(comma).number(value);
+        comma = ",";
+    }
+    json.raw("]");
+}
+
+void addSegment(std::vector<float>& to, const figure::Segment& s)
+{
+    to.insert(to.end(), { s.from.x, s.from.y, s.to.x, s.to.y });
+}
+
+std::vector<float> segmentsOf(const std::vector<figure::Segment>& all)
+{
+    std::vector<float> flat;
+    for (const figure::Segment& s : all)
+        addSegment(flat, s);
+    return flat;
+}
+
+void addEllipse(std::vector<float>& to, const figure::EllipseArc& e)
+{
+    to.insert(
+        to.end(), { e.centre.x, e.centre.y, e.radiusX, e.radiusY, e.fromDegrees, e.toDegrees });
+}
+
+void tags(Json& json, std::string_view name, const std::vector<figure::Tag>& all)
+{
+    json.raw(",\"").raw(name).raw("\":[");
+    const char* comma = "";
+    for (const figure::Tag& tag : all) {
+        const std::string shown
+            = tag.item.isNumber ? figure::numberForm(tag.item.number) : tag.item.text;
+        json.raw(comma).raw("{\"text\":").string(shown).raw(",\"x\":").number(tag.at.x);
+        json.raw(",\"y\":").number(tag.at.y).raw("}");
+        comma = ",";
+    }
+    json.raw("]");
+}
+
+// The list in figure units, each kind of stroke a flat array: the grid's lines (grey), the axes
+// with their arrowheads, the lines, the dashed lines, the circles, arcs and ellipse arcs in black
+// and dashed (each as an ellipse's centre, its two radii, and from and to in degrees,
+// anticlockwise as seen), the marks' strokes and the points; then the letters and labels at their
+// text positions.
+std::string drawListJson(const figure::DrawList& list)
+{
+    Json json;
+    json.raw("{\"dotRadius\":").number(figure::dotRadius);
+    json.raw(",\"dash\":[").number(figure::dashLength).raw(",").number(figure::dashGap).raw("]");
+    json.raw(",\"gridColour\":").string(cssColour(figure::gridGrey));
+    std::vector<float> grid, axes;
+    if (list.plane) {
+        const figure::CoordinatePlane& plane = *list.plane;
+        const float reach = plane.unit * static_cast<float>(plane.extent);
+        for (int i = -plane.extent; i <= plane.extent; ++i) {
+            if (i == 0)
+                continue; // the axes stand there
+            const figure::Point v = plane.at(i, 0), h = plane.at(0, i);
+            grid.insert(grid.end(), { v.x, plane.origin.y - reach, v.x, plane.origin.y + reach });
+            grid.insert(grid.end(), { plane.origin.x - reach, h.y, plane.origin.x + reach, h.y });
+        }
+        for (const figure::Segment& axis : { plane.xAxis(), plane.yAxis() }) {
+            addSegment(axes, axis);
+            for (const figure::Segment& s : figure::arrowStrokes(axis))
+                addSegment(axes, s);
+        }
+    }
+    floats(json, "grid", grid);
+    floats(json, "axes", axes);
+    floats(json, "lines", segmentsOf(list.lines));
+    floats(json, "dashed", segmentsOf(list.dashed));
+    // Circles and arcs as ellipse arcs with equal radii.
+    std::vector<float> round, dashedRound, marks, dots;
+    for (const figure::Circle& c : list.circles)
+        addEllipse(round, { c.centre, c.radius, c.radius, 0, 360 });
+    for (const figure::Arc& a : list.arcs)
+        addEllipse(round, { a.centre, a.radius, a.radius, a.fromDegrees, a.toDegrees });
+    for (const figure::EllipseArc& e : list.ellipses)
+        addEllipse(round, e);
+    for (const figure::EllipseArc& e : list.dashedEllipses)
+        addEllipse(dashedRound, e);
+    floats(json, "round", round);
+    floats(json, "dashedRound", dashedRound);
+    for (const figure::RightAngleMark& mark : list.rightAngles) {
+        for (const figure::Segment& s : figure::markStrokes(mark))
+            addSegment(marks, s);
+    }
+    for (const figure::Ticks& ticks : list.ticks) {
+        for (const figure::Segment& s : figure::tickStrokes(ticks))
+            addSegment(marks, s);
+    }
+    floats(json, "marks", marks);
+    for (const figure::Point& d : list.dots)
+        dots.insert(dots.end(), { d.x, d.y });
+    floats(json, "dots", dots);
+    tags(json, "letters", list.letters);
+    tags(json, "labels", list.labels);
+    return json.raw("}").take();
+}
+
+// What the page shows of a problem: its kind, heading, statement, spoken form, answer, working
+// (each line as written, and the one that ends in the answer) and, for a choice, its answer.
+std::string kindProblemJson(const problem::KindProblem& p)
+{
+    Json json;
+    json.raw("{\"kind\":").string(p.kind).raw(",\"heading\":").string(p.heading);
+    json.raw(",\"statement\":").string(p.statement).raw(",\"spoken\":").string(p.spoken);
+    json.raw(",\"answer\":").string(p.answerText()).raw(",\"working\":[");
+    const char* comma = "";
+    for (const problem::KindLine& line : p.working.lines) {
+        json.raw(comma).string(problem::lineText(line));
+        comma = ",";
+    }
+    json.raw("],\"answerLine\":").number(static_cast<double>(p.working.answerLine));
+    if (p.choice) {
+        json.raw(",\"choice\":{\"right\":").raw(p.choice->right ? "true" : "false");
+        json.raw(",\"hypotenuse\":");
+        json.number(p.choice->hypotenuse ? static_cast<double>(*p.choice->hypotenuse) : -1);
+        json.raw("}");
+    }
+    return json.raw("}").take();
+}
+
+// The kinds a comma-separated list of names names; nothing for an unknown, empty or repeated name.
+std::optional<std::vector<const problem::Kind*>> namedKinds(std::string_view names)
+{
+    std::vector<const problem::Kind*> chosen;
+    for (;;) {
+        const std::size_t comma = names.find(',');
+        const problem::Kind* kind = problem::findKind(names.substr(0, comma));
+        if (kind == nullptr || std::find(chosen.begin(), chosen.end(), kind) != chosen.end())
+            return std::nullopt;
+        chosen.push_back(kind);
+        if (comma == std::string_view::npos)
+            return chosen;
+        names.remove_prefix(comma + 1);
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+// [{name, japaneseName, group, groupName, codePlace, asksChoice, forms: [problems per question]}]
+// in the list's order.
+EMSCRIPTEN_KEEPALIVE const char* drill_kinds()
+{
+    Json json;
+    json.raw("[");
+    const char* comma = "";
+    for (const problem::Kind& kind : problem::kinds()) {
+        json.raw(comma).raw("{\"name\":").string(kind.name);
+        json.raw(",\"japaneseName\":").string(kind.japaneseName);
+        json.raw(",\"group\":").string(groupKey(kind.group));
+        json.raw(",\"groupName\":").string(problem::groupName(kind.group));
+        json.raw(",\"codePlace\":").number(kind.codePlace);
+        json.raw(",\"asksChoice\":").raw(kind.asksChoice ? "true" : "false").raw(",\"forms\":[");
+        const char* between = "";
+        for (int form = 0; form < kind.formCount; ++form) {
+            json.raw(between).number(static_cast<double>(kind.caseCount(form)));
+            between = ",";
+        }
+        json.raw("]}");
+        comma = ",";
+    }
+    return handOut(json.raw("]").take());
+}
+
+// The problem of that kind, question and index, made current; null where there is none.
+EMSCRIPTEN_KEEPALIVE const char* drill_kind_problem(const char* name, int form, int index)
+{
+    const problem::Kind* kind = fits(name) ? problem::findKind(name) : nullptr;
+    if (kind == nullptr || form < 0 || form >= kind->formCount || index < 0
+        || static_cast<std::size_t>(index) >= kind->caseCount(form))
+        return handOut("null");
+    kindCurrent = kind->make(form, static_cast<std::size_t>(index));
+    return handOut(kindProblemJson(*kindCurrent));
+}
+
+// A problem drawn among the named kinds (comma-separated), each kind evenly, made current; null
+// for a list that names no kind, an unknown one or one twice.
+EMSCRIPTEN_KEEPALIVE const char* drill_kind_draw(const char* names)
+{
+    const auto chosen = fits(names) ? namedKinds(names) : std::nullopt;
+    if (!chosen)
+        return handOut("null");
+    if (!pageRandom)
+        pageRandom = std::make_unique<problem::ClockSeededRandom>();
+    // randomUpTo counts from 1.
+    const int which = problem::randomUpTo(*pageRandom, static_cast<int>(chosen->size())) - 1;
+    kindCurrent = problem::drawProblem(*(*chosen)[static_cast<std::size_t>(which)], *pageRandom);
+    return handOut(kindProblemJson(*kindCurrent));
+}
+
+// The current kind's figure, its letters and labels placed on Module.surface with the clearance
+// from its lines that the surface asks for (figure units); null before any problem, and an empty
+// list for a kind without a figure.
+EMSCRIPTEN_KEEPALIVE const char* drill_kind_figure(double lineClearance)
+{
+    if (!kindCurrent)
+        return handOut("null");
+    const KeptSurface measure(static_cast<float>(lineClearance));
+    return handOut(drawListJson(figure::kindFigure(*kindCurrent, measure)));
+}
+
+// The pupil's choice on the current problem: right (1) or not (0), and the place of the
+// hypotenuse among its values (-1 for none chosen): "right", "wrong" or "empty".
+EMSCRIPTEN_KEEPALIVE const char* drill_kind_mark_choice(int right, int hypotenuse)
+{
+    if (!kindCurrent)
+        return "wrong";
+    problem::Choice chosen { right != 0, std::nullopt };
+    if (hypotenuse >= 0)
+        chosen.hypotenuse = static_cast<std::size_t>(hypotenuse);
+    return verdictName(problem::markChoice(*kindCurrent, chosen));
+}
+}
+#endif

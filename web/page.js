@@ -9,7 +9,8 @@ import { bakedFacts, startCore } from './loading.js';
 import { withResolution } from './png.js';
 import { startPractice } from './practice.js';
 import {
-    isProblemCount, isVersionCount, readSheetLink, sheetDefaults, sheetFigureMeasure, sheetLink, sheetMeasure, svgPage,
+    isProblemCount, isVersionCount, readSheetLink, sheetDefaults, sheetFigureMeasure, sheetLink, sheetMeasure, svgDrawList,
+    svgPage,
 } from './sheet.js';
 import {
     drawAnswer, drawWorking, figureFamily, figurePixels, FigureSurface, useFigureFamily, workingIndents, workingWidth,
@@ -774,6 +775,29 @@ window.drill = {
     // The big view's figure drawn again in layers: the lines alone and each item alone.
     bigLayers: () => big.layers(),
     figurePng: async () => new Uint8Array(await (await session.figurePng()).arrayBuffer()),
+    // The kinds of problem as the core lists them; a problem of a kind made again from its
+    // question and index, or drawn among some kinds (names joined by commas); null for none.
+    kinds: () => JSON.parse(session.text(session.core._drill_kinds())),
+    kindProblem: (name, form, index) => JSON.parse(session.text(session.core.ccall('drill_kind_problem', 'number',
+        ['string', 'number', 'number'], [name, form, index]))),
+    drawKind: (names) => JSON.parse(session.text(session.core.ccall('drill_kind_draw', 'number', ['string'], [names]))),
+    // That problem's figure as a list of what to draw, its letters and labels placed for the
+    // window's canvas ('canvas') or for a sheet's SVG ('svg').
+    kindFigure: (on) => {
+        session.core.surface = on === 'svg' ? sheetFigureMeasure : session.surface;
+        try {
+            return JSON.parse(session.text(session.core._drill_kind_figure(0)));
+        } finally {
+            session.core.surface = session.surface;
+        }
+    },
+    // A list drawn on a canvas of the window's figure (ratio: device pixels per CSS pixel), and on
+    // a sheet's SVG in a square of `side` units.
+    paintKindFigure: (list, canvas, ratio = 1) => new FigureSurface(canvas, { ratio }).drawList(list),
+    svgKindFigure: (list, parent, side = 100) => svgDrawList(parent, list, 0, 0, side),
+    // The pupil's choice on that problem: "right", "wrong" or "empty".
+    markChoice: (right, hypotenuse = -1) =>
+        session.text(session.core._drill_kind_mark_choice(right ? 1 : 0, hypotenuse)),
 };
 
 start().catch(() => showFault(messages.noCore));

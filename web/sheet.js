@@ -172,6 +172,54 @@ function svgFigure(parent, figure, ascent) {
     }
 }
 
+// A kind's figure in its square, from the list of what to draw that the core made for it (its
+// letters and labels placed with sheetFigureMeasure): the grid's lines in light grey, then in
+// black the lines, real dashes, smooth circles, arcs and ellipse arcs (SVG's own), the marks, the
+// points as filled discs, and the letters and labels as the sheet sets its figures' text.
+export function svgDrawList(parent, list, x, y, side) {
+    const group = svg('g', { transform: `translate(${x} ${y}) scale(${side / 100})` }, parent);
+    svg('rect', { x: 0, y: 0, width: 100, height: 100, fill: paper }, group);
+    const ink = facts().colours.black;
+    const path = (d, colour, dashed) => {
+        if (d)
+            svg('path', {
+                d, fill: 'none', stroke: colour, 'stroke-width': figureLineWidth,
+                ...(dashed ? { 'stroke-dasharray': list.dash.join(' ') } : { 'stroke-linecap': 'round' }),
+            }, group);
+    };
+    const segments = (flat) => {
+        let d = '';
+        for (let i = 0; i < flat.length; i += 4)
+            d += `M${flat[i]} ${flat[i + 1]}L${flat[i + 2]} ${flat[i + 3]}`;
+        return d;
+    };
+    // Anticlockwise as seen is SVG's sweep 0 (its y runs down); a whole turn in two halves.
+    const ellipses = (flat) => {
+        let d = '';
+        for (let i = 0; i < flat.length; i += 6) {
+            const [cx, cy, rx, ry, from, to] = flat.slice(i, i + 6);
+            const span = to - from >= 360 ? 360 : ((to - from) % 360 + 360) % 360;
+            const at = (degrees) => `${cx + rx * Math.cos(degrees * Math.PI / 180)} ${cy - ry * Math.sin(degrees * Math.PI / 180)}`;
+            const halves = span === 360 ? [from + 180, from + 360] : [from + span];
+            d += `M${at(from)}`;
+            for (const end of halves)
+                d += `A${rx} ${ry} 0 ${span > 180 && halves.length === 1 ? 1 : 0} 0 ${at(end)}`;
+        }
+        return d;
+    };
+    path(segments(list.grid), list.gridColour, false);
+    path(segments([...list.axes, ...list.lines, ...list.marks]), ink, false);
+    path(segments(list.dashed), ink, true);
+    path(ellipses(list.round), ink, false);
+    path(ellipses(list.dashedRound), ink, true);
+    for (let i = 0; i < list.dots.length; i += 2)
+        svg('circle', { cx: list.dots[i], cy: list.dots[i + 1], r: list.dotRadius, fill: ink }, group);
+    const ascent = figureAscent();
+    for (const tag of [...list.letters, ...list.labels])
+        svgTextLine(group, tag.text, tag.x, tag.y + ascent, figureLabelSize(), false, ink);
+    return group;
+}
+
 export function svgPage(page) {
     const colours = facts().colours;
     const keyName = facts().sheet.keyHeading.trim();

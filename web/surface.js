@@ -308,6 +308,58 @@ export class FigureSurface {
         ctx.setTransform(1, 0, 0, 1, 0, 0);
     }
 
+    // A kind's figure from the list of what to draw that the core made for it (drill_kind_figure,
+    // its letters and labels placed on this surface): the grid's lines in light grey, then in
+    // black smooth lines, real dashes, circles, arcs and ellipse arcs, the marks and the points
+    // as filled discs, and last the letters and labels as print() sets them.
+    drawList(list) {
+        this.cls();
+        const ctx = this.ctx;
+        const k = this.device * pixelsPerUnit;
+        ctx.setTransform(k, 0, 0, k, 0, 0);
+        ctx.lineWidth = 1 / pixelsPerUnit;
+        const ink = inkColour();
+        // Dashes as long as they are set; solid lines with round ends, which join at corners.
+        const stroke = (colour, dash, path) => {
+            ctx.strokeStyle = colour;
+            ctx.setLineDash(dash);
+            ctx.lineCap = dash.length > 0 ? 'butt' : 'round';
+            ctx.beginPath();
+            path();
+            ctx.stroke();
+        };
+        const segments = (flat) => () => {
+            for (let i = 0; i < flat.length; i += 4) {
+                ctx.moveTo(flat[i], flat[i + 1]);
+                ctx.lineTo(flat[i + 2], flat[i + 3]);
+            }
+        };
+        // Each (cx, cy, rx, ry, from, to): anticlockwise as seen, the figure's y running down.
+        const ellipses = (flat) => () => {
+            for (let i = 0; i < flat.length; i += 6) {
+                const [cx, cy, rx, ry, from, to] = flat.slice(i, i + 6).map((v, j) => (j > 3 ? v * Math.PI / 180 : v));
+                ctx.moveTo(cx + rx * Math.cos(from), cy - ry * Math.sin(from));
+                ctx.ellipse(cx, cy, rx, ry, 0, -from, -to, true);
+            }
+        };
+        stroke(list.gridColour, [], segments(list.grid));
+        stroke(ink, [], segments([...list.axes, ...list.lines, ...list.marks]));
+        stroke(ink, list.dash, segments(list.dashed));
+        stroke(ink, [], ellipses(list.round));
+        stroke(ink, list.dash, ellipses(list.dashedRound));
+        ctx.setLineDash([]);
+        ctx.fillStyle = ink;
+        ctx.beginPath();
+        for (let i = 0; i < list.dots.length; i += 2) {
+            ctx.moveTo(list.dots[i] + list.dotRadius, list.dots[i + 1]);
+            ctx.arc(list.dots[i], list.dots[i + 1], list.dotRadius, 0, 2 * Math.PI);
+        }
+        ctx.fill();
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        for (const tag of [...list.letters, ...list.labels])
+            this.print(tag.text, tag.x, tag.y);
+    }
+
     // The item's ink in figure units, relative to the text position; an empty box for a
     // blank item.
     ink(text) {
