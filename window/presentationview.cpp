@@ -38,6 +38,8 @@ namespace {
     constexpr qreal gutterPerFigure = 0.08;
     constexpr qreal smallestFigureShare = 0.55;
     constexpr int figureSteps = 45;
+    // The working's types tried at first, every so many pixels, when the figure must make room.
+    constexpr int coarseTypeStep = 4;
     // With the working shown, no band across the screen left empty taller than this share of its
     // height, and the figure's box no less than this share of its area.
     constexpr qreal widestEmptyBand = 0.15;
@@ -641,35 +643,76 @@ PresentationLayout presentationLayout(const QSizeF& size, const problem::Problem
         return chosen;
     const int besidePixels = chosen.workingPixels;
     Reading reading = readingOf(chosen, p, size);
-    // A layout, and the same with its bands shared out, each taken if it reads better.
-    const auto consider = [&](const PresentationLayout& layout) {
-        const auto take = [&](const PresentationLayout& candidate) {
-            const Reading r = readingOf(candidate, p, size);
-            if (r.shortfall() < reading.shortfall()) {
-                chosen = candidate;
-                reading = r;
-            }
-            return reading.readsWell();
-        };
-        if (&layout != &chosen && take(layout))
-            return true;
-        const std::optional<PresentationLayout> spread = spreadOut(layout, p, size);
-        return spread && take(*spread);
-    };
-    if (reading.readsWell() || consider(chosen))
+    if (reading.readsWell())
         return chosen;
+    // A layout, or the same with its bands shared out where that reads better, and how it reads.
+    struct Judged {
+        PresentationLayout layout;
+        Reading reading;
+    };
+    const auto judged = [&](const std::optional<PresentationLayout>& layout,
+                            const Reading* known) -> std::optional<Judged> {
+        if (!layout)
+            return std::nullopt;
+        Judged best { *layout, known ? *known : readingOf(*layout, p, size) };
+        if (!best.reading.readsWell())
+            if (const std::optional<PresentationLayout> spread = spreadOut(*layout, p, size)) {
+                const Reading r = readingOf(*spread, p, size);
+                if (r.shortfall() < best.reading.shortfall())
+                    best = { *spread, r };
+            }
+        return best;
+    };
+    // The one that reads best is kept, should none read well.
+    const auto keep = [&](const std::optional<Judged>& j) {
+        if (j && j->reading.shortfall() < reading.shortfall()) {
+            chosen = j->layout;
+            reading = j->reading;
+        }
+        return j && j->reading.readsWell();
+    };
+    if (keep(judged(chosen, &reading)))
+        return chosen;
+    // The largest type from `from` down to `to` at which `at` lays out what reads well: every
+    // fourth type first, then the three above the first of them that reads well, then, only
+    // if none did, the types passed over. Nothing when no type reads well.
+    const auto largestReadingWell = [&](int from, int to, const auto& at) {
+        const auto readsWellAt = [&](int pixels) -> std::optional<Judged> {
+            std::optional<Judged> j = judged(at(pixels), nullptr);
+            keep(j);
+            if (j && j->reading.readsWell())
+                return j;
+            return std::nullopt;
+        };
+        const auto take = [&](const Judged& j) {
+            chosen = j.layout;
+            reading = j.reading;
+            return true;
+        };
+        for (int pixels = from; pixels >= to; pixels -= coarseTypeStep) {
+            if (const std::optional<Judged> j = readsWellAt(pixels)) {
+                for (int above = std::min(from, pixels + coarseTypeStep - 1); above > pixels;
+                     --above)
+                    if (const std::optional<Judged> larger = readsWellAt(above))
+                        return take(*larger);
+                return take(*j);
+            }
+        }
+        for (int pixels = from; pixels >= to; --pixels)
+            if ((from - pixels) % coarseTypeStep != 0)
+                if (const std::optional<Judged> j = readsWellAt(pixels))
+                    return take(*j);
+        return false;
+    };
     // The lines no smaller than half the answer's type: first the figure across the screen
     // over them, then beside them in a smaller type, which leaves the figure more room.
     const int smallest = (largest + 1) / 2;
-    for (int pixels = largest; pixels >= smallest; --pixels) {
-        if (const std::optional<PresentationLayout> layout = stacked(size, p, working, pixels))
-            if (consider(*layout))
-                return chosen;
-    }
-    for (int pixels = besidePixels - 1; pixels >= smallest; --pixels) {
-        if (consider(besideOrBelow(size, answer, working, pixels)))
-            return chosen;
-    }
+    if (largestReadingWell(
+            largest, smallest, [&](int pixels) { return stacked(size, p, working, pixels); }))
+        return chosen;
+    largestReadingWell(besidePixels - 1, smallest, [&](int pixels) {
+        return std::optional<PresentationLayout>(besideOrBelow(size, answer, working, pixels));
+    });
     return chosen;
 }
 
