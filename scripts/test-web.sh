@@ -96,7 +96,7 @@ echo "--- the labels kept clear with narrow and with wide digits"
 echo "--- the WebAssembly core against the native build"
 node tests/web/core_test.mjs "$host/tests/web/figure-record" build-web/wasm/figure-record.js
 echo "--- the core's facts against the headers, the one file: its budget, pictures and facts, and the core's kinds"
-node_tests tests/web/facts_test.mjs tests/web/bundle_test.mjs tests/web/kinds_core_test.mjs
+node_tests tests/web/facts_test.mjs tests/web/bundle_test.mjs tests/web/kinds_core_test.mjs tests/web/inflate_test.mjs
 
 # The desktop program, whose sheets the page's must match.
 npm ci --no-audit --no-fund --loglevel=error

@@ -1,12 +1,13 @@
 // Puts the page together into one self-contained file: its styles and its modules bundled and
-// minified by esbuild (the core's loader among the modules), the core's facts and its wasm as
-// base64 in data blocks the browser never runs, and the artwork as the artwork maker wrote it
-// (PNG data URIs, each once).
+// minified by esbuild (the core's loader among the modules), the core's facts and its wasm
+// (deflated, then as base64) in data blocks the browser never runs, and the artwork as the artwork
+// maker wrote it (PNG data URIs, each once).
 // Usage: node web/bundle.mjs CORE_JS CORE_WASM ARTWORK_DIR OUTPUT_HTML
 import { readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { constants, deflateRawSync } from 'node:zlib';
 import { fontFamily } from './facts.js';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -107,5 +108,8 @@ for (const [name] of Object.entries(artwork.images)) {
         page = put(page, `@${name.toUpperCase()}_${ratio}@`, `data:image/png;base64,${png.toString('base64')}`);
     }
 }
-page = put(page, '@CORE_WASM@', readFileSync(coreWasm).toString('base64'));
+// The wasm deflated as far as zlib goes: under half its size (web/inflate.js makes it whole).
+const wasm = readFileSync(coreWasm);
+page = put(page, '@CORE_WASM_BYTES@', String(wasm.length));
+page = put(page, '@CORE_WASM@', deflateRawSync(wasm, { level: constants.Z_BEST_COMPRESSION }).toString('base64'));
 writeFileSync(output, page);

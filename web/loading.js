@@ -1,10 +1,11 @@
 // How the page starts its core without holding up its first frame. The one file carries the
 // core's facts (drill_facts, asked of the same core when the page was built) and its WebAssembly
-// as base64, each in a data block that the browser never runs (web/bundle.mjs). The window is laid
+// deflated and as base64, each in a data block that the browser never runs (web/bundle.mjs). The window is laid
 // out from the facts; the bytes are compiled off the main thread (WebAssembly.compile, never the
 // synchronous WebAssembly.Module) while the page's scripts start, and instantiated by the core's
 // loader once they ask for the core.
 import createDrillModule from './drill-module.js';
+import { inflateRaw } from './inflate.js';
 
 const block = (id) => {
     const element = document.getElementById(id);
@@ -32,7 +33,11 @@ let compiled = null;
 // Begins compiling the core; the promise rejects where the browser cannot.
 export function compileCore() {
     if (!compiled) {
-        compiled = new Promise((done) => done(WebAssembly.compile(decodeBase64(block('coreWasm')))));
+        compiled = new Promise((done) => {
+            const element = document.getElementById('coreWasm');
+            const bytes = inflateRaw(decodeBase64(block('coreWasm')), Number(element.dataset.bytes) || 0);
+            done(WebAssembly.compile(bytes));
+        });
         // Said by startCore, which waits for it.
         compiled.catch(() => {});
     }

@@ -7,6 +7,7 @@ import assert from 'node:assert/strict';
 import { readFileSync, statSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join, resolve } from 'node:path';
+import { inflateRawSync } from 'node:zlib';
 import { crc32 } from '../../web/png.js';
 import { pngPixels } from './png.mjs';
 
@@ -26,27 +27,27 @@ const createDrillModule = () => createRequire(import.meta.url)(loader)({
 // the practice, the big view), and the cap with the kinds of problem in the core.
 const budget = 400_000;
 const cap = 520_000;
-// What the kinds cost it, as bench/web_kind_bytes.sh measured them (today's features 399,070
-// bytes, every kind 519,776): each kind beyond the seed's
+// What the kinds cost it, as bench/web_kind_bytes.sh measured them (today's features 311,023
+// bytes, every kind 358,141; the core deflated): each kind beyond the seed's
 // (the file with every kind less the file with every kind but that one), and what they share
 // (their list and the seed's three as kinds, the figures as lists and the placing of their
 // labels, the page's functions for them, and the code two kinds use alike: the rest).
 const kindBytes = {
-    'isosceles-right': 1824,
-    'rectangle': 5332,
-    'square': 2104,
-    'equilateral': 3336,
-    'isosceles': 4044,
-    'distance': 5644,
-    'chord': 5372,
-    'tangent': 3348,
-    'cuboid': 7484,
-    'cube': 4160,
-    'cone': 5412,
-    'pyramid': 5320,
-    'converse': 9832,
+    'isosceles-right': 560,
+    'rectangle': 1260,
+    'square': 576,
+    'equilateral': 960,
+    'isosceles': 1036,
+    'distance': 2252,
+    'chord': 1620,
+    'tangent': 1064,
+    'cuboid': 2960,
+    'cube': 1536,
+    'cone': 1720,
+    'pyramid': 2016,
+    'converse': 4848,
 };
-const kindsShared = 57_494;
+const kindsShared = 24_710;
 
 test('the one file is within its cap, and what it holds beside the kinds within today\'s budget', () => {
     const size = statSync(pageFile).size;
@@ -106,8 +107,15 @@ test('the facts the window is laid out from are the core\'s own', async () => {
     assert.match(style, new RegExp(`--instruction-pixels:\\s*${facts.textPixels.instruction}px`));
     assert.ok(style.includes(`"${facts.faces[0]}"`), style.slice(0, 300));
     // The core's bytes, as the page carries them, are the build's.
-    const wasm = page.match(/<script id="coreWasm" type="application\/octet-stream">([^<]*)<\/script>/)?.[1];
-    assert.ok(Buffer.from(wasm, 'base64').equals(readFileSync(loader.replace(/\.js$/, '.wasm'))));
+    const [, bytes, wasm] = page.match(
+        /<script id="coreWasm" type="application\/octet-stream" data-bytes="(\d+)">([^<]*)<\/script>/) ?? [];
+    assert.ok(wasm, 'the page has no core');
+    const built = readFileSync(loader.replace(/\.js$/, '.wasm'));
+    const carried = inflateRawSync(Buffer.from(wasm, 'base64'));
+    assert.ok(carried.equals(built));
+    assert.equal(Number(bytes), built.length);
+    // Deflated: the page carries well under the core's own size.
+    assert.ok(wasm.length < built.length, `${wasm.length} characters for ${built.length} bytes`);
 });
 
 test('the CRC-32 gives the standard check values', () => {
