@@ -304,6 +304,21 @@ namespace {
         return set;
     }
 
+    // The lines as `set` sets them at the type of `pixels`, put in the layout from the block's
+    // top left.
+    void placeLines(PresentationLayout& layout, const QStringList& working, const SetRows& set,
+        QPointF blockTopLeft, int pixels)
+    {
+        layout.workingPixels = pixels;
+        layout.working.resize(static_cast<std::size_t>(working.size()));
+        for (std::size_t i = 0; i < layout.working.size(); ++i) {
+            const QPointF origin = blockTopLeft + set.origins[i];
+            PlacedLine& line = layout.working[i];
+            line.rows.push_back({ working.at(static_cast<qsizetype>(i)), origin });
+            line.ink = set.texts[i].inkBounds().translated(origin);
+        }
+    }
+
     // Where the working goes: beside the figure, the answer under the figure (or under both, across
     // the screen as without the working, when the answer is wider than a smaller figure); or
     // under the answer, on a screen standing upright.
@@ -466,14 +481,7 @@ namespace {
             std::round(moved.x()) - moved.x(), std::round(moved.y()) - moved.y());
         layout.answerBaseline = layout.answerLine.top() + answerMetrics.ascent();
 
-        layout.workingPixels = pixels;
-        layout.working.resize(static_cast<std::size_t>(working.size()));
-        for (std::size_t i = 0; i < layout.working.size(); ++i) {
-            const QPointF origin = blockTopLeft + set.origins[i];
-            PlacedLine& line = layout.working[i];
-            line.rows.push_back({ working.at(static_cast<qsizetype>(i)), origin });
-            line.ink = set.texts[i].inkBounds().translated(origin);
-        }
+        placeLines(layout, working, set, blockTopLeft, pixels);
         return layout;
     }
 
@@ -577,14 +585,7 @@ namespace {
         layout.answerBaseline = layout.answerLine.top() + answerMetrics.ascent();
         const QPointF blockTopLeft(std::round((size.width() - set.size.width()) / 2),
             std::round(layout.answerLine.bottom() + gutter + share));
-        layout.workingPixels = pixels;
-        layout.working.resize(static_cast<std::size_t>(working.size()));
-        for (std::size_t i = 0; i < layout.working.size(); ++i) {
-            const QPointF origin = blockTopLeft + set.origins[i];
-            PlacedLine& line = layout.working[i];
-            line.rows.push_back({ working.at(static_cast<qsizetype>(i)), origin });
-            line.ink = set.texts[i].inkBounds().translated(origin);
-        }
+        placeLines(layout, working, set, blockTopLeft, pixels);
         return layout;
     }
 
