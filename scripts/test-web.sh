@@ -110,16 +110,18 @@ c++ -std=c++20 -O1 -fPIC -I. -Itests tests/web/desktop_placements.cpp \
     $(pkg-config --cflags --libs Qt6Gui) -o build-web/desktop-placements/desktop-placements
 export DRILL_DESKTOP_PLACEMENTS=build-web/desktop-placements/desktop-placements
 
-# The page's browser tests. Those written on tests/web/driver.mjs run whole in all three engines;
-# those still written on puppeteer (tests/web/browser.mjs) in Chromium and Firefox, and WebKit's
-# own file in WebKit.
+# The page's browser tests. Those of every_engine, written on tests/web/driver.mjs, run whole in
+# all three engines; those still written on puppeteer (tests/web/browser.mjs) in Chromium and
+# Firefox, and WebKit's own file in WebKit. sheet_test.mjs is on the driver too, and runs in
+# Chromium and Firefox: WebKit lays a sheet's SVG numbers out wider than the page measured them
+# where it placed the labels.
 # Each engine runs whatever the others found; the run fails at the end if any did.
-driver_tests=(tests/web/devices_test.mjs tests/web/slips_test.mjs tests/web/practice_test.mjs)
-puppeteer_tests=(tests/web/page_test.mjs tests/web/sheet_test.mjs tests/web/bigview_test.mjs
+every_engine=(tests/web/devices_test.mjs tests/web/slips_test.mjs tests/web/practice_test.mjs)
+headless_only=(tests/web/page_test.mjs tests/web/sheet_test.mjs tests/web/bigview_test.mjs
     tests/web/limits_test.mjs tests/web/loading_test.mjs)
 engine_tests() {
     echo "--- the page in $DRILL_BROWSER, headless"
-    node_tests "${driver_tests[@]}" "${puppeteer_tests[@]}"
+    node_tests "${every_engine[@]}" "${headless_only[@]}"
 }
 for engine in chromium firefox; do
     side_by_side "$engine" DRILL_BROWSER="$engine" engine_tests
@@ -132,7 +134,7 @@ webkit_tests() {
     # WebKit's own file after the others, its MiniBrowser on the server alone; it runs whatever
     # they found.
     local status=0
-    node_tests "${driver_tests[@]}" || status=1
+    node_tests "${every_engine[@]}" || status=1
     node_tests tests/web/webkit_test.mjs || status=1
     return "$status"
 }

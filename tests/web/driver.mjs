@@ -15,6 +15,8 @@
 //   page.click(selector) / tap(selector) / longPress(selector) / clickAt(x, y) / tapAt(x, y)
 //   page.setClipboard(text)             the text put on the clipboard by the page
 //   page.paste(text)                    the same, then Ctrl+V
+//   page.select(selector, value)        a select's value set, its input and change events
+//                                       fired, as puppeteer's select does in every engine
 //   page.accessibility()                the accessibility tree's nodes ({ role, name,
 //                                       description }), where the engine gives it
 //   page.back() / forward()             the browser's own back and forward
@@ -30,16 +32,15 @@
 // What an engine cannot do, and what is done instead, is said here and nowhere else:
 // - Touch screens are CDP's touch emulation, in Chromium alone. Firefox's BiDi emulates none:
 //   there a page opened with touch is the same screen with a mouse, and a tap or a long press
-//   goes in as BiDi's touch pointer. WebKitWebDriver has no touch pointer either: there a tap is
-//   a click, and a long press the right click the page answers as it answers a long press.
+//   goes in as BiDi's touch pointer. WebKit's pages are driven with a mouse: there a tap is a
+//   click, and a long press the right click the page answers as it answers a long press.
 // - WebKitWebDriver sets no device pixel ratio: WebKit's pages have the X server's ratio of 1
 //   (page.ratio says which a page got), and MiniBrowser's window cannot be made narrower than
 //   its toolbar: a screen smaller than the window is a frame of that size at the top left of a
 //   page of the driver's own server, and the commands go into the frame.
 // - Chromium's pages are offline; Firefox's BiDi has no offline mode: there the page's requests
 //   are listed as puppeteer sees them, as in Chromium. WebKitWebDriver sees none: WebKit's list is
-//   the page's own record of what it loaded (the Resource Timing entries), which holds every
-//   request the page's document made, answered or not.
+//   the page's own record of the resources it fetched (its Resource Timing entries).
 // - WebKitWebDriver passes on no console messages: a hook set in the page as it opens keeps its
 //   uncaught errors and rejections (an error before the hook is set is not seen).
 // - WebKit lets a page write the clipboard only inside a click: the driver adds a button of its
@@ -47,17 +48,19 @@
 //   file:// in a browser context of their own; Firefox's test profile lets the page at it
 //   without the prompt a user would answer. GTK's clipboard holds a text only up to its first
 //   NUL: in WebKit a text with a NUL is pasted as the paste event the browser fires, the text in
-//   its clipboardData. Chromium's headless keyboard runs the editing
-//   command a real Ctrl+V runs only when told to.
-// - WebKitWebDriver has no print command: WebKitGTK's own print operation prints the page's
-//   address in a view of its own (tests/web/webkit_print.py), so what is printed is what that
-//   address opens, not what was pressed since. Chromium and Firefox print the page itself.
+//   its clipboardData. Chromium's headless keyboard runs the editing command a real Ctrl+V runs
+//   only when told to.
+// - A framed screen's screenshot in WebKit is the window's, the frame at its top left.
+// - WebKitWebDriver has no print command: WebKitGTK's own print operation prints, in a view of
+//   its own (tests/web/webkit_print.py), the page's document as it stands, its scripts left out
+//   (the page prints its sheets from the document: nothing of its own runs when it is printed),
+//   on the paper its @page asks for. Chromium and Firefox print the page itself.
 // - Only Chromium's CDP reads the accessibility tree (page.accessibility() is null elsewhere):
 //   there the tests read the elements' roles and ARIA attributes, as they do everywhere.
 // - Firefox's BiDi has no "Space" key name: the space bar is pressed as " " in every engine.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { resolve } from 'node:path';
 import { promisify } from 'node:util';
@@ -139,6 +142,7 @@ class PuppeteerPage {
 
     type(text) { return this.page.keyboard.type(text); }
     click(selector) { return this.page.click(selector); }
+    async select(selector, value) { await this.page.select(selector, value); }
     clickAt(x, y) { return this.page.mouse.click(x, y); }
 
     async centre(selector) {
@@ -336,11 +340,11 @@ class WebKitPage {
     read(selector, fn, ...args) {
         return this.wk.run(`const element = document.querySelector(arguments[0]);
             if (!element) throw new Error('no element ' + arguments[0]);
-            return (${fn}).apply(null, [element, ...[...arguments].slice(2)]);`, selector, ...args);
+            return (${fn}).apply(null, [element, ...[...arguments].slice(1)]);`, selector, ...args);
     }
 
     readAll(selector, fn, ...args) {
-        return this.wk.run(`return (${fn}).apply(null, [[...document.querySelectorAll(arguments[0])], ...[...arguments].slice(2)]);`,
+        return this.wk.run(`return (${fn}).apply(null, [[...document.querySelectorAll(arguments[0])], ...[...arguments].slice(1)]);`,
             selector, ...args);
     }
 
@@ -349,6 +353,15 @@ class WebKitPage {
     press(key, held = []) { return this.wk.press([webdriverKey(key)], held.map(webdriverKey)); }
     type(text) { return this.wk.press([...text]); }
     click(selector) { return this.wk.click(selector); }
+
+    // As puppeteer's select makes the choice: the value set in the page, its events fired.
+    select(selector, value) {
+        return this.read(selector, (e, v) => {
+            e.value = v;
+            e.dispatchEvent(new Event('input', { bubbles: true }));
+            e.dispatchEvent(new Event('change', { bubbles: true }));
+        }, value);
+    }
     clickAt(x, y) { return this.wk.tap(x, y); }
     tapAt(x, y) { return this.wk.tap(x, y); }
     tap(selector) { return this.wk.click(selector); }
@@ -446,6 +459,8 @@ class WebKitPage {
         await this.wk.waitFor((w, h) => innerWidth === w && innerHeight === h, { args: [width, height], timeout });
     }
 
+    // A framed screen's picture is the window's, the frame at its top left: WebKitWebDriver's
+    // picture of the frame element alone comes with its top blacked out.
     async screenshot(file) {
         if (!this.framed) {
             writeFileSync(file, await this.wk.screenshot());
@@ -453,19 +468,32 @@ class WebKitPage {
         }
         await this.wk.command('POST', '/frame/parent', {});
         try {
-            const frame = await this.wk.element('#screen');
-            writeFileSync(file, Buffer.from(await this.wk.command('GET', `/element/${frame}/screenshot`), 'base64'));
+            writeFileSync(file, await this.wk.screenshot());
         } finally {
             await this.wk.command('POST', '/frame', { id: 0 });
         }
     }
 
-    async pdf(file, paper = 'a4') {
-        const url = await this.evaluate(() => location.href);
-        const { stdout } = await promisify(execFile)('python3', [printer, url, file, gtkPaper[paper.toLowerCase()] ?? paper],
-            { encoding: 'utf8' });
-        const said = JSON.parse(stdout.trim().split('\n').at(-1));
-        assert.equal(said.error, undefined, `WebKit printed ${url}`);
+    async pdf(file, paper) {
+        const { html, asked } = await this.evaluate(() => {
+            const copy = document.documentElement.cloneNode(true);
+            for (const script of copy.querySelectorAll('script'))
+                script.remove();
+            const rule = [...document.styleSheets].flatMap((sheet) => [...sheet.cssRules])
+                .find((r) => r instanceof CSSPageRule);
+            return { html: `<!doctype html>\n${copy.outerHTML}`, asked: rule?.style.getPropertyValue('size') ?? '' };
+        });
+        const document = `${file}.html`;
+        writeFileSync(document, html);
+        try {
+            const name = (paper ?? asked.split(' ')[0] ?? 'a4').toLowerCase();
+            const { stdout } = await promisify(execFile)('/usr/bin/python3', [printer, `file://${resolve(document)}`, file, gtkPaper[name] ?? name],
+                { encoding: 'utf8', timeout: 90000 });
+            const said = JSON.parse(stdout.trim().split('\n').at(-1));
+            assert.equal(said.error, undefined, 'WebKit printed the page');
+        } finally {
+            rmSync(document, { force: true });
+        }
     }
 
     errors() { return this.wk.run(() => window.seenErrors ?? []); }

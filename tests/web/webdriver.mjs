@@ -35,7 +35,8 @@ class WebDriverError extends Error {
 // The key values WebDriver's actions take for keys that are not characters.
 export const Keys = {
     Enter: '\uE007', Escape: '\uE00C', Space: ' ', Tab: '\uE004', Backspace: '\uE003',
-    ArrowLeft: '\uE012', ArrowRight: '\uE014', ArrowDown: '\uE015', PageUp: '\uE00E', PageDown: '\uE00F',
+    ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015', PageUp: '\uE00E', PageDown: '\uE00F',
+    End: '\uE010', Home: '\uE011', Delete: '\uE017',
     Control: '\uE009', Shift: '\uE008',
 };
 
