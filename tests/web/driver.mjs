@@ -285,6 +285,13 @@ class WebKitBrowser {
     // One page at a time: MiniBrowser's one window. A page opened while another is open
     // replaces it.
     async open({ width = 1024, height = 768, hash = '' } = {}) {
+        // A MiniBrowser whose page's process died has ended its session with it: the test that
+        // was using it has failed, and the next page opens in a MiniBrowser of its own.
+        const lost = await this.session.command('GET', '/url').then(() => false, (error) => error.error === 'invalid session id');
+        if (lost) {
+            await this.session.quit();
+            this.session = await startWebKit();
+        }
         const wk = this.session;
         const framed = width < least.width || height < least.height;
         await wk.command('POST', '/frame', { id: null }).catch(() => {});

@@ -2,7 +2,7 @@
 // which drives MiniBrowser on the X server in DISPLAY. WebKitWebDriver passes on none of the
 // page's console messages and has no print command: the page's errors are kept by a hook that
 // `open` sets in the page, and printing is tests/web/webkit_print.py's.
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { createServer } from 'node:net';
 
@@ -24,6 +24,16 @@ function freePort() {
 }
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+// The processes a process started that are still running, by their ids.
+function childrenOf(pid) {
+    try {
+        return execFileSync('ps', ['-o', 'pid=', '--ppid', String(pid)], { encoding: 'utf8' })
+            .split(/\s+/).filter(Boolean).map(Number);
+    } catch {
+        return []; // ps lists none
+    }
+}
 
 class WebDriverError extends Error {
     constructor(method, path, value) {
@@ -200,6 +210,15 @@ export async function startWebKit() {
     await session.command('POST', '/timeouts', { script: 600000, pageLoad: 60000 });
     session.quit = async () => {
         await session.close().catch(() => {});
+        // A MiniBrowser whose page's process died is left running by the driver when its session
+        // ends, holding this process's output open: it goes with the driver.
+        for (const pid of childrenOf(driver.pid)) {
+            try {
+                process.kill(pid, 'SIGKILL');
+            } catch {
+                // Gone already.
+            }
+        }
         driver.kill();
         await new Promise((done) => (driver.exitCode !== null ? done() : driver.once('exit', done)));
     };
