@@ -110,33 +110,36 @@ c++ -std=c++20 -O1 -fPIC -I. -Itests tests/web/desktop_placements.cpp \
     $(pkg-config --cflags --libs Qt6Gui) -o build-web/desktop-placements/desktop-placements
 export DRILL_DESKTOP_PLACEMENTS=build-web/desktop-placements/desktop-placements
 
-# The page's browser tests, written on tests/web/browser.mjs: every file here runs in each
-# engine that puppeteer drives.
+# The page's browser tests. Those of every_engine, written on tests/web/driver.mjs, run whole in
+# all three engines; those still written on puppeteer (tests/web/browser.mjs) in Chromium and
+# Firefox, and WebKit's own file in WebKit. sheet_test.mjs is on the driver too, and runs in
+# Chromium and Firefox: WebKit lays a sheet's SVG numbers out wider than the page measured them
+# where it placed the labels.
 # Each engine runs whatever the others found; the run fails at the end if any did.
-browser_tests=(tests/web/page_test.mjs tests/web/sheet_test.mjs tests/web/practice_test.mjs tests/web/bigview_test.mjs
-    tests/web/slips_test.mjs tests/web/limits_test.mjs tests/web/loading_test.mjs)
-browser_tests+=(tests/web/devices_test.mjs tests/web/kinds_figures_test.mjs)
+every_engine=(tests/web/devices_test.mjs tests/web/slips_test.mjs tests/web/practice_test.mjs)
+headless_only=(tests/web/page_test.mjs tests/web/sheet_test.mjs tests/web/bigview_test.mjs
+    tests/web/limits_test.mjs tests/web/loading_test.mjs tests/web/kinds_figures_test.mjs)
 engine_tests() {
     echo "--- the page in $DRILL_BROWSER, headless"
-    node_tests "${browser_tests[@]}"
+    node_tests "${every_engine[@]}" "${headless_only[@]}"
 }
 for engine in chromium firefox; do
     side_by_side "$engine" DRILL_BROWSER="$engine" engine_tests
 done
 
-# WebKit has no puppeteer: its own test file, through the WebDriver client, on an X server.
+# WebKitGTK: MiniBrowser driven by WebKitWebDriver, on an X server of the run's own.
 webkit_tests() {
     echo "--- the page in WebKitGTK (MiniBrowser on Xvfb)"
     start_xvfb 90 140 || return 1
-    # One after the other, each MiniBrowser on the server alone; all run whatever the first found.
+    # WebKit's own file after the others, its MiniBrowser on the server alone; it runs whatever
+    # they found.
     local status=0
+    node_tests "${every_engine[@]}" || status=1
     node_tests tests/web/webkit_test.mjs || status=1
-    node_tests tests/web/slips_webkit_test.mjs || status=1
-    node_tests tests/web/devices_webkit_test.mjs || status=1
     node_tests tests/web/kinds_figures_webkit_test.mjs || status=1
     return "$status"
 }
-side_by_side webkit webkit_tests
+side_by_side webkit DRILL_BROWSER=webkit webkit_tests
 # The served site: installed, then started with its server gone, through Chromium's own checks
 # of an installable app (the DevTools protocol's manifest and installability).
 site_tests() {

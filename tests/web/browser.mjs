@@ -2,7 +2,8 @@
 // over CDP (the default), or Debian's Firefox ESR, headless, over WebDriver BiDi
 // (DRILL_BROWSER=firefox). Each with a fresh profile (Chromium with its network off, Firefox with
 // its own fetching turned off). There is no fallback: without the browser the tests fail.
-// WebKitGTK runs through tests/web/webdriver.mjs.
+// WebKitGTK runs through tests/web/webdriver.mjs; tests/web/driver.mjs puts all three behind one
+// interface.
 //
 // What BiDi cannot do here, and Firefox's runs do another way: it has no offline mode (the page's
 // requests are listed and checked instead), no CDP session (the accessibility tree is read from
@@ -15,8 +16,6 @@ import { join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 export const engine = process.env.DRILL_BROWSER || 'chromium';
-if (engine !== 'chromium' && engine !== 'firefox')
-    throw new Error(`DRILL_BROWSER=${engine}: puppeteer drives chromium or firefox (WebKit runs tests/web/webkit_test.mjs)`);
 export const chromium = engine === 'chromium';
 export const browserPath = chromium ? process.env.DRILL_CHROMIUM || '/usr/bin/chromium'
     : process.env.DRILL_FIREFOX || '/usr/bin/firefox-esr';
@@ -42,6 +41,8 @@ const firefoxPrefs = {
 };
 
 export async function launch() {
+    if (engine !== 'chromium' && engine !== 'firefox')
+        throw new Error(`DRILL_BROWSER=${engine}: puppeteer drives chromium or firefox (WebKit runs through tests/web/driver.mjs)`);
     if (!existsSync(browserPath))
         throw new Error(`no browser at ${browserPath}: scripts/install-deps.sh web installs it`);
     if (!existsSync(pageFile))

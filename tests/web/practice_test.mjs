@@ -1,20 +1,17 @@
-// The practice in Debian's Chromium or Firefox ESR, headless, opened from file:// (with the
-// network off in Chromium): problems answered through the keyboard and through the keypad by
+// The practice: problems answered through the keyboard and through the keypad by
 // taps, the marking said in its live region, the result and the wrong problems again, a link's
 // set the same everywhere, nothing asked of the network or kept, and a printed sheet opened by
 // the check code read off its PDF.
-// Run: [DRILL_BROWSER=firefox] node --test tests/web/practice_test.mjs (after scripts/build-web.sh).
-// What differs by engine: in Firefox (BiDi, no CDP, no offline mode) the network is left on and
-// every request the page makes is listed and checked instead, as in Chromium; the keypad's taps
-// go through puppeteer's touchscreen in Chromium and through BiDi's input actions with a touch
-// pointer in Firefox, both the browser's own input.
+// Run: DRILL_BROWSER=chromium|firefox|webkit node --test tests/web/practice_test.mjs (after
+// scripts/build-web.sh; WebKit under an X server). How each engine taps and lists the page's
+// requests is tests/web/driver.mjs's.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { chromium, launch, openPage, pageFile } from './browser.mjs';
+import { start } from './driver.mjs';
 import { sheetCells, squareOf } from './pdf.mjs';
 import { desktopProgram } from './desktop.mjs';
 
@@ -27,7 +24,7 @@ const words = {
 };
 
 let browser;
-before(async () => { browser = await launch(); });
+before(async () => { browser = await start(); });
 after(async () => {
     await browser?.close();
     rmSync(scratch, { recursive: true, force: true });
@@ -36,8 +33,9 @@ after(async () => {
 const scratch = mkdtempSync(join(tmpdir(), 'drill-practice-test-'));
 
 
+// The page's requests past its own file and what it makes itself.
 const outside = (requests) => requests.filter((url) => !url.startsWith('data:') && !url.startsWith('blob:')
-    && url.replace(/#.*/, '') !== `file://${pageFile}`);
+    && !/\/pythagoras-drill\.html(#.*)?$/.test(url));
 
 // The answer c√r of a problem as the page states it ("χ=5√2"), and the ways a pupil types it.
 function forms(answer) {
@@ -80,8 +78,7 @@ const shownNow = (page) => page.evaluate(() => {
 
 // The live region says these words (put back after a moment when they are the same as before).
 async function saysNow(page, expected) {
-    await page.waitForFunction((text) => document.getElementById('practiceMarking').textContent === text,
-        { timeout: 5000 }, expected);
+    await page.waitFor((text) => document.getElementById('practiceMarking').textContent === text, expected);
 }
 
 const result = (page) => page.evaluate(() => ({
@@ -101,10 +98,10 @@ async function answerAll(page, typed) {
         if (!now.questionShown)
             return problems;
         problems.push(now.problem);
-        await page.keyboard.type(typed(now.problem));
-        await page.keyboard.press('Enter');
-        await page.waitForFunction(() => document.getElementById('practiceField').getAttribute('aria-readonly') === 'true');
-        await page.keyboard.press('Enter');
+        await page.type(typed(now.problem));
+        await page.press('Enter');
+        await page.waitFor(() => document.getElementById('practiceField').getAttribute('aria-readonly') === 'true');
+        await page.press('Enter');
     }
 }
 
@@ -121,14 +118,14 @@ function printedSheet(args) {
 
 describe('practice', () => {
     test('a practice of 10 answered through the keyboard: right, wrong, unsimplified and as a decimal, marked in the live region', async () => {
-        const { page, errors } = await openPage(browser, { hash: '#practice=10&seed=4242' });
-        const region = await page.$eval('#practiceMarking', (e) => [e.getAttribute('role'), e.getAttribute('aria-live')]);
+        const page = await browser.open({ hash: '#practice=10&seed=4242' });
+        const region = await page.read('#practiceMarking', (e) => [e.getAttribute('role'), e.getAttribute('aria-live')]);
         assert.deepEqual(region, ['status', 'polite']);
-        assert.equal(await page.$eval('#practiceField', (e) => [e.getAttribute('role'), e.getAttribute('aria-label')].join(' ')), 'textbox 答え');
+        assert.equal(await page.read('#practiceField', (e) => [e.getAttribute('role'), e.getAttribute('aria-label')].join(' ')), 'textbox 答え');
         assert.equal(await page.evaluate(() => document.activeElement.id), 'practiceField');
 
         // Nothing typed: said, and nothing counted.
-        await page.keyboard.press('Enter');
+        await page.press('Enter');
         await saysNow(page, words.empty);
         let now = await shownNow(page);
         assert.equal(now.progress, '1 / 10');
@@ -141,8 +138,8 @@ describe('practice', () => {
             assert.match(now.spoken, /^直角三角形。直角をはさむ辺は .+、斜辺は .+。$/);
             const f = forms(now.problem.answer);
             if (i % 3 === 1) {
-                await page.keyboard.type(f.wrong);
-                await page.keyboard.press('Enter');
+                await page.type(f.wrong);
+                await page.press('Enter');
                 await saysNow(page, words.wrong);
                 now = await shownNow(page);
                 assert.ok(now.rightShown, 'the right answer is shown after a wrong one');
@@ -152,33 +149,33 @@ describe('practice', () => {
                 wrongAt.push(i);
             } else {
                 if (i % 3 === 0) {
-                    await page.keyboard.type(f.unsimplified);
-                    await page.keyboard.press('Enter');
+                    await page.type(f.unsimplified);
+                    await page.press('Enter');
                     await saysNow(page, words.notSimplest);
                     assert.equal((await shownNow(page)).locked, false, 'another try after an unsimplified root');
                     for (const _ of f.unsimplified)
-                        await page.keyboard.press('Backspace');
+                        await page.press('Backspace');
                     if (f.decimal) {
-                        await page.keyboard.type(f.decimal);
-                        await page.keyboard.press('Enter');
+                        await page.type(f.decimal);
+                        await page.press('Enter');
                         await saysNow(page, words.decimal);
                         assert.equal((await shownNow(page)).locked, false, 'another try after a decimal');
                         for (const _ of f.decimal)
-                            await page.keyboard.press('Backspace');
+                            await page.press('Backspace');
                     }
                 }
                 assert.equal((await shownNow(page)).field, '');
                 // "/" reads as the root sign as "r" does.
-                await page.keyboard.type(i % 2 === 0 ? f.right : f.right.replace('r', '/'));
+                await page.type(i % 2 === 0 ? f.right : f.right.replace('r', '/'));
                 assert.equal((await shownNow(page)).field, f.right.replace('r', 'ルート'));
-                await page.keyboard.press('Enter');
+                await page.press('Enter');
                 await saysNow(page, words.right);
                 assert.equal((await shownNow(page)).rightShown, false);
             }
             // Done with: more keys change nothing, Enter moves on.
-            await page.keyboard.type('9');
+            await page.type('9');
             assert.equal((await shownNow(page)).locked, true);
-            await page.keyboard.press('Enter');
+            await page.press('Enter');
         }
         now = await shownNow(page);
         assert.ok(now.resultShown);
@@ -188,15 +185,15 @@ describe('practice', () => {
         assert.match(shown.setName, /4242/);
         assert.equal(shown.link, '#practice=10&seed=4242');
         assert.ok(shown.again);
-        assert.deepEqual(errors, []);
+        assert.deepEqual(await page.errors(), []);
         await page.close();
     });
 
     test('opens from 練習する by keyboard, 10 problems by default, the figure described, and やめる gives the focus back', async () => {
-        const { page, errors } = await openPage(browser);
-        await page.focus('#practiceButton');
-        await page.keyboard.press('Enter');
-        await page.waitForFunction(() => document.activeElement.id === 'practiceStart');
+        const page = await browser.open();
+        await page.read('#practiceButton', (e) => e.focus());
+        await page.press('Enter');
+        await page.waitFor(() => document.activeElement.id === 'practiceStart');
         const setup = await page.evaluate(() => ({
             counts: [...document.querySelectorAll('#practiceCounts input')].map((r) => [r.value, r.checked]),
             kinds: [...document.querySelectorAll('#practiceKinds input')].map((c) => [c.value, c.checked]),
@@ -205,8 +202,8 @@ describe('practice', () => {
         assert.deepEqual(setup.counts, [['5', false], ['10', true], ['20', false]]);
         assert.deepEqual(setup.kinds, [['hypotenuse', true], ['leg', true], ['special', true]]);
         assert.equal(setup.windowInert, true, 'the window under the practice is out of reach');
-        await page.keyboard.press('Enter');
-        await page.waitForFunction(() => document.activeElement.id === 'practiceField');
+        await page.press('Enter');
+        await page.waitFor(() => document.activeElement.id === 'practiceField');
         const figure = await page.evaluate(() => {
             const canvas = document.getElementById('practiceFigure');
             return {
@@ -224,17 +221,17 @@ describe('practice', () => {
         assert.ok(said, figure.described);
         assert.equal(said.slice(1).indexOf('χ'), ['legA', 'legB', 'hypotenuse'].indexOf(problem.unknown), figure.described);
         assert.equal(said.slice(1).filter((side) => side === 'χ').length, 1, figure.described);
-        await page.focus('#practiceClose');
-        await page.keyboard.press('Enter');
-        await page.waitForFunction(() => document.getElementById('practiceView').hidden);
+        await page.read('#practiceClose', (e) => e.focus());
+        await page.press('Enter');
+        await page.waitFor(() => document.getElementById('practiceView').hidden);
         assert.equal(await page.evaluate(() => document.activeElement.id), 'practiceButton');
         assert.equal(await page.evaluate(() => document.getElementById('Form1').inert), false);
-        assert.deepEqual(errors, []);
+        assert.deepEqual(await page.errors(), []);
         await page.close();
     });
 
     test('「まちがえた問題をもう一度」 gives exactly the wrong ones, in order', async () => {
-        const { page } = await openPage(browser, { hash: '#practice=10&seed=808' });
+        const page = await browser.open({ hash: '#practice=10&seed=808' });
         let n = 0;
         const first = await answerAll(page, (p) => {
             const f = forms(p.answer);
@@ -262,33 +259,27 @@ describe('practice', () => {
     });
 
     test('the keypad by taps on a phone: digits, the root sign, 消す, 答え合わせ and 次の問題', async () => {
-        const { page, errors } = await openPage(browser, { width: 375, height: 667, hash: '#practice=5&seed=31' });
-        await page.setViewport({ width: 375, height: 667, hasTouch: true, isMobile: true });
-        await page.waitForFunction(() => document.documentElement.dataset.ready === '1'
-            && !document.getElementById('practiceQuestion').hidden);
+        const page = await browser.open({ width: 375, height: 667, touch: true, hash: '#practice=5&seed=31' });
+        await page.waitFor(() => !document.getElementById('practiceQuestion').hidden);
         const key = async (label) => {
-            const handle = await page.evaluateHandle((text) => [...document.querySelectorAll('#practiceKeypad button')]
-                .find((b) => b.textContent === text && b.getClientRects().length > 0), label);
-            assert.ok(handle.asElement(), `a key 「${label}」 on screen`);
-            if (chromium) {
-                await handle.tap();
-                return;
-            }
-            // puppeteer's own touchscreen sends an altitude angle that Firefox 153 refuses: the
-            // same tap at the key's middle, as BiDi's input actions with a touch pointer.
-            await handle.scrollIntoView();
-            const box = await handle.boundingBox();
-            const [x, y] = [Math.round(box.x + box.width / 2), Math.round(box.y + box.height / 2)];
-            await page.mainFrame().browsingContext.performActions([{
-                type: 'pointer', id: 'finger', parameters: { pointerType: 'touch' },
-                actions: [{ type: 'pointerMove', x, y }, { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }],
-            }]);
+            // The key of that text shown, in view, at its middle.
+            const at = await page.evaluate((text) => {
+                const button = [...document.querySelectorAll('#practiceKeypad button')]
+                    .find((b) => b.textContent === text && b.getClientRects().length > 0);
+                if (!button)
+                    return null;
+                button.scrollIntoView({ block: 'nearest' });
+                const r = button.getBoundingClientRect();
+                return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];
+            }, label);
+            assert.ok(at, `a key 「${label}」 on screen`);
+            await page.tapAt(...at);
         };
         const tapIn = async (typed) => {
             for (const c of typed)
                 await key(c === 'r' ? '√' : c);
         };
-        const boxes = await page.$$eval('#practiceKeypad button', (buttons) => buttons.map((b) => {
+        const boxes = await page.readAll('#practiceKeypad button', (buttons) => buttons.map((b) => {
             const r = b.getBoundingClientRect();
             return { text: b.textContent, width: r.width, height: r.height, right: r.right };
         }));
@@ -326,37 +317,37 @@ describe('practice', () => {
         }
         assert.equal((await result(page)).score, '5 問中 4 問正解');
         assert.deepEqual((await result(page)).marks, ['○', '×', '○', '○', '○']);
-        assert.deepEqual(errors, []);
+        assert.deepEqual(await page.errors(), []);
         await page.close();
     });
 
     test('no sideways scrolling on a phone, a tablet either way up and a Chromebook', async () => {
         const sheet = printedSheet(['--sheet', '12', '--seed', '4242']);
         for (const [width, height] of [[375, 667], [768, 1024], [1024, 768], [1366, 768]]) {
-            const { page } = await openPage(browser, { width, height, hash: '#practice=1&seed=4242' });
+            const page = await browser.open({ width, height, hash: '#practice=1&seed=4242' });
             const overflow = () => page.evaluate(() => {
                 const view = document.getElementById('practiceView');
                 return [document.documentElement.scrollWidth > innerWidth, view.scrollWidth > view.clientWidth];
             });
             assert.deepEqual(await overflow(), [false, false], `question at ${width} x ${height}`);
             // A wrong answer brings its working.
-            await page.keyboard.type('1234567890');
-            await page.keyboard.press('Enter');
+            await page.type('1234567890');
+            await page.press('Enter');
             await saysNow(page, words.wrong);
             assert.deepEqual(await overflow(), [false, false], `working at ${width} x ${height}`);
-            await page.keyboard.press('Enter');
+            await page.press('Enter');
             assert.equal((await result(page)).score, '1 問中 0 問正解');
             assert.deepEqual(await overflow(), [false, false], `result at ${width} x ${height}`);
             // A sheet of twelve to check, one answered wrong.
             await page.click('#practiceClose');
             await page.click('#checkSheetButton');
-            await page.waitForFunction(() => document.activeElement.id === 'checkCodeInput');
-            await page.keyboard.type(sheet.code);
-            await page.keyboard.press('Enter');
-            await page.waitForFunction(() => document.querySelectorAll('#sheetCheckProblems > li').length === 12);
-            await page.keyboard.type('1234567890');
-            await page.keyboard.press('Enter');
-            await page.waitForFunction(() => document.getElementById('sheetCheckSaid').textContent === '(1) ちがいます');
+            await page.waitFor(() => document.activeElement.id === 'checkCodeInput');
+            await page.type(sheet.code);
+            await page.press('Enter');
+            await page.waitFor(() => document.querySelectorAll('#sheetCheckProblems > li').length === 12);
+            await page.type('1234567890');
+            await page.press('Enter');
+            await page.waitFor(() => document.getElementById('sheetCheckSaid').textContent === '(1) ちがいます');
             assert.deepEqual(await overflow(), [false, false], `sheet at ${width} x ${height}`);
             await page.close();
         }
@@ -366,7 +357,7 @@ describe('practice', () => {
         const link = '#practice=10&seed=4242&kinds=leg';
         const runs = [];
         for (let i = 0; i < 2; ++i) {
-            const { page } = await openPage(browser, { hash: link });
+            const page = await browser.open({ hash: link });
             runs.push(await answerAll(page, (p) => forms(p.answer).right));
             const shown = await result(page);
             assert.equal(shown.score, '10 問中 10 問正解');
@@ -392,7 +383,7 @@ describe('practice', () => {
         // Without a seed, each device its own set.
         const sets = [];
         for (let i = 0; i < 2; ++i) {
-            const { page } = await openPage(browser, { hash: '#practice=10' });
+            const page = await browser.open({ hash: '#practice=10' });
             const problems = await answerAll(page, (p) => forms(p.answer).right);
             sets.push({ problems, setName: (await result(page)).setName });
             await page.close();
@@ -402,9 +393,9 @@ describe('practice', () => {
     });
 
     test('asks nothing of the network, keeps nothing, keeps the security policy, and a reload starts afresh', async () => {
-        const { page, requests, errors } = await openPage(browser, { width: 375, height: 667 });
+        const page = await browser.open({ width: 375, height: 667 });
         await page.click('#practiceButton');
-        await page.waitForFunction(() => !document.getElementById('practiceSetup').hidden);
+        await page.waitFor(() => !document.getElementById('practiceSetup').hidden);
         // 5 problems, the 30-60-90 triangles left out.
         await page.click('#practiceCounts input[value="5"]');
         await page.click('#practiceKinds input[value="special"]');
@@ -426,29 +417,29 @@ describe('practice', () => {
             hash: location.hash,
         }));
         assert.deepEqual(kept, { local: 0, session: 0, cookie: '', databases: 0, policy, hash: '' });
-        assert.deepEqual(outside(requests), []);
+        assert.deepEqual(outside(await page.requests()), []);
+        assert.deepEqual(await page.errors(), []);
+        await page.close();
 
         // A practice half done, then a reload: the page as it opens, nothing carried over.
-        const { page: again, requests: againRequests } = await openPage(browser, { hash: '#practice=10&seed=5' });
-        await again.keyboard.type('3');
-        await again.keyboard.press('Enter');
-        await again.keyboard.press('Enter');
+        const again = await browser.open({ hash: '#practice=10&seed=5' });
+        await again.type('3');
+        await again.press('Enter');
+        await again.press('Enter');
         assert.equal((await shownNow(again)).progress, '2 / 10');
-        await again.reload({ waitUntil: 'load' });
-        await again.waitForFunction(() => document.documentElement.dataset.ready === '1');
+        await again.reload();
         const now = await shownNow(again);
         assert.equal(now.progress, '1 / 10');
         assert.equal(now.field, '');
         assert.equal(now.marking, '');
-        assert.deepEqual(outside(againRequests), []);
-        assert.deepEqual(errors, []);
-        await page.close();
+        assert.deepEqual(outside(await again.requests()), []);
+        assert.deepEqual(await again.errors(), []);
         await again.close();
     });
 });
 
 describe('a printed sheet checked by its code', () => {
-    const cardsNow = (page) => page.$$eval('#sheetCheckProblems > li', (items) => items.map((li) => ({
+    const cardsNow = (page) => page.readAll('#sheetCheckProblems > li', (items) => items.map((li) => ({
         problem: JSON.parse(li.querySelector('canvas[role=img]').dataset.problem),
         name: li.querySelector('[role=textbox]').getAttribute('aria-label'),
         marking: li.querySelector('.marking').textContent,
@@ -459,53 +450,52 @@ describe('a printed sheet checked by its code', () => {
         assert.equal(sheet.code.length, 10);
         assert.equal(sheet.keyAnswers.length, 12);
 
-        const { page, errors, requests } = await openPage(browser, { width: 1366, height: 768 });
+        const page = await browser.open({ width: 1366, height: 768 });
         await page.click('#checkSheetButton');
-        await page.waitForFunction(() => document.activeElement.id === 'checkCodeInput');
-        assert.equal(await page.$eval('#checkCodeInput', (e) => e.labels[0].textContent.trim()), '答え合わせ番号');
+        await page.waitFor(() => document.activeElement.id === 'checkCodeInput');
+        assert.equal(await page.read('#checkCodeInput', (e) => e.labels[0].textContent.trim()), '答え合わせ番号');
         // As a pupil might type it: lower case, in two halves.
         const typed = `${sheet.code.slice(0, 5).toLowerCase()}-${sheet.code.slice(5).toLowerCase()}`;
-        await page.keyboard.type(typed);
-        await page.keyboard.press('Enter');
-        await page.waitForFunction(() => document.querySelectorAll('#sheetCheckProblems > li').length > 0);
+        await page.type(typed);
+        await page.press('Enter');
+        await page.waitFor(() => document.querySelectorAll('#sheetCheckProblems > li').length > 0);
         let cards = await cardsNow(page);
         assert.deepEqual(cards.map((c) => c.name), [...Array(12).keys()].map((i) => `(${i + 1}) の答え`));
         assert.deepEqual(cards.map((c) => c.problem.answer.replace('χ=', '')), sheet.keyAnswers);
-        assert.match(await page.$eval('#sheetCheckName', (e) => e.textContent), /No\. 501/);
+        assert.match(await page.read('#sheetCheckName', (e) => e.textContent), /No\. 501/);
 
         // Each answer typed where the focus goes, the key's √ typed as "r"; Enter marks it and
         // moves on.
         for (const [i, answer] of sheet.keyAnswers.entries()) {
             assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), `(${i + 1}) の答え`);
-            await page.keyboard.type(answer.replace('√', 'r'));
-            await page.keyboard.press('Enter');
-            await page.waitForFunction((text) => document.getElementById('sheetCheckSaid').textContent === text,
-                {}, `(${i + 1}) 正解`);
+            await page.type(answer.replace('√', 'r'));
+            await page.press('Enter');
+            await page.waitFor((text) => document.getElementById('sheetCheckSaid').textContent === text, `(${i + 1}) 正解`);
         }
         cards = await cardsNow(page);
         assert.deepEqual(cards.map((c) => c.marking), Array(12).fill(words.right));
         assert.equal(await page.evaluate(() => document.activeElement.id), 'sheetCheckDone');
-        await page.keyboard.press('Enter');
+        await page.press('Enter');
         const shown = await result(page);
         assert.equal(shown.score, '12 問中 12 問正解');
         assert.deepEqual(shown.marks, Array(12).fill('○'));
         assert.match(shown.setName, new RegExp(sheet.code));
-        assert.deepEqual(outside(requests), []);
-        assert.deepEqual(errors, []);
+        assert.deepEqual(outside(await page.requests()), []);
+        assert.deepEqual(await page.errors(), []);
         await page.close();
     });
 
     test('marks each answer as a practice does, and a mistyped code gets one clear line', async () => {
         const sheet = printedSheet(['--sheet', '4', '--seed', '77']);
-        const { page } = await openPage(browser, { width: 375, height: 667 });
+        const page = await browser.open({ width: 375, height: 667 });
         await page.click('#checkSheetButton');
-        await page.waitForFunction(() => document.activeElement.id === 'checkCodeInput');
+        await page.waitFor(() => document.activeElement.id === 'checkCodeInput');
         // One character changed.
         const alphabet = '23456789ACEFHJKMNPRTWXY';
         const changed = alphabet[(alphabet.indexOf(sheet.code[3]) + 1) % alphabet.length];
-        await page.keyboard.type(sheet.code.slice(0, 3) + changed + sheet.code.slice(4));
-        await page.keyboard.press('Enter');
-        await page.waitForFunction(() => !document.getElementById('checkCodeError').hidden);
+        await page.type(sheet.code.slice(0, 3) + changed + sheet.code.slice(4));
+        await page.press('Enter');
+        await page.waitFor(() => !document.getElementById('checkCodeError').hidden);
         const refused = await page.evaluate(() => ({
             role: document.getElementById('checkCodeError').getAttribute('role'),
             text: document.getElementById('checkCodeError').textContent,
@@ -516,41 +506,40 @@ describe('a printed sheet checked by its code', () => {
         assert.match(refused.text, /^答え合わせ番号が正しくありません。/);
         assert.equal(refused.problems, 0);
 
-        await page.$eval('#checkCodeInput', (e) => { e.value = ''; });
-        await page.focus('#checkCodeInput');
-        await page.keyboard.type(sheet.code);
-        await page.keyboard.press('Enter');
-        await page.waitForFunction(() => document.querySelectorAll('#sheetCheckProblems > li').length === 4);
+        await page.read('#checkCodeInput', (e) => { e.value = ''; });
+        await page.read('#checkCodeInput', (e) => e.focus());
+        await page.type(sheet.code);
+        await page.press('Enter');
+        await page.waitFor(() => document.querySelectorAll('#sheetCheckProblems > li').length === 4);
         assert.equal(await page.evaluate(() => document.getElementById('checkCodeError').hidden), true);
         const f = sheet.keyAnswers.map((a) => forms(`χ=${a}`));
         // (1) empty, then unsimplified, then right; (2) wrong; (3) a decimal or wrong, (4) right.
-        const said = (n, text) => page.waitForFunction((t) => document.getElementById('sheetCheckSaid').textContent === t,
-            {}, `(${n}) ${text}`);
-        await page.keyboard.press('Enter');
+        const said = (n, text) => page.waitFor((t) => document.getElementById('sheetCheckSaid').textContent === t, `(${n}) ${text}`);
+        await page.press('Enter');
         await said(1, words.empty);
-        await page.keyboard.type(f[0].unsimplified);
-        await page.keyboard.press('Enter');
+        await page.type(f[0].unsimplified);
+        await page.press('Enter');
         await said(1, words.notSimplest);
         for (const _ of f[0].unsimplified)
-            await page.keyboard.press('Backspace');
-        await page.keyboard.type(f[0].right);
-        await page.keyboard.press('Enter');
+            await page.press('Backspace');
+        await page.type(f[0].right);
+        await page.press('Enter');
         await said(1, words.right);
-        await page.keyboard.type(f[1].wrong);
-        await page.keyboard.press('Enter');
+        await page.type(f[1].wrong);
+        await page.press('Enter');
         await said(2, words.wrong);
-        await page.keyboard.type(f[2].decimal ?? f[2].wrong);
-        await page.keyboard.press('Enter');
+        await page.type(f[2].decimal ?? f[2].wrong);
+        await page.press('Enter');
         await said(3, f[2].decimal ? words.decimal : words.wrong);
         if (f[2].decimal) {
             for (const _ of f[2].decimal)
-                await page.keyboard.press('Backspace');
-            await page.keyboard.type(f[2].wrong);
-            await page.keyboard.press('Enter');
+                await page.press('Backspace');
+            await page.type(f[2].wrong);
+            await page.press('Enter');
             await said(3, words.wrong);
         }
-        await page.keyboard.type(f[3].right);
-        await page.keyboard.press('Enter');
+        await page.type(f[3].right);
+        await page.press('Enter');
         await said(4, words.right);
         const cards = await cardsNow(page);
         assert.deepEqual(cards.map((c) => c.marking), [words.right, words.wrong, words.wrong, words.right]);

@@ -1,19 +1,17 @@
 // The page's drill sheets against the desktop program's: every option, from the options dialog
 // and from a link, printed by the browser and read back with Poppler beside the desktop's PDF for
 // the same options and number.
-// Run: node --test tests/web/sheet_test.mjs (after scripts/build-web.sh; DRILL_DESKTOP names
-// the desktop program, as scripts/test-web.sh sets it).
-// In Chromium and in Firefox alike (DRILL_BROWSER=firefox), with one difference in how a field
-// is emptied before it is typed into: Chromium takes a triple click as selecting the field's
-// whole value, while in Firefox a triple click sent over WebDriver BiDi selects nothing (the
-// Backspace after it takes one character), so there the value is selected with Ctrl+A.
+// Run: DRILL_BROWSER=chromium|firefox|webkit node --test tests/web/sheet_test.mjs (after
+// scripts/build-web.sh, WebKit under an X server; DRILL_DESKTOP names the desktop program, as
+// scripts/test-web.sh sets it). How each engine prints is tests/web/driver.mjs's. A field is
+// emptied before it is typed into as a user does with the keyboard: Ctrl+A, then Backspace.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { chromium, launch, openPage } from './browser.mjs';
+import { start } from './driver.mjs';
 import { pageSizes, rasterImages, sheetCells } from './pdf.mjs';
 import { desktopProgram } from './desktop.mjs';
 
@@ -22,17 +20,17 @@ let printedFiles = 0;
 const fileNamed = (stem) => join(scratch, `${stem}-${++printedFiles}.pdf`);
 
 let browser;
-before(async () => { browser = await launch(); });
+before(async () => { browser = await start(); });
 after(async () => {
     await browser?.close();
     // The printed sheets are large: a run leaves none behind.
     rmSync(scratch, { recursive: true, force: true });
 });
 
-// Prints the page (Page.printToPDF) as the browser's print would.
+// Prints the page as the browser's print would, on the paper its @page asks for.
 async function printed(page) {
     const file = fileNamed('web');
-    writeFileSync(file, await page.pdf({ preferCSSPageSize: true, printBackground: true }));
+    await page.pdf(file);
     return file;
 }
 
@@ -166,20 +164,20 @@ describe('a link with every option', () => {
             { pages: 3, kinds: ['hypotenuse', 'leg', 'special'], perPage: 9, versions: 1, key: 'working' }],
     ]) {
         test(`${name}: the desktop's pages`, async () => {
-            const { page, errors } = await openPage(browser, { hash });
+            const page = await browser.open({ hash });
             const shown = await shownSheet(page);
             assert.equal(shown.message, '');
             const { kinds, perPage, versions, key } = shown.sheet.choices;
             assert.deepEqual({ pages: shown.pages, kinds, perPage, versions, key }, expected);
             const web = await printed(page);
-            assert.deepEqual(errors, []);
+            assert.deepEqual(await page.errors(), []);
             await page.close();
             assertSamePages(web, desktopFor(hash).all, name);
         });
     }
 
     test('the table\'s rows are each version\'s answers, headed by its number', async () => {
-        const { page } = await openPage(browser, { hash: '#sheet=12&seed=501&versions=35&key=table' });
+        const page = await browser.open({ hash: '#sheet=12&seed=501&versions=35&key=table' });
         const shown = await shownSheet(page);
         const web = await printed(page);
         await page.close();
@@ -197,7 +195,7 @@ describe('a link with every option', () => {
         ['two versions and their lists', '#sheet=12&seed=7&versions=2&key=list&keys=apart', [2, 2]],
     ]) {
         test(`keys printed on their own (${name}): the desktop's sheets, then its key file`, async () => {
-            const { page, errors } = await openPage(browser, { hash });
+            const page = await browser.open({ hash });
             const desk = desktopFor(hash);
             const part = () => page.evaluate(() => ({
                 shown: drill.sheet().shownPages,
@@ -213,13 +211,13 @@ describe('a link with every option', () => {
             assertSamePages(await printed(page), desk.keys, `${name}, the keys`);
             await page.click('#showProblems');
             assert.deepEqual((await part()).shown, range(0, problems));
-            assert.deepEqual(errors, []);
+            assert.deepEqual(await page.errors(), []);
             await page.close();
         });
     }
 
     test('keys after the sheets print in one go, every student\'s sheet first', async () => {
-        const { page } = await openPage(browser, { hash: '#sheet=12&seed=501&versions=35' });
+        const page = await browser.open({ hash: '#sheet=12&seed=501&versions=35' });
         const shown = await page.evaluate(() => ({
             pages: drill.sheet().pages, shownPages: drill.sheet().shownPages,
             offered: !document.getElementById('sheetPart').hidden,
@@ -241,7 +239,7 @@ describe('a link with every option', () => {
         ['#sheet=12&seed=1&keys=separate', 'リンクの解答の置き場所が読み取れなかったため、標準の設定でプリントを作りました。'],
     ]) {
         test(`a bad value (${hash}) gets its Japanese line, and the rest is kept`, async () => {
-            const { page, errors } = await openPage(browser, { hash });
+            const page = await browser.open({ hash });
             const shown = await shownSheet(page);
             assert.equal(shown.message, line);
             const params = new URLSearchParams(hash.slice(1));
@@ -252,7 +250,7 @@ describe('a link with every option', () => {
             assert.equal(choices.versions, 1);
             assert.equal(choices.seed, '1');
             assert.equal(shown.sheet.problems.length, 12);
-            assert.deepEqual(errors, []);
+            assert.deepEqual(await page.errors(), []);
             await page.close();
         });
     }
@@ -260,7 +258,7 @@ describe('a link with every option', () => {
 
 describe('the figures on a sheet page', () => {
     test('print a number with its blanks, as wide as it was measured where the labels were placed', async () => {
-        const { page } = await openPage(browser, { hash: '#sheet=30&seed=8&answers=0' });
+        const page = await browser.open({ hash: '#sheet=30&seed=8&answers=0' });
         const numbers = await page.evaluate(() => {
             const ctx = document.createElement('canvas').getContext('2d');
             return [...document.querySelectorAll('.sheetPage g text')].filter((t) => /^ \d+ $/.test(t.textContent))
@@ -279,27 +277,21 @@ describe('the figures on a sheet page', () => {
 describe('the options', () => {
     const openOptions = async (page) => {
         await page.click('#makeSheet');
-        await page.waitForSelector('#sheetDialog[open]');
+        await page.waitFor((s) => document.querySelector(s) !== null, '#sheetDialog[open]');
     };
     const retype = async (page, selector, text) => {
-        if (chromium) {
-            await page.click(selector, { clickCount: 3 });
-        } else {
-            await page.click(selector);
-            await page.keyboard.down('Control');
-            await page.keyboard.press('a');
-            await page.keyboard.up('Control');
-        }
-        await page.keyboard.press('Backspace');
-        assert.equal(await page.$eval(selector, (e) => e.value), '', `${selector} is emptied before it is typed into`);
-        await page.type(selector, text);
+        await page.click(selector);
+        await page.press('a', ['Control']);
+        await page.press('Backspace');
+        assert.equal(await page.read(selector, (e) => e.value), '', `${selector} is emptied before it is typed into`);
+        await page.type(text);
     };
     const make = async (page) => {
         await page.click('#sheetDialog button[value=make]');
     };
 
     test('every option chosen in the dialog makes the desktop\'s sheet, and its link makes it again', async () => {
-        const { page, errors } = await openPage(browser);
+        const page = await browser.open();
         await openOptions(page);
         await retype(page, '#sheetCount', '10');
         await retype(page, '#sheetTitle', '三平方 練習');
@@ -308,7 +300,7 @@ describe('the options', () => {
         await retype(page, '#sheetVersions', '3');
         await page.select('#sheetKey', 'list');
         await make(page);
-        await page.waitForFunction(() => !document.getElementById('sheetView').hidden);
+        await page.waitFor(() => !document.getElementById('sheetView').hidden);
         const shown = await page.evaluate(() => ({ sheet: drill.sheet(), hash: location.hash }));
         const { seed } = shown.sheet.choices;
         assert.equal(shown.hash, `#sheet=10&seed=${seed}&title=${encodeURIComponent('三平方').concat('+', encodeURIComponent('練習'))}`
@@ -316,20 +308,20 @@ describe('the options', () => {
         assert.deepEqual(shown.sheet.pages.map((p) => [p.version, p.key]),
             [[0, false], [0, false], [1, false], [1, false], [2, false], [2, false], [0, true], [1, true], [2, true]]);
         const web = await printed(page);
-        assert.deepEqual(errors, []);
+        assert.deepEqual(await page.errors(), []);
         await page.close();
         assertSamePages(web, desktopSheet(['--sheet', '10', '--seed', seed, '--title', '三平方 練習',
             '--kinds', 'hypotenuse,special', '--per-page', '6', '--versions', '3', '--key', 'list']), 'the dialog');
 
-        const again = await openPage(browser, { hash: shown.hash });
-        assert.deepEqual(await again.page.evaluate(() => drill.sheet().problems), shown.sheet.problems);
-        await again.page.close();
+        const again = await browser.open({ hash: shown.hash });
+        assert.deepEqual(await again.evaluate(() => drill.sheet().problems), shown.sheet.problems);
+        await again.close();
     });
 
     test('the number: a new one of five digits at most, another on 「別の問題にする」, one typed in, kept on reopening', async () => {
-        const { page, errors } = await openPage(browser);
+        const page = await browser.open();
         await openOptions(page);
-        const number = () => page.$eval('#sheetSeed', (e) => e.value);
+        const number = () => page.read('#sheetSeed', (e) => e.value);
         const first = await number();
         assert.match(first, /^[1-9]\d{0,4}$/);
         let drawn = first;
@@ -346,7 +338,7 @@ describe('the options', () => {
         await page.select('#sheetKey', 'table');
         await page.select('#sheetKeyPlace', 'apart');
         await make(page);
-        await page.waitForFunction(() => !document.getElementById('sheetView').hidden);
+        await page.waitFor(() => !document.getElementById('sheetView').hidden);
         const shown = await page.evaluate(() => ({ sheet: drill.sheet(), hash: location.hash }));
         assert.equal(shown.sheet.choices.seed, '2026');
         assert.equal(shown.hash, '#sheet=12&seed=2026'
@@ -361,15 +353,15 @@ describe('the options', () => {
         await openOptions(page);
         assert.equal(await number(), '2026');
         await make(page);
-        await page.waitForFunction(() => !document.getElementById('sheetView').hidden);
+        await page.waitFor(() => !document.getElementById('sheetView').hidden);
         assert.deepEqual(await page.evaluate(() => drill.sheet().problems), shown.sheet.problems);
-        assert.deepEqual(errors, []);
+        assert.deepEqual(await page.errors(), []);
         await page.close();
     });
 
     test('a link\'s sheet fills the options, for the next opening', async () => {
         const hash = '#sheet=9&seed=123&title=%E7%A2%BA%E8%AA%8D&key=working&keys=apart&kinds=leg&per-page=9&versions=4';
-        const { page } = await openPage(browser, { hash });
+        const page = await browser.open({ hash });
         await page.click('#closeSheet');
         await openOptions(page);
         const options = await page.evaluate(() => ({
@@ -385,7 +377,7 @@ describe('the options', () => {
         assert.deepEqual(options, { count: '9', title: '確認', kinds: [[false, false], [true, true], [false, false]],
             perPage: '9', versions: '4', key: 'working', keys: 'apart', seed: '123' });
         await make(page);
-        await page.waitForFunction(() => !document.getElementById('sheetView').hidden);
+        await page.waitFor(() => !document.getElementById('sheetView').hidden);
         assert.equal(await page.evaluate(() => location.hash), hash);
         await page.close();
     });
@@ -398,7 +390,7 @@ describe('the options', () => {
         ['8576917434', '2 枚のプリントの番号は 8576917433 までです。'],
     ]) {
         test(`a number "${typed}" is refused in Japanese, and the options stay open`, async () => {
-            const { page } = await openPage(browser);
+            const page = await browser.open();
             await openOptions(page);
             await retype(page, '#sheetVersions', '2');
             await retype(page, '#sheetSeed', typed);
@@ -414,25 +406,23 @@ describe('the options', () => {
     }
 
     test('a title broken with Shift+Enter keeps its break on every page, as the desktop\'s; Enter makes the sheet', async () => {
-        const { page, errors } = await openPage(browser);
+        const page = await browser.open();
         await openOptions(page);
         await retype(page, '#sheetTitle', '三平方の定理');
-        await page.keyboard.down('Shift');
-        await page.keyboard.press('Enter');
-        await page.keyboard.up('Shift');
-        await page.keyboard.type('確認テスト');
+        await page.press('Enter', ['Shift']);
+        await page.type('確認テスト');
         assert.equal(await page.evaluate(() => document.getElementById('sheetDialog').open), true,
             'Shift+Enter breaks the title and makes nothing');
         await retype(page, '#sheetVersions', '2');
         await page.select('#sheetKey', 'list');
-        await page.focus('#sheetTitle');
-        await page.keyboard.press('Enter');
-        await page.waitForFunction(() => !document.getElementById('sheetView').hidden);
+        await page.read('#sheetTitle', (e) => e.focus());
+        await page.press('Enter');
+        await page.waitFor(() => !document.getElementById('sheetView').hidden);
         const shown = await page.evaluate(() => ({ sheet: drill.sheet(), hash: location.hash }));
         assert.equal(shown.sheet.choices.title, '三平方の定理\n確認テスト');
         assert.equal(new URLSearchParams(shown.hash.slice(1)).get('title'), '三平方の定理\n確認テスト');
         const web = await printed(page);
-        assert.deepEqual(errors, []);
+        assert.deepEqual(await page.errors(), []);
         await page.close();
         const heads = pageWords(web).map((words) => words.filter((w) => w.y < 60).map((w) => w.text).join(' '));
         assert.deepEqual(heads.map((head) => /三平方の定理/.test(head) && /確認テスト/.test(head)), [true, true, true, true],
@@ -441,7 +431,7 @@ describe('the options', () => {
     });
 
     test('the title field refuses, whole, an addition that does not fit the page, and says why', async () => {
-        const { page, errors } = await openPage(browser);
+        const page = await browser.open();
         await openOptions(page);
         const typed = '三平方の定理の確認テスト・第三章の復習と応用問題をまとめて解いてみよう'.repeat(3);
         await retype(page, '#sheetTitle', typed);
@@ -454,51 +444,51 @@ describe('the options', () => {
         assert.equal(field.line, '題名が長すぎます。用紙の幅に 2 行で収まる長さにしてください。');
 
         await make(page);
-        await page.waitForFunction(() => !document.getElementById('sheetView').hidden);
+        await page.waitFor(() => !document.getElementById('sheetView').hidden);
         const shown = await page.evaluate(() => ({ sheet: drill.sheet(), hash: location.hash }));
         const title = field.value;
         assert.equal(shown.sheet.choices.title, title);
         assert.equal(shown.sheet.message, '');
         const web = await printed(page);
-        assert.deepEqual(errors, []);
+        assert.deepEqual(await page.errors(), []);
         await page.close();
         assertSamePages(web, desktopFor(shown.hash).all, 'the longest title');
 
         // One character more is too long for the page.
         const longer = new URLSearchParams(shown.hash.slice(1));
         longer.set('title', title + typed[field.value.length]);
-        const again = await openPage(browser, { hash: `#${longer}` });
-        assert.match((await shownSheet(again.page)).message, /^題名が長すぎます。/);
-        await again.page.close();
+        const again = await browser.open({ hash: `#${longer}` });
+        assert.match((await shownSheet(again)).message, /^題名が長すぎます。/);
+        await again.close();
     });
 
     test('a title the options have made too long can still be shortened, and only shortened', async () => {
-        const { page } = await openPage(browser);
+        const page = await browser.open();
         await openOptions(page);
-        const title = () => page.$eval('#sheetTitle', (e) => e.value);
-        const line = () => page.$eval('#sheetTitleRefused', (e) => e.textContent);
+        const title = () => page.read('#sheetTitle', (e) => e.value);
+        const line = () => page.read('#sheetTitleRefused', (e) => e.textContent);
         // Without a key there is more room: the key's heading stands beside the title.
         await page.click('#sheetAnswers');
         await retype(page, '#sheetTitle', '三平方の定理の確認テスト・第三章の復習と応用問題をまとめて解いてみよう'.repeat(3));
         const roomy = await title();
         await page.click('#sheetAnswers');
-        await page.focus('#sheetTitle');
-        await page.keyboard.press('End');
-        await page.keyboard.press('Backspace');
+        await page.read('#sheetTitle', (e) => e.focus());
+        await page.press('End');
+        await page.press('Backspace');
         assert.equal(await title(), roomy.slice(0, -1), 'a deletion is taken');
         assert.equal(await line(), '題名が長すぎます。用紙の幅に 2 行で収まる長さにしてください。', 'and the title is still too long');
-        await page.keyboard.type('x');
+        await page.type('x');
         assert.equal(await title(), roomy.slice(0, -1), 'an addition is refused');
         await make(page);
-        assert.equal(await page.$eval('#sheetDialogError', (e) => e.textContent),
+        assert.equal(await page.read('#sheetDialogError', (e) => e.textContent),
             '題名が長すぎます。用紙の幅に 2 行で収まる長さにしてください。');
         await page.close();
     });
 
     test('the last kind left on stays on', async () => {
-        const { page } = await openPage(browser);
+        const page = await browser.open();
         await openOptions(page);
-        const state = () => page.$$eval('#sheetKinds input', (boxes) => boxes.map((b) => [b.value, b.checked, b.disabled]));
+        const state = () => page.readAll('#sheetKinds input', (boxes) => boxes.map((b) => [b.value, b.checked, b.disabled]));
         await page.click('#kindHypotenuse');
         assert.deepEqual(await state(), [['hypotenuse', false, false], ['leg', true, false], ['special', true, false]]);
         await page.click('#kindSpecial');
@@ -508,7 +498,7 @@ describe('the options', () => {
         await page.click('#kindSpecial');
         assert.deepEqual(await state(), [['hypotenuse', false, false], ['leg', true, false], ['special', true, false]]);
         await make(page);
-        await page.waitForFunction(() => !document.getElementById('sheetView').hidden);
+        await page.waitFor(() => !document.getElementById('sheetView').hidden);
         const { kinds, problems } = await page.evaluate(() => ({ kinds: drill.sheet().choices.kinds, problems: drill.sheet().problems }));
         assert.deepEqual(kinds, ['leg', 'special']);
         assert.ok(problems.every((p) => p.problemKind >= 13 || p.unknown !== 'hypotenuse'),
@@ -517,7 +507,7 @@ describe('the options', () => {
     });
 
     test('offers the core\'s choices of problems to a page and its range of versions', async () => {
-        const { page } = await openPage(browser);
+        const page = await browser.open();
         await openOptions(page);
         const offered = await page.evaluate(() => ({
             perPage: [...document.querySelectorAll('#sheetPerPage option')].map((o) => [o.value, o.textContent, o.selected]),
@@ -539,7 +529,7 @@ describe('the options', () => {
 
     for (const wrong of ['0', '46', '', '2.5']) {
         test(`a number of versions "${wrong}" is refused in Japanese, and the options stay open`, async () => {
-            const { page } = await openPage(browser);
+            const page = await browser.open();
             await openOptions(page);
             await retype(page, '#sheetVersions', wrong);
             await make(page);
@@ -623,7 +613,7 @@ describe('the figures on a sheet page', () => {
         test(`keep 0.25 mm of white between every label and every line, ${perPage} to a page`, async () => {
             const least = [];
             for (const seed of [1, 8]) {
-                const { page } = await openPage(browser, { hash: `#sheet=30&seed=${seed}&per-page=${perPage}` });
+                const page = await browser.open({ hash: `#sheet=30&seed=${seed}&per-page=${perPage}` });
                 const files = {};
                 for (const [layer, css] of Object.entries(layers)) {
                     await page.evaluate((text) => {

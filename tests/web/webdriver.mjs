@@ -2,7 +2,7 @@
 // which drives MiniBrowser on the X server in DISPLAY. WebKitWebDriver passes on none of the
 // page's console messages and has no print command: the page's errors are kept by a hook that
 // `open` sets in the page, and printing is tests/web/webkit_print.py's.
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { createServer } from 'node:net';
 
@@ -25,6 +25,16 @@ function freePort() {
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
+// The processes a process started that are still running, by their ids.
+function childrenOf(pid) {
+    try {
+        return execFileSync('ps', ['-o', 'pid=', '--ppid', String(pid)], { encoding: 'utf8' })
+            .split(/\s+/).filter(Boolean).map(Number);
+    } catch {
+        return []; // ps lists none
+    }
+}
+
 class WebDriverError extends Error {
     constructor(method, path, value) {
         super(`${method} ${path}: ${value?.error}: ${value?.message}`);
@@ -35,7 +45,8 @@ class WebDriverError extends Error {
 // The key values WebDriver's actions take for keys that are not characters.
 export const Keys = {
     Enter: '\uE007', Escape: '\uE00C', Space: ' ', Tab: '\uE004', Backspace: '\uE003',
-    ArrowLeft: '\uE012', ArrowRight: '\uE014', ArrowDown: '\uE015', PageUp: '\uE00E', PageDown: '\uE00F',
+    ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015', PageUp: '\uE00E', PageDown: '\uE00F',
+    End: '\uE010', Home: '\uE011', Delete: '\uE017',
     Control: '\uE009', Shift: '\uE008',
 };
 
@@ -199,6 +210,15 @@ export async function startWebKit() {
     await session.command('POST', '/timeouts', { script: 600000, pageLoad: 60000 });
     session.quit = async () => {
         await session.close().catch(() => {});
+        // A MiniBrowser whose page's process died is left running by the driver when its session
+        // ends, holding this process's output open: it goes with the driver.
+        for (const pid of childrenOf(driver.pid)) {
+            try {
+                process.kill(pid, 'SIGKILL');
+            } catch {
+                // Gone already.
+            }
+        }
         driver.kill();
         await new Promise((done) => (driver.exitCode !== null ? done() : driver.once('exit', done)));
     };

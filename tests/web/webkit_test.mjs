@@ -8,8 +8,9 @@
 // no console messages (a hook in the page keeps its errors), sets no device pixel ratio (the
 // figures are checked at the screen's ratio of 1) and cannot make MiniBrowser's window narrower
 // than its toolbar (small screens are frames of their size in a page of the test server's).
-// The big view and the practice are pressed here as on an iPad where full-screen keys may be
-// withheld: by taps on the view and on the practice's keypad, as well as by keys.
+// The big view is pressed here as on an iPad where full-screen keys may be withheld: by taps on
+// the view as well as by keys. The files on tests/web/driver.mjs (the devices, the slips, the
+// practice) run whole in WebKit too, and are not repeated here.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile, execFileSync } from 'node:child_process';
@@ -267,76 +268,6 @@ for (const [origin, address] of origins) {
             assert.deepEqual([next.revealed, next.count], [false, '2 問目'], 'a tap again gives the next problem');
             await wk.press([Keys.Escape]);
             await wk.waitFor(() => document.getElementById('stage').hidden, { what: 'the view closed' });
-            assert.deepEqual(await errors(), []);
-        });
-
-        test('練習する: answers typed and tapped on the keypad are marked and said, and the result counts them', async () => {
-            await open(address(), '#practice=5&seed=4242');
-            await wk.waitFor(() => !document.getElementById('practiceQuestion').hidden, { what: 'the practice open' });
-            const now = () => wk.run(() => {
-                const field = document.getElementById('practiceField');
-                return {
-                    answer: JSON.parse(document.getElementById('practiceFigure').dataset.problem).answer,
-                    progress: document.getElementById('practiceProgress').textContent,
-                    marking: document.getElementById('practiceMarking').textContent,
-                    field: field.textContent,
-                    locked: field.getAttribute('aria-readonly') === 'true',
-                };
-            });
-            const says = (words) => wk.waitFor((w) => document.getElementById('practiceMarking').textContent === w,
-                { args: [words], what: `the live region says ${words}` });
-            // The answer c√r as typed with "r" for the root sign, the same value unsimplified, and a
-            // wrong whole number.
-            const forms = (answer) => {
-                const [, c = '', r] = answer.match(/^χ=(\d*)(?:√(\d+))?$/);
-                const coefficient = c === '' ? 1 : Number(c), radicand = r ? Number(r) : 1;
-                const square = coefficient * coefficient * radicand;
-                return {
-                    right: r ? `${c}r${r}` : c,
-                    unsimplified: r && c === '' ? `1r${r}` : `r${square}`,
-                    wrong: String(square + 1),
-                };
-            };
-            const tapKeys = async (typed) => {
-                for (const key of typed)
-                    await wk.click(`#practiceKeypad button[aria-label="${key === 'r' ? 'ルート' : key}"]`);
-            };
-            const marks = [];
-            for (let i = 0; i < 5; ++i) {
-                let p = await now();
-                assert.deepEqual([p.progress, p.field, p.locked], [`${i + 1} / 5`, '', false]);
-                const f = forms(p.answer);
-                if (i === 1) {
-                    await wk.press([...f.wrong, Keys.Enter]);
-                    await says('ちがいます');
-                    marks.push('×');
-                } else if (i === 2) {
-                    await tapKeys(f.unsimplified);
-                    await wk.click('#practiceKeypad .mark');
-                    await says('正しい値ですが、もっと簡単な形にできます');
-                    assert.equal((await now()).locked, false, 'another try after an unsimplified root');
-                    for (const _ of f.unsimplified)
-                        await wk.click('#practiceKeypad .erase');
-                    await tapKeys(f.right);
-                    assert.equal((await now()).field, f.right.replace('r', 'ルート'));
-                    await wk.click('#practiceKeypad .mark');
-                    await says('正解');
-                    marks.push('○');
-                } else {
-                    await wk.press([...f.right, Keys.Enter]);
-                    await says('正解');
-                    marks.push('○');
-                }
-                p = await now();
-                assert.equal(p.locked, true, 'a marked answer stays as it was');
-                await wk.press([Keys.Enter]);
-            }
-            await wk.waitFor(() => !document.getElementById('practiceResult').hidden, { what: 'the result' });
-            const result = await wk.run(() => ({
-                score: document.getElementById('practiceScore').textContent,
-                marks: [...document.querySelectorAll('#practiceMarks li .sign')].map((s) => s.textContent),
-            }));
-            assert.deepEqual(result, { score: '5 問中 4 問正解', marks });
             assert.deepEqual(await errors(), []);
         });
     });
