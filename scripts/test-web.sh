@@ -112,13 +112,15 @@ export DRILL_DESKTOP_PLACEMENTS=build-web/desktop-placements/desktop-placements
 
 # The page's browser tests. Those of every_engine, written on tests/web/driver.mjs, run whole in
 # all three engines; those still written on puppeteer (tests/web/browser.mjs) in Chromium and
-# Firefox, and WebKit's own file in WebKit. sheet_test.mjs is on the driver too, and runs in
+# Firefox, and WebKit's own files in WebKit. sheet_test.mjs is on the driver too, and runs in
 # Chromium and Firefox: WebKit lays a sheet's SVG numbers out wider than the page measured them
-# where it placed the labels.
+# where it placed the labels. The devices' scenarios are still written twice: on puppeteer
+# (devices_test.mjs) and for WebKit (devices_webkit_test.mjs).
 # Each engine runs whatever the others found; the run fails at the end if any did.
-every_engine=(tests/web/devices_test.mjs tests/web/slips_test.mjs tests/web/practice_test.mjs)
+every_engine=(tests/web/slips_test.mjs tests/web/practice_test.mjs)
 headless_only=(tests/web/page_test.mjs tests/web/sheet_test.mjs tests/web/bigview_test.mjs
-    tests/web/limits_test.mjs tests/web/loading_test.mjs tests/web/kinds_figures_test.mjs)
+    tests/web/limits_test.mjs tests/web/loading_test.mjs tests/web/kinds_figures_test.mjs
+    tests/web/devices_test.mjs)
 engine_tests() {
     echo "--- the page in $DRILL_BROWSER, headless"
     node_tests "${every_engine[@]}" "${headless_only[@]}"
@@ -136,6 +138,7 @@ webkit_tests() {
     local status=0
     node_tests "${every_engine[@]}" || status=1
     node_tests tests/web/webkit_test.mjs || status=1
+    node_tests tests/web/devices_webkit_test.mjs || status=1
     node_tests tests/web/kinds_figures_webkit_test.mjs || status=1
     return "$status"
 }

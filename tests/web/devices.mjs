@@ -1,5 +1,6 @@
 // What the page's screens look like on the devices students use, measured in the page, for
-// tests/web/devices_test.mjs: the screens' sizes, a printed sheet's check code, and functions that run in the
+// tests/web/devices_test.mjs (Chromium and Firefox) and tests/web/devices_webkit_test.mjs
+// (WebKitGTK): the screens' sizes, a printed sheet's check code, and functions that run in the
 // page (each one whole, as the drivers send its text) and give what they measured.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
