@@ -2,7 +2,9 @@
 
 #include "drawing/fonts.h"
 #include "drawing/radicaltext.h"
+#include "drawing/shapestrokes.h"
 #include "figure/figure.h"
+#include "figure/shapes.h"
 #include "figure/style.h"
 #include "problem/kinds.h"
 #include "problem/working.h"
@@ -109,8 +111,10 @@ namespace {
 
     // Draws the fitted figure on the screen: its lines at the view's width, its labels in the
     // view's type, each measured as it was when the figure was fitted, so that each stands
-    // where it stood then. Where the labels' ink falls is kept.
-    class BigSurface : public figure::Surface {
+    // where it stood then. Where the labels' ink falls is kept. A kind's circles, dashes, points
+    // and grid are drawn smooth, in a dash pattern and grey, as the window draws them; the fit
+    // measured them as the segments that approximate them.
+    class BigSurface : public figure::ShapeSurface {
     public:
         BigSurface(QPainter* painter, const BigMeasure& measure, const figure::FigureFit& fit)
             : m_painter(painter)
@@ -148,12 +152,54 @@ namespace {
         }
         bool keepsLabelsNear() const override { return true; }
 
+        void dashedLine(float x1, float y1, float x2, float y2) override
+        {
+            if (m_painter)
+                strokes().dashedLine(at(x1, y1), at(x2, y2));
+        }
+        void circle(float cx, float cy, float radius) override
+        {
+            ellipse(cx, cy, radius, radius, 0, 360, false);
+        }
+        void arc(float cx, float cy, float radius, float fromDegrees, float toDegrees) override
+        {
+            ellipse(cx, cy, radius, radius, fromDegrees, toDegrees, false);
+        }
+        void ellipseArc(
+            float cx, float cy, float rx, float ry, float fromDegrees, float toDegrees) override
+        {
+            ellipse(cx, cy, rx, ry, fromDegrees, toDegrees, false);
+        }
+        void dashedEllipseArc(
+            float cx, float cy, float rx, float ry, float fromDegrees, float toDegrees) override
+        {
+            ellipse(cx, cy, rx, ry, fromDegrees, toDegrees, true);
+        }
+        void dot(float x, float y, float radius) override
+        {
+            if (m_painter)
+                strokes().disc(at(x, y), radius * m_fit.unitPixels);
+        }
+        void gridLine(float x1, float y1, float x2, float y2) override
+        {
+            if (m_painter)
+                strokes().gridLine(at(x1, y1), at(x2, y2));
+        }
+
         std::vector<BigLabel> labels;
 
     private:
         QPointF at(float x, float y) const
         {
             return { m_fit.originX + x * m_fit.unitPixels, m_fit.originY + y * m_fit.unitPixels };
+        }
+        drawing::ShapeStrokes strokes() const { return { *m_painter, m_fit.unitPixels }; }
+        void ellipse(
+            float cx, float cy, float rx, float ry, float fromDegrees, float toDegrees, bool dashed)
+        {
+            if (m_painter)
+                strokes().ellipseArc(at(cx, cy), rx * m_fit.unitPixels, ry * m_fit.unitPixels,
+                    fromDegrees, toDegrees, dashed);
         }
         void print(const QString& text, const figure::Box& ink)
         {
