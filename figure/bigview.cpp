@@ -1,5 +1,7 @@
 #include "figure/bigview.h"
 
+#include "figure/drawlist.h"
+#include "problem/kind.h"
 #include "problem/problem.h"
 
 #include <algorithm>
@@ -108,11 +110,11 @@ namespace {
     };
 
     // Nothing when the problem draws nothing.
-    std::optional<Drawn> drawnAt(const problem::Problem& p, const LabelMeasure& measure,
+    std::optional<Drawn> drawnAt(const FigureDrawing& draw, const LabelMeasure& measure,
         double unitPixels, double linePixels)
     {
         FittingSurface surface(measure, unitPixels, linePixels);
-        const bool clear = drawLessonFigure(surface, p);
+        const bool clear = draw(surface);
         if (!surface.hasLines())
             return std::nullopt;
         return Drawn { surface.drawn(), !clear };
@@ -140,13 +142,40 @@ Box unitsFromPixels(const Box& pixels, double unitPixels)
     return { units(pixels.left), units(pixels.top), units(pixels.right), units(pixels.bottom) };
 }
 
+FigureDrawing lessonDrawing(const problem::Problem& p)
+{
+    return [&p](Surface& surface) { return drawLessonFigure(surface, p); };
+}
+
+FigureDrawing kindDrawing(const problem::KindProblem& p)
+{
+    if (p.triangle)
+        return lessonDrawing(*p.triangle);
+    return [&p](Surface& surface) {
+        drawKindFigure(surface, p);
+        return true;
+    };
+}
+
 FigureFit fitFigure(
     const problem::Problem& p, const Box& area, const LabelMeasure& measure, double linePixels)
+{
+    return fitFigure(lessonDrawing(p), area, measure, linePixels);
+}
+
+BigViewLayout bigViewLayout(const problem::Problem& p, double width, double height,
+    double answerLineHeight, const LabelMeasure& measure)
+{
+    return bigViewLayout(lessonDrawing(p), width, height, answerLineHeight, measure);
+}
+
+FigureFit fitFigure(
+    const FigureDrawing& draw, const Box& area, const LabelMeasure& measure, double linePixels)
 {
     if (area.isEmpty())
         return {};
     const auto fits = [&](double scale) -> std::optional<Drawn> {
-        const std::optional<Drawn> drawn = drawnAt(p, measure, scale, linePixels);
+        const std::optional<Drawn> drawn = drawnAt(draw, measure, scale, linePixels);
         // A pixel to spare each way, for the figure's move onto whole pixels.
         if (drawn && width(drawn->box) <= width(area) - 1 && height(drawn->box) <= height(area) - 1)
             return drawn;
@@ -163,10 +192,10 @@ FigureFit fitFigure(
         double low = std::min(width(area), height(area)) / (2 * surfaceUnits);
         drawn = fits(low);
         if (!drawn) {
-            if (!drawnAt(p, measure, low, linePixels))
+            if (!drawnAt(draw, measure, low, linePixels))
                 return {}; // nothing to draw
             // Labels too large for the area: the smallest figure, as it comes.
-            drawn = drawnAt(p, measure, low, linePixels);
+            drawn = drawnAt(draw, measure, low, linePixels);
         }
         scale = low;
         for (int step = 0; step < fitSteps && high - low > fitPrecision; ++step) {
@@ -191,7 +220,7 @@ FigureFit fitFigure(
     return fit;
 }
 
-BigViewLayout bigViewLayout(const problem::Problem& p, double width, double height,
+BigViewLayout bigViewLayout(const FigureDrawing& draw, double width, double height,
     double answerLineHeight, const LabelMeasure& measure)
 {
     BigViewLayout layout;
@@ -205,7 +234,7 @@ BigViewLayout bigViewLayout(const problem::Problem& p, double width, double heig
     layout.freeArea = { static_cast<float>(sideMargin), static_cast<float>(margin),
         static_cast<float>(width - sideMargin),
         static_cast<float>(height - margin - answerLineHeight - gap) };
-    layout.figure = fitFigure(p, layout.freeArea, measure, layout.linePixels);
+    layout.figure = fitFigure(draw, layout.freeArea, measure, layout.linePixels);
     // The figure and the answer's line as one block, centred up and down: the figure moved by
     // whole pixels, so that it falls on the pixels just as it was fitted.
     double figureHeight = 0;

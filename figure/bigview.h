@@ -6,11 +6,13 @@
 
 #include "figure/figure.h"
 
+#include <functional>
 #include <string_view>
 
 namespace problem {
+struct KindProblem;
 struct Problem;
-}
+} // namespace problem
 
 namespace figure {
 
@@ -60,10 +62,20 @@ struct FigureFit {
     bool isEmpty() const { return !(unitPixels > 0); }
 };
 
-// The figure of the problem, its lines linePixels wide and its labels set at the measure's
-// type, as large as it goes with its lines and its labels, placed by the same search for a clear
-// place as in the window at that size, all inside the area; centred in it, on whole pixels.
-// Empty for a problem that decodes as none, or an area with no room.
+// A figure drawn on a surface from (0, 0) in figure units, its labels placed by its own search
+// for a clear place on that surface; false when a label found none.
+using FigureDrawing = std::function<bool(Surface&)>;
+// A triangle's figure as a lesson shows it (drawLessonFigure), and a kind's (drawKindFigure; the
+// seed's triangles as a lesson shows them). The problem must outlive the drawing.
+FigureDrawing lessonDrawing(const problem::Problem& p);
+FigureDrawing kindDrawing(const problem::KindProblem& p);
+
+// The figure, its lines linePixels wide and its labels set at the measure's type, as large as it
+// goes with its lines and its labels, placed by the same search for a clear place as in the
+// window at that size, all inside the area; centred in it, on whole pixels. Empty for a figure
+// that draws nothing (a problem that decodes as none), or an area with no room.
+FigureFit fitFigure(
+    const FigureDrawing& draw, const Box& area, const LabelMeasure& measure, double linePixels);
 FigureFit fitFigure(
     const problem::Problem& p, const Box& area, const LabelMeasure& measure, double linePixels);
 
@@ -77,6 +89,8 @@ struct BigViewLayout {
     double linePixels = 0;
     Box answerLine; // as wide as the screen, answerLineHeight tall
 };
+BigViewLayout bigViewLayout(const FigureDrawing& draw, double width, double height,
+    double answerLineHeight, const LabelMeasure& measure);
 BigViewLayout bigViewLayout(const problem::Problem& p, double width, double height,
     double answerLineHeight, const LabelMeasure& measure);
 

@@ -4,7 +4,13 @@ namespace problem {
 
 void Showing::add(const Problem& p)
 {
-    m_shown.push_back({ p, false, 0 });
+    m_shown.push_back({ p, std::nullopt, false, 0 });
+    m_at = m_shown.size() - 1;
+}
+
+void Showing::add(const KindProblem& p)
+{
+    m_shown.push_back({ Problem {}, p, false, 0 });
     m_at = m_shown.size() - 1;
 }
 

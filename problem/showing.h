@@ -1,10 +1,12 @@
 #pragma once
 
+#include "problem/kind.h"
 #include "problem/problem.h"
 
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +20,9 @@ class Showing {
 public:
     struct Shown {
         Problem problem;
+        // A problem of a kind other than the seed's triangles, which then stands in place of
+        // `problem`.
+        std::optional<KindProblem> kind;
         bool answerShown = false;
         int workingShown = 0;
     };
@@ -32,6 +37,7 @@ public:
 
     // A new problem after the last, which goes on screen.
     void add(const Problem& p);
+    void add(const KindProblem& p);
     // One back; false (and nothing changes) at the first.
     bool back();
     // One forward to a problem shown before; false (and nothing changes) at the last, where

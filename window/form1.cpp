@@ -278,6 +278,8 @@ void Form1::kindToggled(QAction* action, bool ticked)
         return;
     }
     m_kinds = std::move(chosen);
+    if (m_presentation && (othersChosen() || m_presentation->kinds().hasOthers()))
+        m_presentation->setKinds(kindsTicked());
 }
 
 void Form1::openMenuFromKeyboard()
@@ -306,17 +308,66 @@ void Form1::presentProblem()
         // The window's own new problem, of the kinds the view is kept to (the others drawn and
         // passed over, as a sheet passes them over), and its copy: its figure follows what the
         // class sees, back and forward too, so that the window shows the last problem seen.
+        // With other kinds ticked, the next is drawn among the ticked ones as 「出題」 draws, the
+        // menu's ticks are the view's kinds and its 1, 2 and 3 tick the seed's kinds in the menu.
+        // With the seed's alone, the view keeps a choice of its own for as long as it is open.
         connect(m_presentation, &PresentationView::newProblemWanted, this, [this] {
-            const sheet::Kinds kinds = m_presentation->kinds();
-            showProblem(problem::nextAdmitted(
-                m_random, [&](const problem::Problem& p) { return kinds.admits(p); }));
-            m_presentation->showProblem(m_problem);
+            if (!othersChosen()) {
+                const sheet::Kinds kinds = m_presentation->kinds();
+                showProblem(problem::nextAdmitted(
+                    m_random, [&](const problem::Problem& p) { return kinds.admits(p); }));
+            } else {
+                newProblem();
+            }
+            presentCurrent();
         });
         connect(m_presentation, &PresentationView::problemOnScreen, this, &Form1::showProblem);
+        connect(
+            m_presentation, &PresentationView::kindProblemOnScreen, this, &Form1::showKindProblem);
+        connect(
+            m_presentation, &PresentationView::kindsChosen, this, [this](const sheet::Kinds& k) {
+                if (othersChosen())
+                    tickSeedKinds(k);
+            });
         connect(m_presentation, &PresentationView::copyWanted, this, &Form1::copyFigure);
     }
-    m_presentation->showProblem(m_problem);
+    if (othersChosen())
+        m_presentation->setKinds(kindsTicked());
+    presentCurrent();
     m_presentation->showOn(screen());
+}
+
+void Form1::presentCurrent()
+{
+    if (m_kindProblem)
+        m_presentation->showKindProblem(*m_kindProblem);
+    else
+        m_presentation->showProblem(m_problem);
+}
+
+bool Form1::othersChosen() const
+{
+    return std::any_of(m_kinds.begin(), m_kinds.end(),
+        [](const problem::Kind* kind) { return kind->group != problem::KindGroup::RightTriangle; });
+}
+
+sheet::Kinds Form1::kindsTicked() const
+{
+    sheet::Kinds kinds { false, false, false, 0 };
+    for (const problem::Kind* kind : m_kinds)
+        kinds.set(*kind, true);
+    return kinds;
+}
+
+void Form1::tickSeedKinds(const sheet::Kinds& kinds)
+{
+    for (QAction* entry : m_kindsMenu->actions()) {
+        if (!entry->isCheckable())
+            continue;
+        const auto& kind = *static_cast<const problem::Kind*>(entry->data().value<const void*>());
+        if (kind.group == problem::KindGroup::RightTriangle)
+            entry->setChecked(kinds.has(kind));
+    }
 }
 
 void Form1::newProblem()

@@ -2,6 +2,7 @@
 
 #include "problem/kind.h"
 #include "problem/problem.h"
+#include "sheet/layout.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -71,6 +72,13 @@ private:
     void showKindProblem(const problem::KindProblem& p);
     // The generator's next triangle of the seed's kinds among the chosen.
     problem::Problem nextTriangle();
+    // The problem on the window, shown in the big view after the last of its showing.
+    void presentCurrent();
+    // Whether kinds other than the seed's are ticked; every kind ticked.
+    bool othersChosen() const;
+    sheet::Kinds kindsTicked() const;
+    // The seed's kinds ticked in the menu as the big view's keys chose them.
+    void tickSeedKinds(const sheet::Kinds& kinds);
     void createKindsMenu();
     // A kind ticked or unticked in 「問題の種類」: the last ticked one stays ticked.
     void kindToggled(QAction* action, bool ticked);

@@ -2,8 +2,11 @@
 
 #include "drawing/fonts.h"
 #include "drawing/radicaltext.h"
+#include "drawing/shapestrokes.h"
 #include "figure/figure.h"
+#include "figure/shapes.h"
 #include "figure/style.h"
+#include "problem/kinds.h"
 #include "problem/working.h"
 
 #include <QCloseEvent>
@@ -59,9 +62,8 @@ namespace {
     }
 
     // What follows 「＝」 in the answer: "5√2" of "χ=5√2".
-    QString valueOf(const problem::Problem& p)
+    QString valueOf(const QString& answer)
     {
-        const QString answer = answerOf(p);
         return answer.mid(answer.indexOf(QLatin1Char('=')) + 1);
     }
 
@@ -109,8 +111,10 @@ namespace {
 
     // Draws the fitted figure on the screen: its lines at the view's width, its labels in the
     // view's type, each measured as it was when the figure was fitted, so that each stands
-    // where it stood then. Where the labels' ink falls is kept.
-    class BigSurface : public figure::Surface {
+    // where it stood then. Where the labels' ink falls is kept. A kind's circles, dashes, points
+    // and grid are drawn smooth, in a dash pattern and grey, as the window draws them; the fit
+    // measured them as the segments that approximate them.
+    class BigSurface : public figure::ShapeSurface {
     public:
         BigSurface(QPainter* painter, const BigMeasure& measure, const figure::FigureFit& fit)
             : m_painter(painter)
@@ -148,12 +152,54 @@ namespace {
         }
         bool keepsLabelsNear() const override { return true; }
 
+        void dashedLine(float x1, float y1, float x2, float y2) override
+        {
+            if (m_painter)
+                strokes().dashedLine(at(x1, y1), at(x2, y2));
+        }
+        void circle(float cx, float cy, float radius) override
+        {
+            ellipse(cx, cy, radius, radius, 0, 360, false);
+        }
+        void arc(float cx, float cy, float radius, float fromDegrees, float toDegrees) override
+        {
+            ellipse(cx, cy, radius, radius, fromDegrees, toDegrees, false);
+        }
+        void ellipseArc(
+            float cx, float cy, float rx, float ry, float fromDegrees, float toDegrees) override
+        {
+            ellipse(cx, cy, rx, ry, fromDegrees, toDegrees, false);
+        }
+        void dashedEllipseArc(
+            float cx, float cy, float rx, float ry, float fromDegrees, float toDegrees) override
+        {
+            ellipse(cx, cy, rx, ry, fromDegrees, toDegrees, true);
+        }
+        void dot(float x, float y, float radius) override
+        {
+            if (m_painter)
+                strokes().disc(at(x, y), radius * m_fit.unitPixels);
+        }
+        void gridLine(float x1, float y1, float x2, float y2) override
+        {
+            if (m_painter)
+                strokes().gridLine(at(x1, y1), at(x2, y2));
+        }
+
         std::vector<BigLabel> labels;
 
     private:
         QPointF at(float x, float y) const
         {
             return { m_fit.originX + x * m_fit.unitPixels, m_fit.originY + y * m_fit.unitPixels };
+        }
+        drawing::ShapeStrokes strokes() const { return { *m_painter, m_fit.unitPixels }; }
+        void ellipse(
+            float cx, float cy, float rx, float ry, float fromDegrees, float toDegrees, bool dashed)
+        {
+            if (m_painter)
+                strokes().ellipseArc(at(cx, cy), rx * m_fit.unitPixels, ry * m_fit.unitPixels,
+                    fromDegrees, toDegrees, dashed);
         }
         void print(const QString& text, const figure::Box& ink)
         {
@@ -174,13 +220,13 @@ namespace {
 
     // The figure as it was fitted, its lines linePixels wide.
     void drawFitted(QPainter& painter, const BigMeasure& measure, const figure::FigureFit& fit,
-        qreal linePixels, const problem::Problem& p)
+        qreal linePixels, const figure::FigureDrawing& p)
     {
         if (fit.isEmpty())
             return;
         painter.setPen(QPen(Qt::black, linePixels, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         BigSurface surface(&painter, measure, fit);
-        figure::drawLessonFigure(surface, p);
+        p(surface);
     }
 
     qreal answerLineHeight(const QFont& font)
@@ -507,7 +553,7 @@ namespace {
     // The figure fitted to its box, and inside the margin the big view keeps round the screen's
     // edge, whatever the box.
     figure::FigureFit fittedTo(
-        const QRectF& box, const problem::Problem& p, int typePixels, const QSizeF& screen)
+        const QRectF& box, const figure::FigureDrawing& p, int typePixels, const QSizeF& screen)
     {
         const qreal across = std::round(screen.width() * figure::bigMarginShareOfHeight);
         const qreal down = std::round(screen.height() * figure::bigMarginShareOfHeight);
@@ -522,7 +568,7 @@ namespace {
     }
 
     Reading readingOf(
-        const PresentationLayout& layout, const problem::Problem& p, const QSizeF& size)
+        const PresentationLayout& layout, const figure::FigureDrawing& p, const QSizeF& size)
     {
         const figure::FigureFit fit = fittedTo(layout.figure, p, layout.answerPixels, size);
         if (fit.isEmpty())
@@ -550,7 +596,7 @@ namespace {
     // thin in an empty band. What height is left over is shared out evenly above the figure,
     // under it, under the answer and under the lines. Empty where the lines do not fit.
     std::optional<PresentationLayout> stacked(
-        const QSizeF& size, const problem::Problem& p, const QStringList& working, int pixels)
+        const QSizeF& size, const figure::FigureDrawing& p, const QStringList& working, int pixels)
     {
         const PresentationLayout plain = presentationLayout(size);
         const qreal fullSide = fullFigureSide(size);
@@ -596,7 +642,7 @@ namespace {
     // moves by its room giving up as much on the one side. Empty where the working stands under
     // the answer, or where the answer would come nearer the figure than half the digits' height.
     std::optional<PresentationLayout> spreadOut(
-        const PresentationLayout& layout, const problem::Problem& p, const QSizeF& size)
+        const PresentationLayout& layout, const figure::FigureDrawing& p, const QSizeF& size)
     {
         const figure::FigureFit fit = fittedTo(layout.figure, p, layout.answerPixels, size);
         if (fit.isEmpty() || layout.working.empty())
@@ -636,6 +682,12 @@ namespace {
 } // namespace
 
 PresentationLayout presentationLayout(const QSizeF& size, const problem::Problem& p,
+    const QString& answer, const QStringList& working)
+{
+    return presentationLayout(size, figure::lessonDrawing(p), answer, working);
+}
+
+PresentationLayout presentationLayout(const QSizeF& size, const figure::FigureDrawing& p,
     const QString& answer, const QStringList& working)
 {
     const int largest = bigTypePixels(static_cast<int>(size.height()));
@@ -731,35 +783,70 @@ int bigTypePixels(int screenHeight)
     return pixels;
 }
 
+namespace {
+
+    BigLayout bigLayoutOf(const figure::FigureDrawing& p, const QSizeF& size)
+    {
+        BigLayout layout;
+        layout.typePixels = bigTypePixels(static_cast<int>(size.height()));
+        const BigMeasure measure(layout.typePixels);
+        layout.view = figure::bigViewLayout(
+            p, size.width(), size.height(), answerLineHeight(measure.font()), measure);
+        if (!layout.view.figure.isEmpty()) {
+            BigSurface surface(nullptr, measure, layout.view.figure);
+            p(surface);
+            layout.labels = surface.labels;
+        }
+        return layout;
+    }
+
+    BigLayout workingFigureOf(
+        const figure::FigureDrawing& p, const PresentationLayout& layout, const QSizeF& size)
+    {
+        BigLayout figure;
+        figure.typePixels = layout.answerPixels;
+        figure.view.figure = fittedTo(layout.figure, p, layout.answerPixels, size);
+        figure.view.linePixels = figure::bigLineWidth(size.height());
+        if (figure.view.figure.isEmpty())
+            return figure;
+        const BigMeasure measure(layout.answerPixels);
+        BigSurface surface(nullptr, measure, figure.view.figure);
+        p(surface);
+        figure.labels = surface.labels;
+        return figure;
+    }
+
+} // namespace
+
 BigLayout bigLayout(const problem::Problem& p, const QSizeF& size)
 {
-    BigLayout layout;
-    layout.typePixels = bigTypePixels(static_cast<int>(size.height()));
-    const BigMeasure measure(layout.typePixels);
-    layout.view = figure::bigViewLayout(
-        p, size.width(), size.height(), answerLineHeight(measure.font()), measure);
-    if (!layout.view.figure.isEmpty()) {
-        BigSurface surface(nullptr, measure, layout.view.figure);
-        figure::drawLessonFigure(surface, p);
-        layout.labels = surface.labels;
-    }
-    return layout;
+    return bigLayoutOf(figure::lessonDrawing(p), size);
+}
+
+BigLayout bigLayout(const problem::KindProblem& p, const QSizeF& size)
+{
+    return bigLayoutOf(figure::kindDrawing(p), size);
 }
 
 BigLayout workingFigure(
     const problem::Problem& p, const PresentationLayout& layout, const QSizeF& size)
 {
-    BigLayout figure;
-    figure.typePixels = layout.answerPixels;
-    figure.view.figure = fittedTo(layout.figure, p, layout.answerPixels, size);
-    figure.view.linePixels = figure::bigLineWidth(size.height());
-    if (figure.view.figure.isEmpty())
-        return figure;
-    const BigMeasure measure(layout.answerPixels);
-    BigSurface surface(nullptr, measure, figure.view.figure);
-    figure::drawLessonFigure(surface, p);
-    figure.labels = surface.labels;
-    return figure;
+    return workingFigureOf(figure::lessonDrawing(p), layout, size);
+}
+
+BigLayout workingFigure(
+    const problem::KindProblem& p, const PresentationLayout& layout, const QSizeF& size)
+{
+    return workingFigureOf(figure::kindDrawing(p), layout, size);
+}
+
+figure::DrawList bigKindFigure(const problem::KindProblem& p, const BigLayout& layout)
+{
+    if (layout.view.figure.isEmpty())
+        return {};
+    const BigMeasure measure(layout.typePixels);
+    const BigSurface surface(nullptr, measure, layout.view.figure);
+    return figure::kindFigure(p, surface);
 }
 
 PresentationView::PresentationView(QWidget* parent)
@@ -785,6 +872,17 @@ void PresentationView::showProblem(const problem::Problem& p)
     showFromShowing();
 }
 
+void PresentationView::showKindProblem(const problem::KindProblem& p)
+{
+    if (p.triangle) {
+        showProblem(*p.triangle);
+        return;
+    }
+    keepInShowing();
+    m_showing.add(p);
+    showFromShowing();
+}
+
 void PresentationView::keepInShowing()
 {
     if (m_showing.empty())
@@ -797,13 +895,22 @@ void PresentationView::keepInShowing()
 void PresentationView::showFromShowing()
 {
     const problem::Showing::Shown& shown = m_showing.current();
-    m_problem = shown.problem;
+    m_kindProblem = shown.kind;
+    if (!m_kindProblem)
+        m_problem = shown.problem;
     m_answerShown = shown.answerShown;
     m_working.clear();
     m_spokenWorking.clear();
-    for (const problem::WorkingLine& line : problem::working(m_problem).lines) {
-        m_working.append(QString::fromStdString(problem::lineText(line)));
-        m_spokenWorking.append(QString::fromStdString(problem::spokenLine(line)));
+    if (m_kindProblem) {
+        for (const problem::KindLine& line : m_kindProblem->working.lines) {
+            m_working.append(QString::fromStdString(problem::lineText(line)));
+            m_spokenWorking.append(QString::fromStdString(problem::spokenLine(line)));
+        }
+    } else {
+        for (const problem::WorkingLine& line : problem::working(m_problem).lines) {
+            m_working.append(QString::fromStdString(problem::lineText(line)));
+            m_spokenWorking.append(QString::fromStdString(problem::spokenLine(line)));
+        }
     }
     m_workingShown = std::min<qsizetype>(shown.workingShown, m_working.size());
     tellScreenReader();
@@ -815,7 +922,7 @@ void PresentationView::showNext()
     keepInShowing();
     if (m_showing.forward()) {
         showFromShowing();
-        Q_EMIT problemOnScreen(m_problem);
+        announceOnScreen();
         return;
     }
     Q_EMIT newProblemWanted();
@@ -826,7 +933,7 @@ void PresentationView::showPrevious()
     keepInShowing();
     if (m_showing.back()) {
         showFromShowing();
-        Q_EMIT problemOnScreen(m_problem);
+        announceOnScreen();
     }
 }
 
@@ -846,6 +953,13 @@ void PresentationView::toggleKind(int kind)
         *on[kind] = true;
     m_kindsNoteShown = true;
     m_kindsNoteTimer->start();
+    update();
+    Q_EMIT kindsChosen(m_kinds);
+}
+
+void PresentationView::setKinds(const sheet::Kinds& kinds)
+{
+    m_kinds = kinds;
     update();
 }
 
@@ -932,7 +1046,26 @@ void PresentationView::showWorkingLines(qsizetype count)
 
 QString PresentationView::answerLine() const
 {
-    return answerHead() + (m_answerShown ? valueOf(m_problem) : hiddenValue());
+    return answerHead() + (m_answerShown ? valueOf(answerText()) : hiddenValue());
+}
+
+QString PresentationView::answerText() const
+{
+    return m_kindProblem ? QString::fromStdString(m_kindProblem->answerText())
+                         : answerOf(m_problem);
+}
+
+figure::FigureDrawing PresentationView::drawing() const
+{
+    return m_kindProblem ? figure::kindDrawing(*m_kindProblem) : figure::lessonDrawing(m_problem);
+}
+
+void PresentationView::announceOnScreen()
+{
+    if (m_kindProblem)
+        Q_EMIT kindProblemOnScreen(*m_kindProblem);
+    else
+        Q_EMIT problemOnScreen(m_problem);
 }
 
 void PresentationView::showOn(QScreen* screen)
@@ -950,9 +1083,18 @@ void PresentationView::showOn(QScreen* screen)
 
 void PresentationView::tellScreenReader()
 {
-    setAccessibleName(QString::fromStdString(problem::spokenProblem(m_problem)));
-    QString answer = answerOf(m_problem);
-    answer.replace(rootSign, QString::fromUtf8(problem::spokenRoot));
+    QString answer;
+    if (m_kindProblem) {
+        setAccessibleName(QString::fromStdString(m_kindProblem->spoken));
+        answer = QString::fromUtf8(problem::unknownMarker.data(),
+                     static_cast<qsizetype>(problem::unknownMarker.size()))
+            + QLatin1Char('=')
+            + QString::fromStdString(problem::spokenExact(m_kindProblem->answer()));
+    } else {
+        setAccessibleName(QString::fromStdString(problem::spokenProblem(m_problem)));
+        answer = answerOf(m_problem);
+        answer.replace(rootSign, QString::fromUtf8(problem::spokenRoot));
+    }
     if (!m_answerShown) {
         setAccessibleDescription(QStringLiteral("答えはまだ隠れています。"));
         return;
@@ -975,16 +1117,16 @@ void PresentationView::paintEvent(QPaintEvent*)
         paintBig(painter);
         return;
     }
-    const PresentationLayout layout
-        = presentationLayout(size(), m_problem, answerLine(), m_working);
+    const figure::FigureDrawing draw = drawing();
+    const PresentationLayout layout = presentationLayout(size(), draw, answerLine(), m_working);
     painter.fillRect(rect(), Qt::white);
     // The figure fitted to its square beside the working, its labels still in the answer's type.
     const BigMeasure measure(layout.answerPixels);
     const qreal linePixels = figure::bigLineWidth(height());
-    const figure::FigureFit fit = fittedTo(layout.figure, m_problem, layout.answerPixels, size());
+    const figure::FigureFit fit = fittedTo(layout.figure, draw, layout.answerPixels, size());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    drawFitted(painter, measure, fit, linePixels, m_problem);
+    drawFitted(painter, measure, fit, linePixels, draw);
     drawAnswer(painter, measure.font(), layout.answerLine.center().x(), layout.answerBaseline);
     drawWorking(painter, layout);
     drawCorners(painter);
@@ -995,11 +1137,12 @@ void PresentationView::paintBig(QPainter& painter)
     painter.fillRect(rect(), Qt::white);
     const int pixels = bigTypePixels(height());
     const BigMeasure measure(pixels);
-    const figure::BigViewLayout layout = figure::bigViewLayout(
-        m_problem, width(), height(), answerLineHeight(measure.font()), measure);
+    const figure::FigureDrawing draw = drawing();
+    const figure::BigViewLayout layout
+        = figure::bigViewLayout(draw, width(), height(), answerLineHeight(measure.font()), measure);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    drawFitted(painter, measure, layout.figure, layout.linePixels, m_problem);
+    drawFitted(painter, measure, layout.figure, layout.linePixels, draw);
     drawAnswer(painter, measure.font(), width() / 2.0, layout.answerLine.top + measure.ascent());
     drawCorners(painter);
 }
@@ -1012,7 +1155,7 @@ void PresentationView::drawAnswer(
     // the same wherever it stands.
     const drawing::RadicalText hidden(hiddenAnswer(), font);
     const drawing::RadicalText head(answerHead(), font);
-    const drawing::RadicalText value(m_answerShown ? valueOf(m_problem) : hiddenValue(), font);
+    const drawing::RadicalText value(m_answerShown ? valueOf(answerText()) : hiddenValue(), font);
     const qreal left = std::round(centre - hidden.inkBounds().center().x());
     const qreal onPixels = std::round(baseline);
     painter.setPen(Qt::black);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "figure/bigview.h"
+#include "figure/drawlist.h"
+#include "problem/kind.h"
 #include "problem/problem.h"
 #include "problem/showing.h"
 #include "sheet/layout.h"
@@ -10,6 +12,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -49,6 +52,9 @@ PresentationLayout presentationLayout(const QSizeF& size);
 // across the screen, or beside them in a smaller type.
 PresentationLayout presentationLayout(const QSizeF& size, const problem::Problem& p,
     const QString& answer, const QStringList& working);
+// The same for any figure: a kind's (figure::kindDrawing) as a triangle's.
+PresentationLayout presentationLayout(const QSizeF& size, const figure::FigureDrawing& draw,
+    const QString& answer, const QStringList& working);
 
 // The type of the big view's side labels and its answer on a screen this many pixels tall: the
 // smallest pixel size at which the digits' ink is as tall as the core asks.
@@ -63,23 +69,30 @@ struct BigLabel {
 struct BigLayout {
     figure::BigViewLayout view;
     int typePixels = 0;
-    std::vector<BigLabel> labels; // legA, legB, hypotenuse
+    std::vector<BigLabel> labels; // legA, legB, hypotenuse; a kind's letters, then its labels
 };
 BigLayout bigLayout(const problem::Problem& p, const QSizeF& size);
+BigLayout bigLayout(const problem::KindProblem& p, const QSizeF& size);
 // The figure as the view draws it with the working, in the layout made for it: its fit (in
 // view.figure; no free area nor answer line), its type and its labels, the sides' in the order
 // of bigLayout()'s, then the angles' marks.
 BigLayout workingFigure(
     const problem::Problem& p, const PresentationLayout& layout, const QSizeF& size);
+BigLayout workingFigure(
+    const problem::KindProblem& p, const PresentationLayout& layout, const QSizeF& size);
+// A kind's figure as the view draws it at the layout's fit: its strokes, letters and labels, in
+// figure units (pixel = origin + unitPixels * unit).
+figure::DrawList bigKindFigure(const problem::KindProblem& p, const BigLayout& layout);
 
 // 「大きく表示」: one problem shown to a whole class on the screen of the window, the figure drawn
 // to fill what the screen leaves free and 「χ＝？」 under it until the teacher reveals the answer,
 // the side labels as large as the answer. It keeps every problem of the showing as it was left, to
 // go back to and forward again; a new problem, of the kinds chosen, and the copy are the window's,
 // asked for by its signals. Once the answer is shown, W writes the working beside the figure a
-// line at a time, as on the board, and Shift+W all of it. Page Down, → , N and Space step
-// forward (the answer, then the next problem), Page Up, ← and Backspace back. B or 「.」 blanks
-// the screen; H hides the count in the corner; 1, 2 and 3 choose the kinds.
+// line at a time, as on the board, and Shift+W all of it. A problem of any other kind with a
+// figure is shown the same way, its own figure, answer and working in place of the triangle's. Page
+// Down, → , N and Space step forward (the answer, then the next problem), Page Up, ← and Backspace
+// back. B or 「.」 blanks the screen; H hides the count in the corner; 1, 2 and 3 choose the kinds.
 class PresentationView : public QWidget {
     Q_OBJECT
 
@@ -88,6 +101,7 @@ public:
 
     // Shows the problem with its answer hidden, after the last of the showing.
     void showProblem(const problem::Problem& p);
+    void showKindProblem(const problem::KindProblem& p);
     void revealAnswer();
     // The answer hidden again, and its working with it.
     void veilAnswer();
@@ -105,13 +119,19 @@ public:
     // Turns a kind on or off (0: the hypotenuse, 1: a leg, 2: the 30-60-90 triangle); the last
     // kind on stays on. The choice shows in a corner for a moment.
     void toggleKind(int kind);
+    // The kinds the window draws among; with others than the seed's among them, all three of the
+    // seed's may be off.
+    void setKinds(const sheet::Kinds& kinds);
     // The next line of the working, or all of it; only once the answer is shown.
     void showNextWorkingLine();
     void showAllWorking();
     // Covers the whole of the screen and takes the keyboard.
     void showOn(QScreen* screen);
 
+    // The triangle on screen, or the last one shown while a problem of another kind is on
+    // screen: that one is kindProblem().
     const problem::Problem& problem() const { return m_problem; }
+    const std::optional<problem::KindProblem>& kindProblem() const { return m_kindProblem; }
     bool answerShown() const { return m_answerShown; }
     bool blank() const { return m_blank; }
     bool countShown() const { return m_countShown; }
@@ -134,6 +154,9 @@ Q_SIGNALS:
     void newProblemWanted();
     // Back or forward to a problem shown before, which is on screen now.
     void problemOnScreen(const problem::Problem& p);
+    void kindProblemOnScreen(const problem::KindProblem& p);
+    // 1, 2 or 3 turned a kind on or off: the kinds are these now.
+    void kindsChosen(const sheet::Kinds& kinds);
     // Ctrl+C: the window's copy, which puts on the clipboard what the class sees.
     void copyWanted();
 
@@ -145,6 +168,10 @@ protected:
 
 private:
     void tellScreenReader();
+    // The figure on screen, and its answer as the window writes it: "χ=5√2".
+    figure::FigureDrawing drawing() const;
+    QString answerText() const;
+    void announceOnScreen();
     void keepInShowing();
     void showFromShowing();
     void paintBig(QPainter& painter);
@@ -154,6 +181,7 @@ private:
     void showWorkingLines(qsizetype count);
 
     problem::Problem m_problem;
+    std::optional<problem::KindProblem> m_kindProblem;
     bool m_answerShown = false;
     QStringList m_working; // every line, as written
     QStringList m_spokenWorking; // and as read aloud

@@ -5,6 +5,7 @@
 #include "window/form1.h"
 
 #include "drawing/fonts.h"
+#include "problem/kinds.h"
 #include "sheet/layout.h"
 #include "support/pictures.h"
 #include "support/scriptedrandom.h"
@@ -13,13 +14,18 @@
 #include "window/presentationview.h"
 
 #include <QAccessible>
+#include <QAction>
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegion>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -393,4 +399,139 @@ TEST_F(BigViewOnScreen, AShowingDrivenByTheKeysAClickerSends)
     EXPECT_TRUE(waitFor([&] { return view.isNull(); }));
     EXPECT_TRUE(waitFor([&] { return form.isActiveWindow(); }));
     EXPECT_EQ(label1->text().toStdString(), "χ=8√10");
+}
+
+namespace {
+
+// Steps run one after another from a timer, so that they also run inside the loop a menu keeps
+// while it is open; each step is tried again until it says it is done.
+class Steps {
+public:
+    explicit Steps(std::vector<std::function<bool()>> steps)
+        : m_steps(std::move(steps))
+    {
+        m_timer.setInterval(30);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (m_next < m_steps.size() && m_steps[m_next]())
+                ++m_next;
+        });
+        m_timer.start();
+    }
+    bool finish()
+    {
+        return waitFor([this] { return m_next == m_steps.size(); });
+    }
+
+private:
+    std::vector<std::function<bool()>> m_steps;
+    std::size_t m_next = 0;
+    QTimer m_timer;
+};
+
+QMenu* openPopup() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+
+// A right click on the window's figure, the pointer onto 「問題の種類」, a click on the kind.
+bool tickThroughMenu(window::Form1& form, const QString& name)
+{
+    auto* figure = form.findChild<QWidget*>(QStringLiteral("Picture1"));
+    auto* kinds = form.findChild<QMenu*>(QStringLiteral("kindsMenu"));
+    if (!figure || !kinds)
+        return false;
+    Steps steps({
+        [&] {
+            testing_support::clickThroughServer(figure->mapToGlobal(figure->rect().center()), 3);
+            return true;
+        },
+        [&] {
+            QMenu* menu = openPopup();
+            if (!menu || menu == kinds)
+                return false;
+            testing_support::moveThroughServer(
+                menu->mapToGlobal(menu->actionGeometry(kinds->menuAction()).center()));
+            return true;
+        },
+        [&] {
+            auto* entry = kinds->findChild<QAction*>(name);
+            if (!kinds->isVisible() || !entry)
+                return false;
+            testing_support::clickThroughServer(
+                kinds->mapToGlobal(kinds->actionGeometry(entry).center()));
+            return true;
+        },
+        [&] { return openPopup() == nullptr; },
+    });
+    return steps.finish();
+}
+
+// A fixed series of uniform numbers, so that a run draws the same problems.
+class SteadyRandom : public problem::RandomSource {
+public:
+    double next() override
+    {
+        m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(m_state >> 11) / 9007199254740992.0;
+    }
+
+private:
+    std::uint64_t m_state = 20270104;
+};
+
+} // namespace
+
+TEST_F(BigViewOnScreen, AKindTickedInTheWindowsMenuShowsBigWithItsAnswer)
+{
+    const QRect root = rootRect();
+    SteadyRandom random;
+    window::Form1 form(random);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(tickThroughMenu(form, QStringLiteral("chord")));
+    ASSERT_EQ(form.chosenKinds().size(), 4u);
+    // 「出題」 until it draws the chord among the four ticked (the same presses every run).
+    auto* command1 = form.findChild<QPushButton*>(QStringLiteral("Command1"));
+    for (int press = 0; press < 30 && !form.currentKindProblem(); ++press)
+        ASSERT_TRUE(testing_support::pressThroughServer(command1));
+    ASSERT_TRUE(form.currentKindProblem()) << "no chord in thirty draws";
+    const problem::KindProblem chord = *form.currentKindProblem();
+    ASSERT_EQ(chord.kind, "chord");
+
+    ASSERT_TRUE(typeThroughServer({ keysym::f5 }));
+    QPointer<PresentationView> view;
+    ASSERT_TRUE(waitFor([&] {
+        view = form.findChild<PresentationView*>();
+        return view && view->isActiveWindow();
+    })) << "F5 opened no view that has the keyboard";
+    const window::BigLayout layout = window::bigLayout(chord, root.size());
+    const auto settled = [&](bool revealed) {
+        QImage screen, before;
+        EXPECT_TRUE(waitFor([&] {
+            if (!view || !view->kindProblem() || view->answerShown() != revealed)
+                return false;
+            before = screen;
+            screen = screenPixels();
+            return drawn(screen, layout) && screen == before;
+        }));
+        return screen;
+    };
+    const QImage hidden = settled(false);
+    ASSERT_TRUE(problem::sameProblem(*view->kindProblem(), chord));
+    EXPECT_EQ(view->answerLine(), QStringLiteral("χ＝？"));
+    EXPECT_EQ(view->accessibleName().toStdString(), chord.spoken);
+
+    ASSERT_TRUE(typeThroughServer({ pageDown }));
+    const QImage revealed = settled(true);
+    const QString answer = QString::fromStdString(chord.answerText());
+    EXPECT_EQ(view->answerLine(), QStringLiteral("χ＝") + answer.section(QLatin1Char('='), 1));
+    EXPECT_TRUE(view->accessibleDescription().contains(
+        QString::fromStdString(problem::spokenExact(chord.answer()))))
+        << view->accessibleDescription().toStdString();
+    // Where 「？」 stood the answer's value stands now; the figure over it is as it was.
+    const QRect line = aligned(layout.view.answerLine);
+    EXPECT_GE(difference(revealed.copy(line), hidden.copy(line)), plainlyDifferent);
+    const QRect above(0, 0, root.width(), line.top());
+    EXPECT_LE(difference(revealed.copy(above), hidden.copy(above)), sameToTheEye);
+    ASSERT_TRUE(typeThroughServer({ keysym::escape }));
+    EXPECT_TRUE(waitFor([&] { return view.isNull(); }));
 }
