@@ -151,10 +151,7 @@ FigureDrawing kindDrawing(const problem::KindProblem& p)
 {
     if (p.triangle)
         return lessonDrawing(*p.triangle);
-    return [&p](Surface& surface) {
-        drawKindFigure(surface, p);
-        return true;
-    };
+    return [&p](Surface& surface) { return drawKindFigure(surface, p); };
 }
 
 FigureFit fitFigure(

@@ -142,7 +142,9 @@ namespace {
     }
 
     // Places one tag; returns its ink where it stands.
-    Box place(Tag& tag, const Surface& surface, const Obstacles& obstacles)
+    // `near` turns false when the tag finds no clear place, or a point's letter only one
+    // farther from its point than its own height: it would be read as another point's.
+    Box place(Tag& tag, const Surface& surface, const Obstacles& obstacles, bool& near)
     {
         Box ink = tag.item.ink(surface);
         const bool measured = !ink.isEmpty();
@@ -179,11 +181,14 @@ namespace {
                     const Box moved = translated(own, u.x * r, u.y * r);
                     if ((!beside || staysBeside(moved)) && obstacles.clear(moved)) {
                         tag.at = { tag.at.x + u.x * r, tag.at.y + u.y * r };
+                        if (isPointTag(tag) && r > height)
+                            near = false;
                         return moved;
                     }
                 }
             }
         }
+        near = false;
         return own;
     }
 
@@ -322,14 +327,16 @@ std::vector<Segment> solidSegments(const DrawList& list)
     return out;
 }
 
-void placeTags(DrawList& list, const Surface& surface)
+bool placeTags(DrawList& list, const Surface& surface)
 {
     Obstacles obstacles { solidSegments(list), list.circles, list.dots, {},
         std::max(strokeKeep, surface.lineClearance()) };
+    bool near = true;
     for (std::vector<Tag>* tags : { &list.letters, &list.labels }) {
         for (Tag& tag : *tags)
-            obstacles.tags.push_back(place(tag, surface, obstacles));
+            obstacles.tags.push_back(place(tag, surface, obstacles, near));
     }
+    return near;
 }
 
 void drawList(Surface& surface, const DrawList& list)
@@ -423,21 +430,25 @@ void drawList(Surface& surface, const DrawList& list)
     }
 }
 
-DrawList kindFigure(const problem::KindProblem& p, const Surface& measure)
+DrawList kindFigure(const problem::KindProblem& p, const Surface& measure, bool* placedNear)
 {
     DrawList list = kinds::figureOf(p);
-    placeTags(list, measure);
+    const bool near = placeTags(list, measure);
+    if (placedNear)
+        *placedNear = near;
     return list;
 }
 
-void drawKindFigure(Surface& surface, const problem::KindProblem& p)
+bool drawKindFigure(Surface& surface, const problem::KindProblem& p)
 {
     if (p.triangle) {
         drawFigure(surface, *p.triangle);
-        return;
+        return true;
     }
     surface.cls();
-    drawList(surface, kindFigure(p, surface));
+    bool near = true;
+    drawList(surface, kindFigure(p, surface, &near));
+    return near;
 }
 
 } // namespace figure

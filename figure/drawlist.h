@@ -129,7 +129,9 @@ std::vector<Segment> solidSegments(const DrawList& list);
 // Places the list's letters, then its labels, each in the nearest place to its own where its
 // ink keeps clear of every stroke, circle, point, letter and label before it and inside the
 // area, measured on the surface. A surface that cannot measure keeps each where its kind puts it.
-void placeTags(DrawList& list, const Surface& surface);
+// False when a tag found no clear place, or a point's letter found one only farther from its
+// point than its own height (the figure too small for its type).
+bool placeTags(DrawList& list, const Surface& surface);
 
 // Draws the list: the grid, the axes, the lines, the dashed lines, the circles, arcs and
 // ellipses, the marks, the points, the letters and the labels. A surface that draws no more than
@@ -138,10 +140,14 @@ void drawList(Surface& surface, const DrawList& list);
 
 // The figure of a kind's problem, its letters and labels placed on the surface. Empty for the
 // seed's right triangles, which drawKindFigure() draws as the window always has.
-DrawList kindFigure(const problem::KindProblem& p, const Surface& measure);
+// placedNear, when given, says whether every tag found a clear place, each point's letter within
+// its own height of its point.
+DrawList kindFigure(
+    const problem::KindProblem& p, const Surface& measure, bool* placedNear = nullptr);
 
 // cls, then the problem's figure: the seed's triangles through drawFigure(), byte for byte as
 // before, every other kind through its list.
-void drawKindFigure(Surface& surface, const problem::KindProblem& p);
+// False where kindFigure()'s placedNear would be.
+bool drawKindFigure(Surface& surface, const problem::KindProblem& p);
 
 } // namespace figure

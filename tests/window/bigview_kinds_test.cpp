@@ -117,6 +117,32 @@ void expectLabelsInsideAndClear(
                 << onScreen.to.x << "," << onScreen.to.y;
         }
     }
+    // Each point's letter near its point, within its own height, so that it names that point:
+    // the letter drawn nearest where its tag stands.
+    for (const figure::Tag& tag : list.letters) {
+        if (tag.side.from.x != tag.side.to.x || tag.side.from.y != tag.side.to.y)
+            continue;
+        const figure::Point point = pixel(tag.side.from), at = pixel(tag.at);
+        const window::BigLabel* drawn = nullptr;
+        float nearest = 0;
+        for (const window::BigLabel& label : layout.labels) {
+            if (label.text.toStdString() != tag.item.text)
+                continue;
+            const float d = std::hypot(static_cast<float>(label.ink.left()) - at.x,
+                static_cast<float>(label.ink.top()) - at.y);
+            if (!drawn || d < nearest) {
+                drawn = &label;
+                nearest = d;
+            }
+        }
+        ASSERT_NE(drawn, nullptr) << tag.item.text;
+        const figure::Box ink { static_cast<float>(drawn->ink.left()),
+            static_cast<float>(drawn->ink.top()), static_cast<float>(drawn->ink.right()),
+            static_cast<float>(drawn->ink.bottom()) };
+        EXPECT_LE(figure::distance(ink, figure::Segment { point, point }), drawn->ink.height())
+            << tag.item.text << " at " << describe(drawn->ink).toStdString() << " for its point "
+            << point.x << "," << point.y;
+    }
 }
 
 QStringList workingOf(const problem::KindProblem& p)
