@@ -3,6 +3,7 @@
 #include "problem/problem.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -109,5 +110,23 @@ inline problem::Problem problemWith(
     }
     throw std::invalid_argument("no kind decodes as that layout and side");
 }
+
+// A fixed series of uniform numbers from a seed, so that a run of a test draws the same problems
+// every time without scripting each draw.
+class SteadyRandom : public problem::RandomSource {
+public:
+    explicit SteadyRandom(std::uint64_t seed)
+        : m_state(seed)
+    {
+    }
+    double next() override
+    {
+        m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(m_state >> 11) / 9007199254740992.0;
+    }
+
+private:
+    std::uint64_t m_state;
+};
 
 } // namespace testing_support

@@ -287,19 +287,6 @@ TEST(KindInTheBigView, PageUpAndPageDownWalkAMixedShowingAsItWasLeft)
 
 namespace {
 
-// A fixed series of uniform numbers, so that a run draws the same problems.
-class SteadyRandom : public problem::RandomSource {
-public:
-    double next() override
-    {
-        m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<double>(m_state >> 11) / 9007199254740992.0;
-    }
-
-private:
-    std::uint64_t m_state = 20270104;
-};
-
 void setTicked(window::Form1& form, const char* kind, bool on)
 {
     auto* entry = form.findChild<QMenu*>(QStringLiteral("kindsMenu"))
@@ -312,7 +299,7 @@ void setTicked(window::Form1& form, const char* kind, bool on)
 
 TEST(KindInTheBigView, TheWindowsKindsGoToTheViewAndBack)
 {
-    SteadyRandom random;
+    testing_support::SteadyRandom random(20270104);
     CopyCountingForm form(random);
     form.show();
     QApplication::setActiveWindow(&form);

@@ -7,6 +7,7 @@
 #include "drawing/fonts.h"
 #include "problem/kinds.h"
 #include "sheet/layout.h"
+#include "support/menusteps.h"
 #include "support/pictures.h"
 #include "support/scriptedrandom.h"
 #include "support/xpress.h"
@@ -45,6 +46,8 @@ using testing_support::sameToTheEye;
 using testing_support::ScriptedRandom;
 using testing_support::typeThroughServer;
 using window::PresentationView;
+
+using testing_support::openPopup;
 
 namespace {
 
@@ -403,33 +406,6 @@ TEST_F(BigViewOnScreen, AShowingDrivenByTheKeysAClickerSends)
 
 namespace {
 
-// Steps run one after another from a timer, so that they also run inside the loop a menu keeps
-// while it is open; each step is tried again until it says it is done.
-class Steps {
-public:
-    explicit Steps(std::vector<std::function<bool()>> steps)
-        : m_steps(std::move(steps))
-    {
-        m_timer.setInterval(30);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (m_next < m_steps.size() && m_steps[m_next]())
-                ++m_next;
-        });
-        m_timer.start();
-    }
-    bool finish()
-    {
-        return waitFor([this] { return m_next == m_steps.size(); });
-    }
-
-private:
-    std::vector<std::function<bool()>> m_steps;
-    std::size_t m_next = 0;
-    QTimer m_timer;
-};
-
-QMenu* openPopup() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
-
 // A right click on the window's figure, the pointer onto 「問題の種類」, a click on the kind.
 bool tickThroughMenu(window::Form1& form, const QString& name)
 {
@@ -437,7 +413,7 @@ bool tickThroughMenu(window::Form1& form, const QString& name)
     auto* kinds = form.findChild<QMenu*>(QStringLiteral("kindsMenu"));
     if (!figure || !kinds)
         return false;
-    Steps steps({
+    testing_support::MenuSteps steps({
         [&] {
             testing_support::clickThroughServer(figure->mapToGlobal(figure->rect().center()), 3);
             return true;
@@ -463,25 +439,12 @@ bool tickThroughMenu(window::Form1& form, const QString& name)
     return steps.finish();
 }
 
-// A fixed series of uniform numbers, so that a run draws the same problems.
-class SteadyRandom : public problem::RandomSource {
-public:
-    double next() override
-    {
-        m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<double>(m_state >> 11) / 9007199254740992.0;
-    }
-
-private:
-    std::uint64_t m_state = 20270104;
-};
-
 } // namespace
 
 TEST_F(BigViewOnScreen, AKindTickedInTheWindowsMenuShowsBigWithItsAnswer)
 {
     const QRect root = rootRect();
-    SteadyRandom random;
+    testing_support::SteadyRandom random(20270104);
     window::Form1 form(random);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));

@@ -8,6 +8,7 @@
 #include "figure/drawlist.h"
 #include "figure/figure.h"
 #include "problem/kinds.h"
+#include "support/menusteps.h"
 #include "support/scriptedrandom.h"
 #include "support/xclip.h"
 #include "support/xpress.h"
@@ -32,52 +33,14 @@ using testing_support::concat;
 using testing_support::problemDraws;
 using testing_support::ScriptedRandom;
 
+using testing_support::openPopup;
+
 namespace {
-
-// A fixed series of uniform numbers, so that a run of the test draws the same problems.
-class SteadyRandom : public problem::RandomSource {
-public:
-    double next() override
-    {
-        m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<double>(m_state >> 11) / 9007199254740992.0;
-    }
-
-private:
-    std::uint64_t m_state = 20260104;
-};
 
 QString qt(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-// Steps run one after another from a timer, so that they also run inside the loop a menu keeps
-// while it is open; each step is tried again until it says it is done.
-class Steps {
-public:
-    explicit Steps(std::vector<std::function<bool()>> steps)
-        : m_steps(std::move(steps))
-    {
-        m_timer.setInterval(30);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (m_next < m_steps.size() && m_steps[m_next]())
-                ++m_next;
-        });
-        m_timer.start();
-    }
-    bool finish()
-    {
-        return QTest::qWaitFor([this] { return m_next == m_steps.size(); }, 10000);
-    }
-
-private:
-    std::vector<std::function<bool()>> m_steps;
-    std::size_t m_next = 0;
-    QTimer m_timer;
-};
-
-QMenu* openPopup() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
 
 // Right-clicks the figure and points at 「問題の種類」, then does `then` with the open submenu.
 bool inKindsMenu(window::Form1& form, const std::function<bool(QMenu& kinds)>& then)
@@ -86,7 +49,7 @@ bool inKindsMenu(window::Form1& form, const std::function<bool(QMenu& kinds)>& t
     auto* kinds = form.findChild<QMenu*>(QStringLiteral("kindsMenu"));
     if (!figure || !kinds)
         return false;
-    Steps steps({
+    testing_support::MenuSteps steps({
         [&] {
             testing_support::clickThroughServer(figure->mapToGlobal(figure->rect().center()), 3);
             return true;
@@ -214,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Window, KindChosen,
 
 TEST_P(KindChosen, NewProblemDrawsItAnswersItReadsItAndCopiesItsFigure)
 {
-    SteadyRandom random;
+    testing_support::SteadyRandom random(20260104);
     window::Form1 form(random);
     showActive(form);
     const std::string name = GetParam().name;
